@@ -1,0 +1,52 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <regex>
+
+std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
+{
+    RunOptions o;
+    CLI::App app{"snowcrowd - steer a crowd of skiers down the slope with one finger."};
+    app.set_version_flag("--version", "snowcrowd 0.1");
+    std::string size;
+    app.add_flag("--headless", o.headless, "Run without a window or GPU, on a virtual 1080x1920 screen");
+    app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play through the real input path");
+    app.add_option("--levels", o.levels, "Stop after N level runs (a retry counts as a run)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--seed", o.seed, "Seed of the random source, so a run replays");
+    app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data (default: XDG data folder)");
+    app.add_option("--report", o.reportFile, "Write a JSON summary of the level runs to FILE");
+    app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the last frame to FILE");
+    app.add_option("--scene", o.scene, "Start in scene NAME (Startup, MainGame, Board, Ranking, PatternEditor)");
+    app.add_option("--size", size, "Window size WxH (default 540x960)");
+    app.add_option("--pattern", o.pattern, "Pattern number for the pattern editor")->check(CLI::Range(1, 999));
+    app.add_flag("--pattern-check", o.patternCheck, "Load and build every stored pattern, print a summary, exit");
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& e)
+    {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    }
+    o.seedGiven = app.count("--seed") > 0;
+    if (!size.empty())
+    {
+        std::smatch m;
+        const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
+        if (!std::regex_match(size, m, re))
+        {
+            std::cerr << "snowcrowd: --size expects WIDTHxHEIGHT, for example 540x960 (got \"" << size << "\")\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.width = std::stoi(m[1]);
+        o.height = std::stoi(m[2]);
+        o.sizeGiven = true;
+    }
+    return o;
+}

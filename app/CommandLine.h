@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the command line asked for.
+struct RunOptions
+{
+    bool headless = false;
+    bool autoplay = false;
+    long levels = 0;
+    long frames = 0;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string reportFile;
+    std::string screenshotFile;
+    std::string scene;
+    int width = 540;
+    int height = 960;
+    bool sizeGiven = false;
+    int pattern = 0;
+    bool patternCheck = false;
+};
+
+/// Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad argument prints
+/// a message and sets a non-zero exit code. Returns the options when the program should run.
+std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <memory>
+
+namespace Snow
+{
+
+struct EngineConfig
+{
+    /// Frame time of headless runs; they never sleep, so a run is repeatable. [Units: seconds]
+    float headlessFrameTime = 1.0f / 60.0f;
+    /// Longest frame a windowed run simulates, so a stall does not turn into a burst of physics. [seconds]
+    float maxFrameTime = 0.1f;
+    /// Physics ticks one frame may run at most.
+    int maxPhysicsTicksPerFrame = 8;
+};
+
+/// Owns the platform and the scene and runs the frame. `Tick` is the one place where the order of the
+/// hooks is written down:
+///   input -> physics ticks at the fixed step (hooks, step, trigger callbacks) -> frame ticks -> tweens
+///   -> routines -> late ticks -> drawing -> end of frame (end-of-frame routines, destroys, scene load).
+class Engine
+{
+public:
+    explicit Engine(std::unique_ptr<Platform> platform, EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& GetScene() { return *m_scene; }
+    Platform& GetPlatform() { return *m_platform; }
+
+    /// One frame.
+    void Tick();
+    /// Frames until `frames` have run (0: until quit) or the platform asks to quit.
+    void Run(long frames);
+    bool QuitRequested() const { return m_quit || m_platform->QuitRequested(); }
+    void RequestQuit() { m_quit = true; }
+
+    /// Called every frame after the platform's events and before input is latched: the autoplay bot and
+    /// scripted tests write the raw pointer here, through the same path the mouse takes.
+    void SetInputDriver(std::function<void()> driver) { m_inputDriver = std::move(driver); }
+    /// Called after the frame is drawn, before it is presented (screenshots, overlays).
+    void SetAfterDraw(std::function<void()> hook) { m_afterDraw = std::move(hook); }
+
+    long FramesRun() const { return m_frames; }
+
+private:
+    std::unique_ptr<Platform> m_platform;
+    EngineConfig m_config;
+    std::unique_ptr<Scene> m_scene;
+    std::function<void()> m_inputDriver;
+    std::function<void()> m_afterDraw;
+    double m_lastTime = 0.0;
+    float m_physicsAccumulator = 0.0f;
+    long m_frames = 0;
+    bool m_quit = false;
+};
+
+}  // namespace Snow

@@ -1,0 +1,24 @@
+#include "engine/core/Time.h"
+
+namespace Snow
+{
+
+void Time::BeginFrame(float unscaledDt)
+{
+    s_unscaledDeltaTime = unscaledDt;
+    s_frameDelta = unscaledDt * s_timeScale;
+    s_deltaTime = s_frameDelta;
+    s_time += s_frameDelta;
+}
+
+void Time::Reset()
+{
+    s_deltaTime = 0.0f;
+    s_unscaledDeltaTime = 0.0f;
+    s_frameDelta = 0.0f;
+    s_time = 0.0;
+    s_frameCount = 0;
+    s_timeScale = 1.0f;
+}
+
+}  // namespace Snow

@@ -1,0 +1,81 @@
+#include "engine/platform/Input.h"
+
+#include <cmath>
+
+namespace Snow
+{
+
+namespace
+{
+bool ValidButton(int b) { return b >= 0 && b < Input::kButtons; }
+size_t K(KeyCode k) { return static_cast<size_t>(k); }
+// Axis smoothing as desktop engines do it: move toward the raw value at 3 units a second, snap on reversal.
+constexpr float kAxisSensitivity = 3.0f;
+}  // namespace
+
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && s_buttons[b] && !s_prevButtons[b]; }
+bool Input::GetMouseButton(int b) { return ValidButton(b) && s_buttons[b]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && !s_buttons[b] && s_prevButtons[b]; }
+
+bool Input::GetKey(KeyCode k) { return s_keys[K(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return s_keys[K(k)] && !s_prevKeys[K(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return !s_keys[K(k)] && s_prevKeys[K(k)]; }
+
+float Input::GetAxisRaw(std::string_view name)
+{
+    if (name != "Horizontal")
+        return 0.0f;
+    float v = 0.0f;
+    if (s_keys[K(KeyCode::LeftArrow)] || s_keys[K(KeyCode::A)])
+        v -= 1.0f;
+    if (s_keys[K(KeyCode::RightArrow)] || s_keys[K(KeyCode::D)])
+        v += 1.0f;
+    return v;
+}
+
+float Input::GetAxis(std::string_view name) { return name == "Horizontal" ? s_horizontal : 0.0f; }
+
+void Input::SetRawButton(int b, bool pressed)
+{
+    if (ValidButton(b))
+        s_rawButtons[b] = pressed;
+}
+
+void Input::SetRawPointer(const Vector2& p) { s_rawPointer = p; }
+
+void Input::SetRawKey(KeyCode k, bool pressed)
+{
+    if (k != KeyCode::None && k != KeyCode::Count)
+        s_rawKeys[K(k)] = pressed;
+}
+
+void Input::BeginFrame(float dt)
+{
+    s_prevButtons = s_buttons;
+    s_buttons = s_rawButtons;
+    s_pointer = s_rawPointer;
+    s_prevKeys = s_keys;
+    s_keys = s_rawKeys;
+
+    const float target = GetAxisRaw("Horizontal");
+    if (target != 0.0f && s_horizontal * target < 0.0f)
+        s_horizontal = 0.0f;
+    const float step = kAxisSensitivity * dt;
+    if (std::fabs(target - s_horizontal) <= step)
+        s_horizontal = target;
+    else
+        s_horizontal += target > s_horizontal ? step : -step;
+}
+
+void Input::Reset()
+{
+    s_rawButtons = {};
+    s_buttons = {};
+    s_prevButtons = {};
+    s_rawKeys = {};
+    s_keys = {};
+    s_prevKeys = {};
+    s_horizontal = 0.0f;
+}
+
+}  // namespace Snow

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+
+namespace Snow
+{
+
+class SceneObject;
+class Transform;
+class Collider;
+class Routine;
+
+/// A behaviour attached to a scene object. The engine calls the hooks below; each runs in creation order.
+///
+/// Lifecycle: OnCreate once, when the object is first active in the hierarchy (deferred while a template or
+/// scene is being built, so fields set by the builder are in place); OnEnable / OnDisable each time the
+/// component becomes live (enabled and active in hierarchy) or stops being live; OnStart once, before the
+/// first frame or physics tick after it first became live; OnDestroy when its object is destroyed.
+class Component
+{
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& GetSceneObject() const { return *m_owner; }
+    Transform& GetTransform() const;
+
+    /// The component's own switch; a disabled component receives no ticks.
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const { return m_live; }
+
+    /// Starts a resumable routine owned by this component; it runs at once up to its first wait.
+    /// The routine ends when the component's object is destroyed or deactivated.
+    void StartRoutine(Routine routine);
+    /// Ends every routine this component started.
+    void StopAllRoutines();
+
+    const Lifetime& GetLifetime() const { return m_lifetime; }
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void Tick(float dt);
+    virtual void LateTick(float dt);
+    virtual void PhysicsTick(float dt);
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    enum HookBits : std::uint8_t
+    {
+        kTick = 1,
+        kLateTick = 2,
+        kPhysicsTick = 4,
+    };
+
+    SceneObject* m_owner = nullptr;
+    Lifetime m_lifetime;
+    // The base hooks clear their bit when they run, so the engine stops calling hooks that were not overridden.
+    std::uint8_t m_hooks = kTick | kLateTick | kPhysicsTick;
+    bool m_enabled = true;
+    bool m_created = false;
+    bool m_live = false;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_destroyed = false;
+};
+
+}  // namespace Snow

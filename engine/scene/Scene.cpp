@@ -1,0 +1,503 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Resources.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <map>
+
+namespace Snow
+{
+
+namespace
+{
+Scene* g_current = nullptr;
+std::atomic<int> g_nextInstanceId{1};
+
+std::map<std::string, SceneBuilder, std::less<>>& SceneBuilders()
+{
+    static std::map<std::string, SceneBuilder, std::less<>> builders;
+    return builders;
+}
+}  // namespace
+
+// Hooks are game code: an exception in one is logged and the frame goes on, as the engine promises.
+template <typename F>
+void Scene::Guard(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Exception(e);
+    }
+}
+
+Scene::Scene() : m_previousCurrent(g_current) { g_current = this; }
+
+Scene::~Scene()
+{
+    // Objects go first so that their hooks still find the systems; a hook that makes new objects
+    // while the scene dies gets a few rounds, then the rest is freed without hooks.
+    for (int round = 0; round < 4; ++round)
+    {
+        std::vector<SceneObject*> roots;
+        GetRootObjects(roots);
+        if (roots.empty())
+            break;
+        for (SceneObject* r : roots)
+            DestroyNow(r);
+        Compact();
+    }
+    for (auto& r : m_routines)
+        if (r.handle)
+            r.handle.destroy();
+    m_routines.clear();
+    m_objects.clear();
+    m_components.clear();
+    // Systems in reverse order of creation: later ones may depend on earlier ones.
+    while (!m_systems.empty())
+        m_systems.pop_back();
+    if (g_current == this)
+        g_current = m_previousCurrent;
+}
+
+Scene& Scene::Current()
+{
+    assert(g_current && "no scene is alive");
+    return *g_current;
+}
+
+Scene* Scene::CurrentOrNull() { return g_current; }
+
+SceneObject* Scene::CreateObject(std::string name, Transform* parent)
+{
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name), g_nextInstanceId.fetch_add(1));
+    SceneObject* raw = obj.get();
+    m_objects.push_back(std::move(obj));
+    ++m_liveObjects;
+    if (parent)
+        raw->GetTransform().SetParent(parent, false);
+    return raw;
+}
+
+SceneObject* Scene::Instantiate(std::string_view path, Transform* parent)
+{
+    const TemplateBuilder* builder = Resources::FindTemplate(path);
+    if (!builder)
+        return nullptr;
+    SceneObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        root = (*builder)(*this);
+        if (root && parent)
+            root->GetTransform().SetParent(parent, false);
+    }
+    return root;
+}
+
+void Scene::Destroy(SceneObject* object)
+{
+    if (!object || object->m_destroyRequested)
+        return;
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty())
+    {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->m_destroyRequested = true;
+        for (Transform* c : o->GetTransform().Children())
+            stack.push_back(&c->GetSceneObject());
+    }
+    m_destroyQueue.push_back(object);
+}
+
+void Scene::DestroyImmediate(SceneObject* object)
+{
+    if (!object)
+        return;
+    DestroyNow(object);
+}
+
+void Scene::MarkPersistent(SceneObject* object)
+{
+    if (object)
+        object->GetTransform().Root().GetSceneObject().m_persistent = true;
+}
+
+void Scene::RegisterScene(std::string name, SceneBuilder builder) { SceneBuilders()[std::move(name)] = std::move(builder); }
+
+bool Scene::HasScene(std::string_view name) { return SceneBuilders().count(name) > 0; }
+
+void Scene::LoadScene(std::string_view name) { m_pendingSceneLoad = name; }
+
+bool Scene::LoadSceneNow(std::string_view name)
+{
+    auto& builders = SceneBuilders();
+    auto it = builders.find(name);
+    if (it == builders.end())
+    {
+        Log::Error("Scene \"{}\" does not exist", name);
+        return false;
+    }
+    std::vector<SceneObject*> roots;
+    GetRootObjects(roots);
+    for (SceneObject* r : roots)
+        if (!r->m_persistent)
+            DestroyNow(r);
+    Compact();
+    m_activeSceneName = it->first;
+    SceneBuilder builder = it->second;
+    BuildScope scope(*this);
+    Guard([&] { builder(*this); });
+    return true;
+}
+
+void Scene::GetRootObjects(std::vector<SceneObject*>& out) const
+{
+    for (const auto& o : m_objects)
+        if (o && !o->GetTransform().GetParent())
+            out.push_back(o.get());
+}
+
+Scene::BuildScope::BuildScope(Scene& scene) : m_scene(scene) { ++m_scene.m_buildDepth; }
+
+Scene::BuildScope::~BuildScope()
+{
+    if (--m_scene.m_buildDepth > 0)
+        return;
+    // Awaken may build further templates, which queue their own components; keep going until none are left.
+    while (!m_scene.m_pendingCreate.empty())
+    {
+        std::vector<Component*> pending;
+        pending.swap(m_scene.m_pendingCreate);
+        for (Component* c : pending)
+            m_scene.Awaken(c);
+    }
+}
+
+void Scene::RegisterComponent(Component* c)
+{
+    m_components.push_back(c);
+    ++m_liveComponents;
+    if (m_buildDepth > 0)
+        m_pendingCreate.push_back(c);
+    else
+        Awaken(c);
+}
+
+void Scene::Awaken(Component* c)
+{
+    if (c->m_created || c->m_destroyed || !c->m_owner->ActiveInHierarchy())
+        return;
+    if (m_buildDepth > 0 &&
+        std::find(m_pendingCreate.begin(), m_pendingCreate.end(), c) != m_pendingCreate.end())
+        return;
+    c->m_created = true;
+    Guard([&] { c->OnCreate(); });
+    SyncLive(c);
+}
+
+void Scene::SyncLive(Component* c)
+{
+    const bool should = c->m_created && c->m_enabled && !c->m_destroyed && c->m_owner->ActiveInHierarchy();
+    if (should && !c->m_live)
+    {
+        c->m_live = true;
+        Guard([&] { c->OnEnable(); });
+        if (!c->m_started)
+            QueueStart(c);
+    }
+    else if (!should && c->m_live)
+    {
+        c->m_live = false;
+        Guard([&] { c->OnDisable(); });
+    }
+}
+
+void Scene::QueueStart(Component* c)
+{
+    if (c->m_startQueued)
+        return;
+    c->m_startQueued = true;
+    m_startQueue.push_back(c);
+}
+
+void Scene::RunPendingStarts()
+{
+    // OnStart may create components that want starting too; index loop sees them.
+    for (size_t i = 0; i < m_startQueue.size(); ++i)
+    {
+        Component* c = m_startQueue[i];
+        if (!c)
+            continue;
+        c->m_startQueued = false;
+        if (c->m_live && !c->m_started && !c->m_destroyed)
+        {
+            c->m_started = true;
+            Guard([&] { c->OnStart(); });
+        }
+    }
+    m_startQueue.clear();
+}
+
+void Scene::RunPhysicsTicks(float dt)
+{
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        Component* c = m_components[i];
+        if (c && c->m_live && c->m_started && (c->m_hooks & Component::kPhysicsTick))
+            Guard([&] { c->PhysicsTick(dt); });
+    }
+}
+
+void Scene::RunTicks(float dt)
+{
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        Component* c = m_components[i];
+        if (c && c->m_live && c->m_started && (c->m_hooks & Component::kTick))
+            Guard([&] { c->Tick(dt); });
+    }
+}
+
+void Scene::RunLateTicks(float dt)
+{
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        Component* c = m_components[i];
+        if (c && c->m_live && c->m_started && (c->m_hooks & Component::kLateTick))
+            Guard([&] { c->LateTick(dt); });
+    }
+}
+
+void Scene::RunSystemsPhysicsStep(float dt)
+{
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        Guard([&] { m_systems[i].system->PhysicsStep(dt); });
+}
+
+void Scene::RunSystemsUpdate(float dt)
+{
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        Guard([&] { m_systems[i].system->Update(dt); });
+}
+
+void Scene::RunSystemsDraw()
+{
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        Guard([&] { m_systems[i].system->Draw(); });
+}
+
+void Scene::StartRoutine(Component& owner, Routine routine)
+{
+    Routine::Handle h = routine.Release();
+    if (!h)
+        return;
+    RoutineEntry e{h, &owner, owner.GetLifetime().Watch(), Time::FrameCount()};
+    if (ResumeRoutine(e))
+        m_routines.push_back(e);
+}
+
+void Scene::StopRoutines(const Component& owner)
+{
+    for (auto& r : m_routines)
+    {
+        if (r.handle && r.owner == &owner)
+        {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+}
+
+// Runs the routine up to its next wait; false when it finished (and was freed).
+bool Scene::ResumeRoutine(RoutineEntry& e)
+{
+    bool alive = true;
+    try
+    {
+        e.handle.resume();
+    }
+    catch (const std::exception& ex)
+    {
+        Log::Exception(ex);
+        alive = false;
+    }
+    if (!alive || e.handle.done())
+    {
+        e.handle.destroy();
+        e.handle = {};
+        return false;
+    }
+    e.waitFrame = Time::FrameCount();
+    return true;
+}
+
+void Scene::RunRoutines(float dt)
+{
+    const size_t n = m_routines.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        RoutineEntry& e = m_routines[i];
+        if (!e.handle)
+            continue;
+        if (e.ownerLife.expired() || !e.owner->m_live)
+        {
+            e.handle.destroy();
+            e.handle = {};
+            continue;
+        }
+        auto& p = e.handle.promise();
+        // A wait begun in this frame counts from the next one.
+        if (e.waitFrame == Time::FrameCount())
+            continue;
+        bool due = false;
+        if (p.wait == Routine::WaitKind::NextFrame || p.wait == Routine::WaitKind::None)
+            due = true;
+        else if (p.wait == Routine::WaitKind::Seconds)
+        {
+            p.remaining -= dt;
+            // Frame times summed in float fall a hair short of round numbers.
+            due = p.remaining <= 1e-4f;
+        }
+        if (due)
+        {
+            RoutineEntry copy = e;
+            if (!ResumeRoutine(copy))
+                copy.handle = {};
+            m_routines[i] = copy;
+        }
+    }
+    std::erase_if(m_routines, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void Scene::RunEndOfFrame()
+{
+    const size_t n = m_routines.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        RoutineEntry& e = m_routines[i];
+        if (!e.handle || e.handle.promise().wait != Routine::WaitKind::EndOfFrame)
+            continue;
+        if (e.ownerLife.expired() || !e.owner->m_live)
+        {
+            e.handle.destroy();
+            e.handle = {};
+            continue;
+        }
+        RoutineEntry copy = e;
+        if (!ResumeRoutine(copy))
+            copy.handle = {};
+        // End-of-frame waits resumed now must not also count as done for the next frame's step.
+        copy.waitFrame = Time::FrameCount() - 1;
+        m_routines[i] = copy;
+    }
+    std::erase_if(m_routines, [](const RoutineEntry& r) { return !r.handle; });
+
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        Guard([&] { m_systems[i].system->EndOfFrame(); });
+
+    FlushDestroys();
+    if (!m_pendingSceneLoad.empty())
+    {
+        std::string name;
+        name.swap(m_pendingSceneLoad);
+        LoadSceneNow(name);
+    }
+    if (m_needsCompact)
+        Compact();
+}
+
+void Scene::FlushDestroys()
+{
+    while (!m_destroyQueue.empty())
+    {
+        std::vector<SceneObject*> queue;
+        queue.swap(m_destroyQueue);
+        for (SceneObject* o : queue)
+        {
+            // Skip objects already freed as part of an earlier root in this flush.
+            if (o->GetLifetime().Alive())
+                DestroyNow(o);
+        }
+    }
+}
+
+void Scene::DestroyNow(SceneObject* root)
+{
+    if (!root || !root->GetLifetime().Alive())
+        return;
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty())
+    {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        o->m_destroyRequested = true;
+        const auto& ch = o->GetTransform().Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(&(*it)->GetSceneObject());
+    }
+    for (SceneObject* o : subtree)
+        for (auto& c : o->m_components)
+        {
+            c->m_destroyed = true;
+            if (c->m_live)
+            {
+                c->m_live = false;
+                Guard([&] { c->OnDisable(); });
+            }
+        }
+    for (SceneObject* o : subtree)
+        for (auto& c : o->m_components)
+            if (c->m_created)
+                Guard([&] { c->OnDestroy(); });
+
+    root->GetTransform().DetachFromParent();
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+    {
+        SceneObject* o = *it;
+        for (auto& c : o->m_components)
+        {
+            c->m_lifetime.End();
+            auto slot = std::find(m_components.begin(), m_components.end(), c.get());
+            if (slot != m_components.end())
+                *slot = nullptr;
+            auto q = std::find(m_startQueue.begin(), m_startQueue.end(), c.get());
+            if (q != m_startQueue.end())
+                *q = nullptr;
+            std::erase(m_pendingCreate, c.get());
+            --m_liveComponents;
+        }
+        o->m_lifetime.End();
+        o->m_transform.m_children.clear();
+        o->m_transform.m_parent = nullptr;
+        for (auto& slot : m_objects)
+            if (slot.get() == o)
+            {
+                slot.reset();
+                break;
+            }
+        --m_liveObjects;
+    }
+    m_needsCompact = true;
+}
+
+void Scene::Compact()
+{
+    std::erase(m_components, nullptr);
+    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+    m_needsCompact = false;
+}
+
+}  // namespace Snow

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/System.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace Snow
+{
+
+/// Builds the content of a scene or a template. A template builder returns its root object.
+using SceneBuilder = std::function<void(Scene&)>;
+using TemplateBuilder = std::function<SceneObject*(Scene&)>;
+
+/// The running scene: owns every scene object (also those that survive scene loads), runs the
+/// components' hooks for the frame, owns the engine systems and the resumable routines.
+/// One scene is current at a time; engine services and singletons reach it through `Scene::Current()`.
+class Scene
+{
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene made last and still alive. Asserting use: there must be one.
+    static Scene& Current();
+    static Scene* CurrentOrNull();
+
+    /// A new empty object, active, as a root or under `parent` (local placement zero).
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    /// Runs the template registered under `path`; null when there is none. Creation hooks of the new
+    /// objects run after the whole template is built.
+    SceneObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+    /// Destroys the object and everything below it at the end of the frame.
+    void Destroy(SceneObject* object);
+    /// Destroys now, hooks included. For scene loads and tear-down; inside a frame prefer `Destroy`.
+    void DestroyImmediate(SceneObject* object);
+    /// The object's root will survive scene loads.
+    void MarkPersistent(SceneObject* object);
+
+    /// Registers a scene builder by name ("Startup", "MainGame").
+    static void RegisterScene(std::string name, SceneBuilder builder);
+    static bool HasScene(std::string_view name);
+    /// Loads at the end of the current frame: destroys every object not marked persistent, then builds.
+    void LoadScene(std::string_view name);
+    /// Loads at once; false (with an error line) when no scene has that name.
+    bool LoadSceneNow(std::string_view name);
+    const std::string& ActiveSceneName() const { return m_activeSceneName; }
+
+    /// First component of type T on an object active in the hierarchy, in creation order; null if none.
+    template <typename T>
+    T* FindFirstActive() const
+    {
+        for (Component* c : m_components)
+            if (c && !c->m_destroyed && c->m_owner->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c))
+                    return t;
+        return nullptr;
+    }
+
+    /// Every live component of type T (enabled, on an active object), in creation order.
+    template <typename T>
+    void FindAllActive(std::vector<T*>& out) const
+    {
+        for (Component* c : m_components)
+            if (c && c->m_live)
+                if (auto* t = dynamic_cast<T*>(c))
+                    out.push_back(t);
+    }
+
+    /// The engine system of type T, made on first use with `T(Scene&)`.
+    template <typename T>
+    T& GetSystem()
+    {
+        if (T* s = FindSystem<T>())
+            return *s;
+        auto owned = std::make_unique<T>(*this);
+        T* raw = owned.get();
+        m_systems.push_back({std::type_index(typeid(T)), std::move(owned)});
+        return *raw;
+    }
+    template <typename T>
+    T* FindSystem() const
+    {
+        for (const auto& s : m_systems)
+            if (s.type == std::type_index(typeid(T)))
+                return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    /// While alive, creation hooks of new components wait until the outermost scope ends.
+    class BuildScope
+    {
+    public:
+        explicit BuildScope(Scene& scene);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& m_scene;
+    };
+
+    /// Engine only: the stages of a frame, in the order `Engine::Tick` calls them.
+    void RunPendingStarts();
+    void RunPhysicsTicks(float dt);
+    void RunSystemsPhysicsStep(float dt);
+    void RunTicks(float dt);
+    void RunSystemsUpdate(float dt);
+    void RunRoutines(float dt);
+    void RunLateTicks(float dt);
+    void RunSystemsDraw();
+    void RunEndOfFrame();
+
+    /// Engine only: routines.
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+
+    size_t ObjectCount() const { return m_liveObjects; }
+    size_t ComponentCount() const { return m_liveComponents; }
+    /// Every root object in creation order (for tools and tests).
+    void GetRootObjects(std::vector<SceneObject*>& out) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct SystemEntry
+    {
+        std::type_index type;
+        std::unique_ptr<System> system;
+    };
+    struct RoutineEntry
+    {
+        Routine::Handle handle;
+        Component* owner;
+        std::weak_ptr<char> ownerLife;
+        std::int64_t waitFrame;
+    };
+
+    void RegisterComponent(Component* c);
+    void Awaken(Component* c);
+    void SyncLive(Component* c);
+    void QueueStart(Component* c);
+    void FlushDestroys();
+    void DestroyNow(SceneObject* root);
+    void Compact();
+    bool ResumeRoutine(RoutineEntry& e);
+    template <typename F>
+    void Guard(F&& f);
+
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<Component*> m_components;
+    std::vector<Component*> m_startQueue;
+    std::vector<Component*> m_pendingCreate;
+    std::vector<SceneObject*> m_destroyQueue;
+    std::vector<SystemEntry> m_systems;
+    std::vector<RoutineEntry> m_routines;
+    std::string m_activeSceneName;
+    std::string m_pendingSceneLoad;
+    int m_buildDepth = 0;
+    size_t m_liveObjects = 0;
+    size_t m_liveComponents = 0;
+    bool m_needsCompact = false;
+    Scene* m_previousCurrent = nullptr;
+};
+
+}  // namespace Snow

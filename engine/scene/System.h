@@ -1,0 +1,33 @@
+#pragma once
+
+namespace Snow
+{
+
+class Scene;
+
+/// An engine service that the frame drives (physics, tweens, drawing). Systems are created on first use
+/// through `Scene::GetSystem<T>()` and live as long as their scene.
+class System
+{
+public:
+    explicit System(Scene& scene) : m_scene(scene) {}
+    virtual ~System() = default;
+    System(const System&) = delete;
+    System& operator=(const System&) = delete;
+
+    /// One fixed step, after the components' physics-tick hooks. [Units: seconds, usually 0.02]
+    virtual void PhysicsStep(float /*dt*/) {}
+    /// After the components' frame ticks (tweens run here). [Units: scaled seconds]
+    virtual void Update(float /*dt*/) {}
+    /// After late ticks.
+    virtual void Draw() {}
+    /// After the end-of-frame routines, before deferred destroys.
+    virtual void EndOfFrame() {}
+
+    Scene& GetScene() const { return m_scene; }
+
+private:
+    Scene& m_scene;
+};
+
+}  // namespace Snow

@@ -1,0 +1,244 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace Snow
+{
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
+    return m_children[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* current = this;
+    while (!path.empty())
+    {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->m_children)
+        {
+            if (c->m_owner.GetName() == name)
+            {
+                next = c;
+                break;
+            }
+        }
+        if (!next)
+            return nullptr;
+        current = next;
+        if (slash == std::string_view::npos)
+            break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+void Transform::SetAsLastSibling()
+{
+    if (!m_parent)
+        return;
+    auto& s = m_parent->m_children;
+    std::stable_partition(s.begin(), s.end(), [this](Transform* t) { return t != this; });
+}
+
+void Transform::SetAsFirstSibling()
+{
+    if (!m_parent)
+        return;
+    auto& s = m_parent->m_children;
+    std::stable_partition(s.begin(), s.end(), [this](Transform* t) { return t == this; });
+}
+
+int Transform::GetSiblingIndex() const
+{
+    if (!m_parent)
+        return 0;
+    const auto& s = m_parent->m_children;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+bool Transform::IsChildOf(const Transform& other) const
+{
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == &other)
+            return true;
+    return false;
+}
+
+Transform& Transform::Root()
+{
+    Transform* t = this;
+    while (t->m_parent)
+        t = t->m_parent;
+    return *t;
+}
+
+void Transform::DetachFromParent()
+{
+    if (!m_parent)
+        return;
+    auto& s = m_parent->m_children;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    m_parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == m_parent)
+        return;
+    // A transform cannot become a child of its own subtree.
+    if (parent && parent->IsChildOf(*this))
+        return;
+    const Vector3 worldPos = Position();
+    const Quaternion worldRot = Rotation();
+    const Vector3 worldScale = LossyScale();
+
+    DetachFromParent();
+    m_parent = parent;
+    if (parent)
+        parent->m_children.push_back(this);
+
+    if (worldPositionStays)
+    {
+        if (parent)
+        {
+            const Quaternion invRot = glm::inverse(parent->Rotation());
+            const Vector3 ps = parent->LossyScale();
+            const Vector3 safe(ps.x == 0 ? 1 : ps.x, ps.y == 0 ? 1 : ps.y, ps.z == 0 ? 1 : ps.z);
+            m_localPosition = (invRot * (worldPos - parent->Position())) / safe;
+            m_localRotation = glm::normalize(invRot * worldRot);
+            m_localScale = worldScale / safe;
+        }
+        else
+        {
+            m_localPosition = worldPos;
+            m_localRotation = worldRot;
+            m_localScale = worldScale;
+        }
+    }
+    MarkWorldDirty();
+    m_owner.OnParentChanged();
+}
+
+void Transform::SetLocalPosition(const Vector3& p)
+{
+    m_localPosition = p;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q)
+{
+    m_localRotation = q;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s)
+{
+    m_localScale = s;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty()
+{
+    ++m_worldVersion;
+    // Invariant: below a dirty transform everything is dirty, so the walk stops early.
+    if (m_worldDirty)
+        return;
+    m_worldDirty = true;
+    for (Transform* c : m_children)
+        c->MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const
+{
+    if (!m_worldDirty)
+        return;
+    if (m_parent)
+    {
+        m_parent->UpdateWorld();
+        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+        m_worldScale = m_parent->m_worldScale * m_localScale;
+        m_worldPosition = m_parent->m_worldPosition + m_parent->m_worldRotation * (m_parent->m_worldScale * m_localPosition);
+    }
+    else
+    {
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+        m_worldPosition = m_localPosition;
+    }
+    m_worldDirty = false;
+}
+
+Vector3 Transform::Position() const
+{
+    UpdateWorld();
+    return m_worldPosition;
+}
+
+Quaternion Transform::Rotation() const
+{
+    UpdateWorld();
+    return m_worldRotation;
+}
+
+Vector3 Transform::LossyScale() const
+{
+    UpdateWorld();
+    return m_worldScale;
+}
+
+void Transform::SetPosition(const Vector3& p)
+{
+    if (!m_parent)
+    {
+        SetLocalPosition(p);
+        return;
+    }
+    const Vector3 ps = m_parent->LossyScale();
+    const Vector3 safe(ps.x == 0 ? 1 : ps.x, ps.y == 0 ? 1 : ps.y, ps.z == 0 ? 1 : ps.z);
+    SetLocalPosition((glm::inverse(m_parent->Rotation()) * (p - m_parent->Position())) / safe);
+}
+
+void Transform::SetRotation(const Quaternion& q)
+{
+    if (!m_parent)
+    {
+        SetLocalRotation(q);
+        return;
+    }
+    SetLocalRotation(glm::normalize(glm::inverse(m_parent->Rotation()) * q));
+}
+
+Matrix4 Transform::LocalToWorldMatrix() const
+{
+    UpdateWorld();
+    Matrix4 m = glm::mat4_cast(m_worldRotation);
+    m[0] *= m_worldScale.x;
+    m[1] *= m_worldScale.y;
+    m[2] *= m_worldScale.z;
+    m[3] = Vector4(m_worldPosition, 1.0f);
+    return m;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const
+{
+    UpdateWorld();
+    return m_worldPosition + m_worldRotation * (m_worldScale * local);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const
+{
+    UpdateWorld();
+    const Vector3 s = m_worldScale;
+    const Vector3 safe(s.x == 0 ? 1 : s.x, s.y == 0 ? 1 : s.y, s.z == 0 ? 1 : s.z);
+    return (glm::inverse(m_worldRotation) * (world - m_worldPosition)) / safe;
+}
+
+}  // namespace Snow

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Snow
+{
+
+class SceneObject;
+
+/// Placement of a scene object: parent, ordered children, local position, rotation and scale.
+/// World values are cached and recomputed lazily after a change anywhere above.
+class Transform
+{
+public:
+    explicit Transform(SceneObject& owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& GetSceneObject() const { return m_owner; }
+
+    Transform* GetParent() const { return m_parent; }
+    /// Reparents; with `worldPositionStays` the world placement is kept, otherwise the local one.
+    /// A null parent makes the object a root. Changes the active-in-hierarchy flag as the new parent dictates.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return m_children; }
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int index) const;
+    /// Child by name, or by a path of names separated by '/' ("Model/Body"); null when absent.
+    Transform* Find(std::string_view path) const;
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    int GetSiblingIndex() const;
+    /// Whether this transform is `other` or lies below it.
+    bool IsChildOf(const Transform& other) const;
+    Transform& Root();
+
+    Vector3 LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& p);
+    Quaternion LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& q);
+    Vector3 LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& s);
+    /// Local Euler angles in degrees, each in [0, 360).
+    Vector3 LocalEulerAngles() const { return QuaternionToEuler(m_localRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 EulerAngles() const { return QuaternionToEuler(Rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(EulerToQuaternion(degrees)); }
+    /// World scale, ignoring skew from rotated non-uniform parents.
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Snow::Forward(Rotation()); }
+    Vector3 Right() const { return Snow::Right(Rotation()); }
+    Vector3 Up() const { return Snow::Up(Rotation()); }
+
+    Matrix4 LocalToWorldMatrix() const;
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+
+    /// Grows every time the world placement of this transform changes; systems compare it to skip work.
+    std::uint32_t WorldVersion() const { return m_worldVersion; }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    void MarkWorldDirty();
+    void UpdateWorld() const;
+    void DetachFromParent();
+
+    SceneObject& m_owner;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+
+    Vector3 m_localPosition{0.0f};
+    Quaternion m_localRotation{1, 0, 0, 0};
+    Vector3 m_localScale{1.0f};
+
+    mutable bool m_worldDirty = true;
+    mutable Vector3 m_worldPosition{0.0f};
+    mutable Quaternion m_worldRotation{1, 0, 0, 0};
+    mutable Vector3 m_worldScale{1.0f};
+    std::uint32_t m_worldVersion = 0;
+};
+
+}  // namespace Snow

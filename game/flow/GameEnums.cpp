@@ -1,0 +1,56 @@
+#include "game/flow/GameEnums.h"
+
+#include <array>
+
+namespace
+{
+template <size_t N>
+std::string_view Name(const std::array<std::string_view, N>& names, std::int32_t v)
+{
+    return v >= 0 && static_cast<size_t>(v) < N ? names[static_cast<size_t>(v)] : std::string_view{};
+}
+}  // namespace
+
+std::string_view ToString(GameState v)
+{
+    static constexpr std::array<std::string_view, 5> n{"Init", "Play", "Finish", "Failed", "BonusFinish"};
+    return Name(n, static_cast<std::int32_t>(v));
+}
+
+std::string_view ToString(EGameEventTypes v)
+{
+    static constexpr std::array<std::string_view, 5> n{"ON_PLAYER_NAME_CHANGE", "ON_CLICK_RUNNER_END_UI_CONTINUE",
+                                                       "ON_CLICK_RUNNER_START_UI_START", "ON_TRIGGER_TREE",
+                                                       "ON_AVATAR_LEAVE_TEAM"};
+    return Name(n, static_cast<std::int32_t>(v));
+}
+
+std::string_view ToString(PlayerAnim v)
+{
+    static constexpr std::array<std::string_view, 3> n{"Idle", "Ski", "Win"};
+    return Name(n, static_cast<std::int32_t>(v));
+}
+
+std::string_view ToString(AvatarType v)
+{
+    static constexpr std::array<std::string_view, 2> n{"Rescue", "Ski"};
+    return Name(n, static_cast<std::int32_t>(v));
+}
+
+std::string_view ToString(AnimalState v)
+{
+    static constexpr std::array<std::string_view, 3> n{"Idle", "Walk", "Chase"};
+    return Name(n, static_cast<std::int32_t>(v));
+}
+
+std::string_view ToString(AnimalAnimState v)
+{
+    static constexpr std::array<std::string_view, 4> n{"Idle", "Walk", "Run", "Hit"};
+    return Name(n, static_cast<std::int32_t>(v));
+}
+
+std::string_view ToString(GrowthPlatformType v)
+{
+    static constexpr std::array<std::string_view, 3> n{"MULTIPLE", "ADD", "SUB"};
+    return Name(n, static_cast<std::int32_t>(v));
+}

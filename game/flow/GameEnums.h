@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The values are fixed: they travel through the event bus, the stored patterns and the saved data.
+
+enum class GameState : std::int32_t
+{
+    Init = 0,
+    Play = 1,
+    Finish = 2,
+    Failed = 3,
+    BonusFinish = 4,
+};
+
+enum class EGameEventTypes : std::int32_t
+{
+    ON_PLAYER_NAME_CHANGE = 0,
+    ON_CLICK_RUNNER_END_UI_CONTINUE = 1,
+    ON_CLICK_RUNNER_START_UI_START = 2,
+    ON_TRIGGER_TREE = 3,
+    ON_AVATAR_LEAVE_TEAM = 4,
+};
+
+enum class PlayerAnim : std::int32_t
+{
+    Idle = 0,
+    Ski = 1,
+    Win = 2,
+};
+
+/// The two roles of an avatar; the role itself is carried by tag and physics layer.
+enum class AvatarType : std::int32_t
+{
+    Rescue = 0,
+    Ski = 1,
+};
+
+enum class AnimalState : std::int32_t
+{
+    Idle = 0,
+    Walk = 1,
+    Chase = 2,
+};
+
+enum class AnimalAnimState : std::int32_t
+{
+    Idle = 0,
+    Walk = 1,
+    Run = 2,
+    Hit = 3,
+};
+
+enum class GrowthPlatformType : std::int32_t
+{
+    MULTIPLE = 0,
+    ADD = 1,
+    SUB = 2,
+};
+
+/// Event id of the bus for an event type.
+constexpr int EventId(EGameEventTypes e) { return static_cast<int>(e); }
+
+/// Member names as text: animation players play states by these names.
+std::string_view ToString(GameState v);
+std::string_view ToString(EGameEventTypes v);
+std::string_view ToString(PlayerAnim v);
+std::string_view ToString(AvatarType v);
+std::string_view ToString(AnimalState v);
+std::string_view ToString(AnimalAnimState v);
+std::string_view ToString(GrowthPlatformType v);

@@ -1,0 +1,184 @@
+#include "engine/core/Time.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Snow;
+
+namespace
+{
+std::vector<std::string>* g_journal = nullptr;
+
+class Probe : public Component
+{
+public:
+    std::string label = "probe";
+    int ticks = 0;
+
+protected:
+    void Record(const char* hook) const
+    {
+        if (g_journal)
+            g_journal->push_back(label + "." + hook);
+    }
+    void OnCreate() override { Record("create"); }
+    void OnEnable() override { Record("enable"); }
+    void OnStart() override { Record("start"); }
+    void Tick(float) override
+    {
+        ++ticks;
+        Record("tick");
+    }
+    void OnDisable() override { Record("disable"); }
+    void OnDestroy() override { Record("destroy"); }
+};
+
+class LifecycleTest : public SnowTest::EngineTest
+{
+protected:
+    LifecycleTest() { g_journal = &journal; }
+    ~LifecycleTest() override { g_journal = nullptr; }
+    std::vector<std::string> journal;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, HooksRunInOrderAndStartComesBeforeTheFirstTick)
+{
+    SceneObject* o = GetScene().CreateObject("o");
+    o->AddComponent<Probe>()->label = "p";
+    RunFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe.create", "probe.enable", "p.start", "p.tick", "p.tick"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesEverythingBelowIt)
+{
+    SceneObject* parent = GetScene().CreateObject("parent");
+    SceneObject* child = GetScene().CreateObject("child", &parent->GetTransform());
+    Probe* p = child->AddComponent<Probe>();
+    p->label = "c";
+    RunFrames(1);
+    journal.clear();
+
+    parent->SetActive(false);
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_FALSE(p->IsActiveAndEnabled());
+    RunFrames(3);
+    parent->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.disable", "c.enable", "c.tick"}));
+
+    // Moving under an inactive parent is a deactivation too.
+    SceneObject* off = GetScene().CreateObject("off");
+    off->SetActive(false);
+    journal.clear();
+    child->GetTransform().SetParent(&off->GetTransform());
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.disable"}));
+}
+
+TEST_F(LifecycleTest, TemplatesRunCreationHooksAfterTheirBuilderAndInactiveOnesWaitForActivation)
+{
+    std::string seenAtCreate;
+    struct Named : Component
+    {
+        std::string field = "unset";
+        std::string* seen = nullptr;
+        void OnCreate() override { *seen = field; }
+    };
+    Resources::RegisterTemplate("Test/Named", [&](Scene& s) {
+        SceneObject* root = s.CreateObject("Named");
+        Named* n = root->AddComponent<Named>();
+        n->seen = &seenAtCreate;
+        n->field = "set by the builder";
+        return root;
+    });
+    GetScene().Instantiate("Test/Named");
+    EXPECT_EQ(seenAtCreate, "set by the builder");
+
+    Resources::RegisterTemplate("Test/Sleeping", [](Scene& s) {
+        SceneObject* root = s.CreateObject("Sleeping");
+        root->AddComponent<Probe>()->label = "s";
+        root->SetActive(false);
+        return root;
+    });
+    SceneObject* sleeping = GetScene().Instantiate("Test/Sleeping");
+    EXPECT_TRUE(journal.empty());
+    sleeping->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.create", "s.enable"}));
+    EXPECT_EQ(GetScene().Instantiate("Test/Missing"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesReferences)
+{
+    SceneObject* o = GetScene().CreateObject("o");
+    SceneObject* child = GetScene().CreateObject("child", &o->GetTransform());
+    Probe* p = child->AddComponent<Probe>();
+    Ref<SceneObject> ref(o);
+    Ref<Probe> probeRef(p);
+    RunFrames(1);
+
+    struct Killer : Component
+    {
+        SceneObject* target = nullptr;
+        void Tick(float) override
+        {
+            if (target)
+                GetSceneObject().GetScene().Destroy(target);
+            target = nullptr;
+        }
+    };
+    // Created after the probe, so the probe still ticks in the frame of the destroy request.
+    GetScene().CreateObject("killer")->AddComponent<Killer>()->target = o;
+    journal.clear();
+    RunFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe.tick", "probe.disable", "probe.destroy"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsOnly)
+{
+    Scene::RegisterScene("Test/Empty", [](Scene& s) { s.CreateObject("built"); });
+    SceneObject* keep = GetScene().CreateObject("keep");
+    GetScene().CreateObject("child", &keep->GetTransform());
+    GetScene().MarkPersistent(keep);
+    Ref<SceneObject> keepRef(keep);
+    Ref<SceneObject> dropRef(GetScene().CreateObject("drop"));
+
+    GetScene().LoadScene("Test/Empty");
+    EXPECT_TRUE(dropRef);  // deferred to the end of the frame
+    RunFrames(1);
+    EXPECT_TRUE(keepRef);
+    EXPECT_EQ(keep->GetTransform().ChildCount(), 1);
+    EXPECT_FALSE(dropRef);
+    EXPECT_EQ(GetScene().ActiveSceneName(), "Test/Empty");
+    EXPECT_FALSE(GetScene().LoadSceneNow("Test/NoSuchScene"));
+}
+
+TEST_F(LifecycleTest, FindFirstActiveSkipsInactiveObjects)
+{
+    SceneObject* a = GetScene().CreateObject("a");
+    Probe* pa = a->AddComponent<Probe>();
+    Probe* pb = GetScene().CreateObject("b")->AddComponent<Probe>();
+    EXPECT_EQ(GetScene().FindFirstActive<Probe>(), pa);
+    a->SetActive(false);
+    EXPECT_EQ(GetScene().FindFirstActive<Probe>(), pb);
+}
+
+TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn)
+{
+    struct Thrower : Component
+    {
+        void Tick(float) override { throw std::runtime_error("boom"); }
+    };
+    GetScene().CreateObject("t")->AddComponent<Thrower>();
+    Probe* p = GetScene().CreateObject("p")->AddComponent<Probe>();
+    RunFrames(2);
+    EXPECT_EQ(p->ticks, 2);
+    EXPECT_TRUE(m_log.Has(LogLevel::Error, "boom"));
+}
