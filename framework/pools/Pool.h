@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+
+#include <string>
+#include <vector>
+
+namespace Quarn::Pool
+{
+
+class PoolManager;
+
+/// One named pool of template instances. The name is also the template's resource path. An object is free
+/// exactly when its own active flag is off; the pool keeps every object it ever made, in the order it made
+/// them, and never destroys or drops one (only an entry whose object was destroyed elsewhere is dropped).
+class Pool
+{
+public:
+    /// The live list type: every object of the pool, in use and free, earliest first.
+    using ObjectList = std::vector<Snow::Ref<Snow::SceneObject>>;
+
+    /// Makes the root "[Pool] <path>" below the manager's root and fills it with `initialSize` free objects
+    /// (none when `initialSize` is 0 or less).
+    Pool(PoolManager& manager, std::string path, int initialSize);
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    /// The free object made earliest, switched on; or a new one when none is free (the pool grows by one).
+    /// Null only when the path names no template.
+    Snow::SceneObject* GetObject();
+    /// Makes `recovery` free below this pool's root at local origin; does not check that it belongs here.
+    void RecoveryObject(Snow::SceneObject* recovery);
+    /// Makes every object of the list free, in list order, also those already free.
+    void RecoveryAllObjs();
+    /// The live list (not a copy).
+    const ObjectList& GetObjs() const { return m_pools; }
+
+    const std::string& Path() const { return m_path; }
+    Snow::SceneObject* Root() const { return m_root; }
+
+private:
+    Snow::SceneObject* GetPoolObject();
+    void ResetObject(Snow::SceneObject* obj);
+    Snow::SceneObject* MakeObject();
+    void Adopt(Snow::SceneObject* obj);
+    void DropDestroyed();
+
+    PoolManager& m_manager;
+    Snow::SceneObject* m_root = nullptr;
+    std::string m_path;
+    ObjectList m_pools;
+};
+
+}  // namespace Quarn::Pool

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "framework/pools/Pool.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Snow
+{
+class SceneObject;
+class Transform;
+}  // namespace Snow
+
+namespace Quarn::Pool
+{
+
+/// Named pools of template instances for the whole process. Reach it through
+/// `Quarn::Singleton<PoolManager>::Instance()`; callers talk to it by pool name and by scene object, never
+/// to a `Pool`. Main thread only. Misuse is logged, never reported to the caller.
+class PoolManager : public Snow::Component
+{
+public:
+    /// Creates the pool `poolName` (also the template's resource path) with `initialSize` free objects;
+    /// a name already registered only logs a warning and keeps its pool as it is.
+    void InitPool(const std::string& poolName, int initialSize);
+    /// Whether `poolName` is registered; never creates a pool.
+    bool HasPool(std::string_view poolName) const;
+    /// A free object of the pool, active; an unknown name makes a pool of one first (with a warning), a pool
+    /// without a free object grows by one. Null only when no template has that path.
+    Snow::SceneObject* GetObject(const std::string& poolName);
+    /// Hands `recovery` back to the pool that made it: inactive, below the pool's root, at local origin.
+    /// An object no pool made is logged as an error and left untouched.
+    void RecoverObject(Snow::SceneObject* recovery);
+    /// Hands back every object of the pool, in use or free.
+    void RecoverAllObjs(const std::string& poolName);
+    /// `RecoverAllObjs` for every pool, in the order the pools were created.
+    void RecoverAllPools();
+    /// The pool's live list of every object it made (in use and free), not a copy.
+    const Pool::ObjectList& GetAllObjs(const std::string& poolName);
+    /// Parks `recovery` below the pool's root as a free object without making it one of the pool's objects.
+    void SetObject(const std::string& poolName, Snow::SceneObject* recovery);
+    /// Enters or overwrites the pool name that `RecoverObject` uses for `obj`.
+    void RegisterObj(const std::string& poolName, Snow::SceneObject* obj);
+
+    /// The "[PoolManager]" object, parent of every pool's root.
+    Snow::Transform* Root() const { return m_root; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    void EnsureRoot();
+    Pool& GetPool(const std::string& poolName);
+    static std::string ObjectText(const Snow::SceneObject& obj);
+    Pool* FindPool(std::string_view poolName) const;
+
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    Snow::Transform* m_root = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<Pool>, NameHash, std::equal_to<>> m_pools;
+    // Creation order of the pools, for RecoverAllPools.
+    std::vector<Pool*> m_poolOrder;
+    std::unordered_map<int, std::string> m_objMapPoolName;
+};
+
+}  // namespace Quarn::Pool
