@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/Singleton.h"
+#include "game/flow/GameEnums.h"
+
+#include <memory>
+#include <vector>
+
+namespace Snow
+{
+class SceneObject;
+class Transform;
+class Text;
+class Material;
+}  // namespace Snow
+
+namespace Quarn::Event
+{
+class EventListener;
+}
+
+class PlayerController;
+class MapPatternMgr;
+class FinalRewardCreator;
+class ColorMgr;
+class MainMapObj;
+class LoadingTransitionMgr;
+class HUD;
+class LevelProgressUI;
+class Animal;
+class Avatar;
+class FinalReward;
+
+/// The hub of one level: its state machine, the level start (pools, crowd speed, first avatar, colours,
+/// course, start screen), score and tree streak, the finish line, the loss of the crowd, the bonus blocks,
+/// the reward, and the restart behind a black fade. One per game scene; reach it through `Instance()`.
+class MainGameMgr : public Snow::Component, public Quarn::SceneSingleton<MainGameMgr>
+{
+public:
+    MainGameMgr();
+    ~MainGameMgr() override;
+
+    /// Current state; `Init` after creation.
+    GameState State() const { return m_state; }
+    /// Trees hit since the crowd last lost an avatar.
+    int CurrentFeverNum() const { return m_currentFeverNum; }
+    /// Score of the run; carried from level to level until a failure.
+    int CurrentScore() const { return m_currentScore; }
+    /// Sum of the bonus blocks hit in this level.
+    int AddReward() const { return m_addReward; }
+    /// World z of the current course's finish line.
+    float FinishLinePosZ() const { return m_finishLinePosZ; }
+    /// Seconds spent in Play this level (counted in debug mode only).
+    float GameTime() const { return m_gameTime; }
+    /// Roots of everything built for this level (pattern roots, then the bonus-block root).
+    const std::vector<Snow::Ref<Snow::SceneObject>>& PatternRoots() const { return m_patternRoots; }
+    /// Animals of the current course, each once.
+    const std::vector<Animal*>& Animals() const { return m_animals; }
+
+    /// Stores the state and runs its entry step (Init, Play, Finish, Failed; BonusFinish has none here).
+    void ChangeState(GameState state);
+    /// The start screen's tap: switches to Play in any state, closes the start screen, drops the progress bar.
+    void OnStartUITap();
+    /// The finish line's trigger; only acts in Play.
+    void OnFinishLine();
+    /// The last crowd avatar reached a bonus block (`finalReward` set) or was taken by an obstacle after the
+    /// finish line (`finalReward` null): ends the level and opens the reward 1.5 s later.
+    void OnBonusFinish(Avatar* avatar, FinalReward* finalReward);
+    /// Adds a bonus block's value to this level's bonus.
+    void AddFinalReward(int reward);
+    /// Adds an animal of the course being built, unless it is already there.
+    void RegisterAnimal(Animal* animal);
+    /// Both finish-screen buttons: fade to black, rebuild the level (next one, or the same after a failure),
+    /// fade back.
+    void OnContinueNextLevel();
+
+    /// Applies the current colour theme to the shared tree material.
+    void ChangeColor();
+    /// Builds the course of the current level from stored patterns.
+    void CreateMap();
+    /// One random pattern number for levels above 10, in four difficulty bands. [Result: 11..28]
+    int GetRandomPatternIdx() const;
+    /// Builds and chains the patterns until the course reaches z 500, then the finish line and bonus blocks.
+    void CreateMapPattern(const std::vector<int>& patternIdxs);
+    /// Fits the camera's orthographic size so the visible width is that of a 9:16 screen.
+    void AdjustCamSize();
+    /// Puts the side walls at the left and right edges of the fitted view.
+    void PutBoundary();
+
+    /// The object pools were made; true for the rest of the process after the first level start.
+    static inline bool HasInitPool = false;
+
+    // Scene references and tuning, set by the scene.
+    bool m_isDebug = false;
+    int m_debugColorIdx = 0;
+    int m_DebugLevel = 0;
+    std::vector<int> m_debugPatternIdx;
+    Snow::Text* m_debugTimeTxt = nullptr;
+    float m_playerMinSpeed = 13.0f;
+    float m_playerMaxSpeed = 15.0f;
+    Snow::Transform* m_playerInitPos = nullptr;
+    Snow::Transform* m_patternInitPos = nullptr;
+    PlayerController* m_playerCtrl = nullptr;
+    MapPatternMgr* m_patternMgr = nullptr;
+    FinalRewardCreator* m_finalRewardCreator = nullptr;
+    ColorMgr* m_colorMgr = nullptr;
+    MainMapObj* m_mainMapRoot = nullptr;
+    Snow::Text* m_snowLevelTxt = nullptr;
+    LoadingTransitionMgr* m_loadingTransitionObj = nullptr;
+    Snow::SceneObject* m_boundaryLeft = nullptr;
+    Snow::SceneObject* m_boundaryRight = nullptr;
+    HUD* m_hud = nullptr;
+    Snow::Material* m_treeRenderMat = nullptr;
+
+protected:
+    void OnStart() override;
+    void Tick(float dt) override;
+    void OnDestroy() override;
+
+private:
+    void ResetAll();
+    void Init();
+    void Play();
+    void Finish();
+    void Failed();
+    void InitPools();
+    void StopAnimals();
+    void ShowFinishUI(int reward, bool isWin);
+    Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
+    Quarn::Event::OptionalEventResult OnAvatarLeaveTeam(const std::any& eventData);
+
+    GameState m_state = GameState::Init;
+    std::unique_ptr<Quarn::Event::EventListener> m_eventListener;
+    LevelProgressUI* m_levelProgressUI = nullptr;
+    float m_finishLinePosZ = 0.0f;
+    int m_currentFeverNum = 0;
+    std::vector<Snow::Ref<Snow::SceneObject>> m_patternRoots;
+    int m_addReward = 0;
+    float m_gameTime = 0.0f;
+    int m_currentScore = 0;
+    std::vector<Animal*> m_animals;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <functional>
+
+namespace Snow
+{
+class Image;
+}
+
+namespace Quarn
+{
+
+/// The maker's logo: fades in over 0.4 s, holds for 0.8 s, then calls back once.
+class QuarnLogo : public Snow::Component
+{
+public:
+    enum class AnimState
+    {
+        INIT = 0,
+        FADE_IN = 1,
+        SHOW = 2,
+    };
+
+    /// Starts the logo from transparent; `cb` (may be empty) runs when the hold ends.
+    void Play(std::function<void()> cb);
+
+    AnimState State() const { return m_animState; }
+    float Alpha() const { return m_alpha; }
+
+    // Set by the scene.
+    Snow::Image* m_logo = nullptr;
+    Snow::Image* m_bg = nullptr;
+
+protected:
+    void Tick(float dt) override;
+
+private:
+    void ApplyAlpha();
+
+    std::function<void()> m_finishCb;
+    float m_alphaTime = 0.4f;
+    float m_showTime = 0.8f;
+    float m_alpha = 0.0f;
+    float m_currentShowTime = 0.0f;
+    AnimState m_animState = AnimState::INIT;
+};
+
+}  // namespace Quarn

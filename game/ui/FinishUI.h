@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/ui/UIWindow.h"
+
+namespace Snow
+{
+class SceneObject;
+class CanvasGroup;
+class Text;
+class Button;
+}  // namespace Snow
+
+/// The finish screen: the win panel with the counted reward and a continue button, or the lose panel with
+/// a try-again button.
+class FinishUI : public UIWindow
+{
+public:
+    /// Opens the win panel (counting `targetCoin` up) or the lose panel.
+    void Init(int targetCoin, bool isWin);
+    /// Continue: banks the full reward, then starts the next level.
+    void OnClickNext();
+    /// Try again: replays the level; no coins change.
+    void OnClickTryAgain();
+
+    /// The number the count-up shows now, and the reward of the last Init.
+    int CurrentValue() const { return m_currentVale; }
+    int TargetCoin() const { return m_targetCoin; }
+
+    // Set by the template.
+    Snow::SceneObject* m_win = nullptr;
+    Snow::CanvasGroup* m_coinGroup = nullptr;
+    Snow::Text* m_coinTxt = nullptr;
+    Snow::SceneObject* m_victoryEffect = nullptr;
+    Snow::Button* m_clickContinue = nullptr;
+    Snow::SceneObject* m_loseWin = nullptr;
+    Snow::Button* m_loseTryAgain = nullptr;
+    Snow::CanvasGroup* m_loseClickImg = nullptr;
+
+protected:
+    void Tick(float dt) override;
+    void OnDisable() override;
+
+private:
+    int m_currentVale = 0;
+    int m_targetCoin = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace Snow
+{
+class Text;
+}
+
+/// The overlay with the stored coins, the stored best score and the score of the current run.
+class HUD : public Snow::Component
+{
+public:
+    /// Coin and best-score texts from the player data store.
+    void UpdateUI();
+    /// Score text, in plain decimal digits.
+    void UpdateScore(int score);
+    void VisibleCoin(bool visible);
+    void VisibleHighScore(bool visible);
+    void VisibleScoreTxt(bool visible);
+
+    // Set by the scene.
+    Snow::Text* m_coinTxt = nullptr;
+    Snow::Text* m_scoreTxt = nullptr;
+    Snow::Text* m_highScoreTxt = nullptr;
+};
