@@ -23,7 +23,7 @@ void TimerManager::Remove(const std::shared_ptr<BaseTimer>& timer)
     const auto it = std::find(m_timers.begin(), m_timers.end(), timer);
     if (it == m_timers.end())
         return;
-    const auto index = static_cast<size_t>(it - m_timers.begin());
+    const std::ptrdiff_t index = it - m_timers.begin();
     std::erase(m_removingTimers, it->get());
     m_timers.erase(it);
     if (m_walking && index <= m_walkIndex)
@@ -38,10 +38,10 @@ void TimerManager::Tick(float dt)
     m_removingTimers.clear();
     m_walking = true;
     // Index walk on the current length: timers added by callbacks are ticked in this walk too.
-    for (m_walkIndex = 0; m_walkIndex < m_timers.size(); ++m_walkIndex)
+    for (m_walkIndex = 0; m_walkIndex < std::ssize(m_timers); ++m_walkIndex)
     {
         // Hold a reference: the callback may Remove its own timer.
-        const std::shared_ptr<BaseTimer> timer = m_timers[m_walkIndex];
+        const std::shared_ptr<BaseTimer> timer = m_timers[static_cast<size_t>(m_walkIndex)];
         m_cacheTimer = timer.get();
         try
         {

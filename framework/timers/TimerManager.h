@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "framework/timers/BaseTimer.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,7 @@ private:
     std::vector<BaseTimer*> m_removingTimers;
     BaseTimer* m_cacheTimer = nullptr;
     // Index of the timer being ticked, so a Remove from a callback does not make the walk skip one.
-    size_t m_walkIndex = 0;
+    std::ptrdiff_t m_walkIndex = 0;
     bool m_walking = false;
 };
 
