@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "game/flow/GameEnums.h"
+
+#include <string>
+#include <vector>
+
+namespace Snow
+{
+class Animator;
+class Collider;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Rigidbody;
+class SceneObject;
+class Transform;
+}  // namespace Snow
+
+class AvatarModelRoot;
+class Trail;
+
+/// The decoded payload of a rescue skier.
+struct AvatarData
+{
+    bool ShowHelp = true;
+};
+
+/// One skier: a pooled "Human" object that either waits on the course as a rescue skier or belongs to the
+/// crowd and moves itself with the steering value the player controller hands it. Its model child carries
+/// the trigger, tag and layer (see `AvatarModelRoot`).
+class Avatar : public Snow::Component
+{
+public:
+    // Set by the template.
+    bool m_showHelp = true;
+    Snow::Animator* m_anim = nullptr;
+    /// Point of the ground check and of the skid marks.
+    Snow::Transform* m_checkGroundTrans = nullptr;
+    /// Layers that count as ground (bit mask of layer indices).
+    unsigned m_groundMask = 0;
+    AvatarModelRoot* m_model = nullptr;
+    /// Not read by any behaviour.
+    float turnStrength = 0.1f;
+    /// Body parts thrown off on a knock-out, paired by index with `m_levelTeamColliders`.
+    std::vector<Snow::Rigidbody*> m_levelTeamRigids;
+    std::vector<Snow::Collider*> m_levelTeamColliders;
+    Snow::ParticleSystem* m_snowPs = nullptr;
+    /// Resource path of the skid-mark template, instantiated once per avatar.
+    std::string m_prefabTrail = "SkidTrail";
+    /// Intensity of each skid mark (the alpha of its colour), not its width. [Limits: 0..1]
+    float m_trailWidth = 0.3f;
+    Snow::SceneObject* m_skiBoard = nullptr;
+    Snow::SceneObject* m_helpTxt = nullptr;
+    Snow::MeshRenderer* m_render = nullptr;
+    Snow::Material* m_helpMat = nullptr;
+    Snow::Material* m_skiMat = nullptr;
+    /// Jump tilt. [Units: degrees]
+    float m_slopeUpDeg = 30.0f;
+    /// Jump height of the model at the top. [Units: world units]
+    float m_slopeUpDist = 6.0f;
+    float m_slopeUpTime = 0.6f;
+    float m_slopeUpRotateTime = 0.4f;
+    /// Not read by any behaviour.
+    float m_slopeDownDelayTime = 0.3f;
+    float m_slopeDownTime = 0.8f;
+    float m_slopeDownRotateTime = 0.3f;
+    /// Heading at a steering value of 1. [Units: degrees]
+    float m_rotateAngle = 50.0f;
+    /// Seconds between two ground checks.
+    float m_checkGroundTime = 0.1f;
+
+    /// Sets up a rescue skier from its JSON payload ({"ShowHelp":bool}); empty keeps the help flag. Plays
+    /// Idle. Text that is not JSON of that form throws `std::runtime_error` (a corrupt pattern).
+    void Init(const std::string& dataStr);
+    /// The payload `Init` reads back.
+    std::string PackData() const;
+    /// Forward speed of a crowd avatar. [Units: world units per second]
+    void Init(float speed) { m_speed = speed; }
+    /// Switches look and animation: Ski shows the board and the ski material, Win hides the board.
+    void PlayAnim(PlayerAnim anim);
+    /// Shows or hides the model's save effect.
+    void VisibleSaveEffect(bool visible);
+    /// One frame of a crowd avatar: ground check, skid mark, heading `input` x 50 degrees, forward move.
+    /// [Limits: -1 <= input <= 1]
+    void UpdateMove(float input);
+    /// Starts the ramp jump on entry unless a jump is running; exits are ignored.
+    void IsEnterSlopePlatform(bool isEnter);
+    /// Used up by a subtracting gate or a bonus block: disappear effect, back to the pool.
+    void OnCollisionGrowthPlatform();
+    /// Knocked out: body parts released and blown apart. `hitPos` is added to the root's position for the
+    /// first part's explosion centre.
+    void OnCollisionObstacle(const Snow::Vector3& hitPos);
+    /// Tag of the model's object ("Player" or "RescuePlayer").
+    void SetModelTag(std::string_view tag);
+    /// Physics layer of the model's object. [Limits: 0 <= layer < 32]
+    void SetModelLayer(int layer);
+
+    AvatarModelRoot* Model() const { return m_model; }
+    Trail* GetTrail() const { return m_trail; }
+    float Speed() const { return m_speed; }
+    float InputValue() const { return m_inputValue; }
+    bool IsGrounded() const { return m_isGrounded; }
+    bool IsEnterSlope() const { return m_isEnterSlope; }
+    int LastTrailId() const { return m_lastTrailId; }
+    /// Whether the player controller lists this avatar (kept by the controller for O(1) membership tests).
+    bool IsInCrowd() const { return m_inCrowd; }
+    void SetInCrowd(bool inCrowd) { m_inCrowd = inCrowd; }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Reset();
+    void ResetBodyParts();
+    void ShowSnowTrail();
+    void StartToPlaySlopeAnim();
+    void StartToPlaySlopeAnimStep2();
+    void StartToPlaySlopeAnimStep3();
+
+    float m_inputValue = 0.0f;
+    float m_speed = 0.0f;
+    bool m_isGrounded = false;
+    int m_lastTrailId = -1;
+    Trail* m_trail = nullptr;
+    bool m_isEnterSlope = false;
+    float m_currentCheckGroundTime = 0.0f;
+    float m_modelRootInitHeight = 0.0f;
+    std::vector<Snow::Vector3> m_leaveTeamCollidInitPos;
+    std::vector<Snow::Vector3> m_leaveTeamCollidInitRotate;
+    bool m_inCrowd = false;
+};

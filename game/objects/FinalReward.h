@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace Snow
+{
+class Collider;
+class MeshRenderer;
+class SceneObject;
+class TextMesh;
+class Transform;
+}  // namespace Snow
+
+/// The data of one bonus block.
+struct FinalRewardData
+{
+    int Reward = 0;
+    float Scale = 1.0f;
+    Snow::Color Color = Snow::Color::White();
+};
+
+/// A bonus block behind the finish line: hidden until its debut; each crowd avatar that runs into it is
+/// consumed and adds its value, and the avatar that empties the crowd ends the level on it.
+class FinalReward : public Snow::Component
+{
+public:
+    // Set by the template.
+    Snow::TextMesh* m_rewardTxt = nullptr;
+    /// The block's renderer whose own material colour is set.
+    Snow::MeshRenderer* m_render = nullptr;
+    /// Switched on when an avatar enters; may be null.
+    Snow::SceneObject* m_effect = nullptr;
+    /// The visible block, hidden until the debut; may be null.
+    Snow::Transform* m_modelRoot = nullptr;
+
+    /// Stores the data, shows the value, scales the block to `Scale` and colours its material.
+    void Init(const FinalRewardData& rewardData);
+    /// Shows the model and punches it.
+    void Debut();
+    /// Hides the model.
+    void Hide();
+    const FinalRewardData& Data() const { return m_data; }
+
+    void OnTriggerEnter(Snow::Collider& other) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    void Punch();
+
+    FinalRewardData m_data;
+};

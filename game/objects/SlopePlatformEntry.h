@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <string>
+
+namespace Snow
+{
+class Collider;
+class Transform;
+}  // namespace Snow
+
+/// A ramp: tells every crowd avatar that enters or leaves its trigger; the jump is the avatar's.
+class SlopePlatformEntry : public Snow::Component
+{
+public:
+    /// The ramp model; its local scale is the ramp's size. Set by the template.
+    Snow::Transform* m_slopeModel = nullptr;
+
+    /// Applies the payload: a JSON 3-vector becomes the model's local scale; empty keeps it. Text that is not
+    /// a JSON 3-vector throws `std::runtime_error`.
+    void Init(const std::string& dataStr);
+    /// The JSON 3-vector of the model's local scale.
+    std::string PackData() const;
+
+    void OnTriggerEnter(Snow::Collider& other) override;
+    void OnTriggerExit(Snow::Collider& other) override;
+
+private:
+    void CheckIsEnterSlope(Snow::Collider& other, bool isEnter);
+};
