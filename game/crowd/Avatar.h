@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/course/AvatarData.h"
 #include "game/flow/GameEnums.h"
 
 #include <string>
@@ -21,12 +22,6 @@ class Transform;
 
 class AvatarModelRoot;
 class Trail;
-
-/// The decoded payload of a rescue skier.
-struct AvatarData
-{
-    bool ShowHelp = true;
-};
 
 /// One skier: a pooled "Human" object that either waits on the course as a rescue skier or belongs to the
 /// crowd and moves itself with the steering value the player controller hands it. Its model child carries
@@ -73,7 +68,7 @@ public:
     float m_checkGroundTime = 0.1f;
 
     /// Sets up a rescue skier from its JSON payload ({"ShowHelp":bool}); empty keeps the help flag. Plays
-    /// Idle. Text that is not JSON of that form throws `std::runtime_error` (a corrupt pattern).
+    /// Idle. Text that is not JSON of that form throws `PatternFormatError` (a corrupt pattern).
     void Init(const std::string& dataStr);
     /// The payload `Init` reads back.
     std::string PackData() const;

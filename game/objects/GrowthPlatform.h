@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/course/GrowthPlatformData.h"
 #include "game/flow/GameEnums.h"
 
 #include <optional>
@@ -15,13 +16,6 @@ class SceneObject;
 class TextMesh;
 class Transform;
 }  // namespace Snow
-
-/// The decoded payload of a gate.
-struct GrowthPlatformData
-{
-    GrowthPlatformType Type = GrowthPlatformType::MULTIPLE;
-    int Num = 0;
-};
 
 /// A gate that changes the size of the crowd as each avatar leaves its trigger: MULTIPLE adds N - 1
 /// neighbours to every avatar, ADD one neighbour for each of the first N avatars, SUB takes the first N.
@@ -44,7 +38,7 @@ public:
     Snow::TextMesh* m_txtOutline = nullptr;
 
     /// Applies the payload ({"Type":0..2,"Num":n}); empty keeps the current settings. Refreshes the look
-    /// and resets the model in every case. Text that is not JSON of that form throws `std::runtime_error`.
+    /// and resets the model in every case. Text that is not JSON of that form throws `PatternFormatError`.
     void Init(const std::string& dataStr);
     /// The type and the configured number as JSON, what `Init` reads back.
     std::string PackData() const;

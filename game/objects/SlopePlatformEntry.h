@@ -18,7 +18,7 @@ public:
     Snow::Transform* m_slopeModel = nullptr;
 
     /// Applies the payload: a JSON 3-vector becomes the model's local scale; empty keeps it. Text that is not
-    /// a JSON 3-vector throws `std::runtime_error`.
+    /// a JSON 3-vector throws `PatternFormatError`.
     void Init(const std::string& dataStr);
     /// The JSON 3-vector of the model's local scale.
     std::string PackData() const;

@@ -30,7 +30,7 @@ public:
     std::vector<Snow::Color> m_scoreColors;
 
     /// Applies the payload: a JSON 3-vector becomes the model's local scale; empty keeps it. Text that is not
-    /// a JSON 3-vector throws `std::runtime_error` (a corrupt pattern).
+    /// a JSON 3-vector throws `PatternFormatError` (a corrupt pattern).
     void Init(const std::string& dataStr);
     /// The JSON 3-vector of the model's local scale, what `Init` reads back.
     std::string PackData() const;
