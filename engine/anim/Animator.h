@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/anim/AnimClip.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Snow
+{
+
+/// An animation state player: states registered by name, each a procedural clip over the model's parts;
+/// `Play(name)` switches state with a brief blend. Parts are looked up once, when a state is added, and
+/// their rest pose is taken then; the pose is written in the late tick, and nothing allocates per frame.
+///
+///     auto* anim = model->AddComponent<Animator>();
+///     anim->AddState("Idle", idleClip);
+///     anim->AddState("Ski", skiClip);
+///     anim->Play("Ski");
+class Animator : public Component
+{
+public:
+    /// Blend time a new animator starts with. [Units: seconds]
+    static constexpr float DefaultBlendTime = 0.15f;
+
+    /// Registers (or replaces) the state `name`. The first state added is the one playing.
+    void AddState(std::string name, std::shared_ptr<const AnimClip> clip);
+    bool HasState(std::string_view name) const;
+
+    /// Plays the state `name`, blending from the current pose over the blend time. Playing the state
+    /// already playing goes on with it, unless it is a one-shot that has ended, which starts again.
+    /// An unknown name logs a warning and keeps the current state.
+    void Play(std::string_view name);
+    /// Name of the state playing; empty before any state was added.
+    const std::string& CurrentState() const;
+    /// Seconds since the current state started, animator speed applied.
+    float StateTime() const { return m_stateTime; }
+    /// Whether the current state is a one-shot clip that has reached its end.
+    bool IsStateFinished() const;
+
+    /// Seconds a state change blends over. [Limits: value >= 0; default 0.15]
+    void SetBlendTime(float seconds) { m_blendTime = seconds < 0.0f ? 0.0f : seconds; }
+    float BlendTime() const { return m_blendTime; }
+    /// Playback rate of every state. [Limits: value >= 0; default 1]
+    void SetSpeed(float speed) { m_speed = speed < 0.0f ? 0.0f : speed; }
+    float Speed() const { return m_speed; }
+    /// Seconds added to the time of looping clips, so a crowd sharing clips does not move in step.
+    void SetTimeOffset(float seconds) { m_timeOffset = seconds; }
+
+    /// Takes the current local placement of every bound part as its rest pose.
+    void CaptureRestPose();
+    /// Samples the current state and writes the pose now, advancing `dt` seconds first (the late tick
+    /// does this every frame). [Units: seconds]
+    void Evaluate(float dt);
+
+protected:
+    void LateTick(float dt) override;
+
+private:
+    struct Part
+    {
+        std::string path;
+        Transform* transform = nullptr;
+        Vector3 restPosition{0.0f};
+        Quaternion restRotation{1, 0, 0, 0};
+        AnimPartPose written;
+        bool hasWritten = false;
+    };
+    struct State
+    {
+        std::string name;
+        std::shared_ptr<const AnimClip> clip;
+        std::vector<int> slots;
+    };
+
+    int BindPart(const std::string& path);
+    int FindState(std::string_view name) const;
+    void EnterState(int index, bool blend);
+
+    std::vector<Part> m_parts;
+    std::vector<State> m_states;
+    std::vector<AnimPartPose> m_sampled;
+    std::vector<AnimPartPose> m_blendFrom;
+    int m_current = -1;
+    float m_stateTime = 0.0f;
+    float m_blendTime = DefaultBlendTime;
+    float m_blendElapsed = 0.0f;
+    bool m_blending = false;
+    float m_speed = 1.0f;
+    float m_timeOffset = 0.0f;
+};
+
+}  // namespace Snow

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/store/PreferenceStore.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Snow
+{
+
+/// The game's preference store as one static facade. Until `Open` it works on a store in memory (tests);
+/// `Open(dataDir)` switches to `prefs.sqlite3` in that folder (created if missing).
+///
+///     PlayerPrefs::Open(DefaultDataDir());
+///     PlayerPrefs::SetInt("PLAYER_COIN_KEY", PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0) + 100);
+///     PlayerPrefs::Save();
+class PlayerPrefs
+{
+public:
+    /// Name of the store file inside the data folder.
+    static constexpr const char* FileName = "prefs.sqlite3";
+
+    /// Opens the store in `dataDir`, closing the one open before. Never fails: see `PreferenceStore::OpenFile`.
+    static void Open(const std::filesystem::path& dataDir);
+    /// Closes the store file; the facade goes back to a fresh store in memory.
+    static void Close();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    /// Flushes the store to disk.
+    static void Save();
+
+    /// The store behind the facade.
+    static PreferenceStore& Store();
+};
+
+}  // namespace Snow
