@@ -1,0 +1,112 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Snow
+{
+
+/// A vertex colour with byte channels, as meshes store them.
+struct Color32
+{
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+
+    static Color32 From(const Color& c);
+    Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+    bool operator==(const Color32&) const = default;
+};
+
+/// An axis-aligned box by centre and size.
+struct Bounds
+{
+    Vector3 center{0.0f};
+    Vector3 size{0.0f};
+    Vector3 Min() const { return center - size * 0.5f; }
+    Vector3 Max() const { return center + size * 0.5f; }
+    bool operator==(const Bounds&) const = default;
+};
+
+/// Owned by a backend for a mesh or texture uploaded to the GPU; freed with its owner.
+class GpuResource
+{
+public:
+    virtual ~GpuResource() = default;
+};
+
+/// Triangle geometry: positions, normals, vertex colours with alpha, texture coordinates and indices.
+/// Shared by renderers through `std::shared_ptr<Mesh>`. A dynamic mesh is meant to be rewritten every
+/// frame: setting arrays of the size it already has reuses their storage, so steady-state updates do
+/// not allocate. Missing normals, colours or uvs default to up, white and zero when drawn.
+class Mesh
+{
+public:
+    Mesh() = default;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    /// A mesh rewritten often; its upload goes through a streaming buffer.
+    void MarkDynamic() { m_dynamic = true; }
+    bool IsDynamic() const { return m_dynamic; }
+
+    void SetVertices(std::span<const Vector3> positions);
+    void SetNormals(std::span<const Vector3> normals);
+    /// Tangents are kept for content that sets them; the built-in shaders do not read them.
+    void SetTangents(std::span<const Vector4> tangents);
+    void SetColors(std::span<const Color32> colors);
+    void SetColors(std::span<const Color> colors);
+    void SetUVs(std::span<const Vector2> uvs);
+    /// Triangle list, three indices per triangle. [Limits: every index < vertex count when drawn]
+    void SetIndices(std::span<const std::uint32_t> indices);
+    void SetTriangles(std::span<const int> indices);
+    /// Empties every array (keeps their storage).
+    void Clear();
+
+    const std::vector<Vector3>& Vertices() const { return m_positions; }
+    const std::vector<Vector3>& Normals() const { return m_normals; }
+    const std::vector<Vector4>& Tangents() const { return m_tangents; }
+    const std::vector<Color32>& Colors() const { return m_colors; }
+    const std::vector<Vector2>& UVs() const { return m_uvs; }
+    const std::vector<std::uint32_t>& Indices() const { return m_indices; }
+    int VertexCount() const { return static_cast<int>(m_positions.size()); }
+    int TriangleCount() const { return static_cast<int>(m_indices.size() / 3); }
+
+    /// Bounds in the mesh's own space; recomputed from the vertices unless set by hand.
+    const Bounds& GetBounds() const;
+    /// Fixes the bounds; later vertex changes do not recompute them.
+    void SetBounds(const Bounds& b);
+    void RecalculateBounds();
+    /// Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+
+    /// Grows with every change; backends compare it to know when to upload again.
+    std::uint64_t Version() const { return m_version; }
+
+    /// Backend only: the GPU copy of this mesh.
+    GpuResource* GetGpu() const { return m_gpu.get(); }
+    void SetGpu(std::unique_ptr<GpuResource> gpu) const { m_gpu = std::move(gpu); }
+
+private:
+    void Touch();
+
+    std::vector<Vector3> m_positions;
+    std::vector<Vector3> m_normals;
+    std::vector<Vector4> m_tangents;
+    std::vector<Color32> m_colors;
+    std::vector<Vector2> m_uvs;
+    std::vector<std::uint32_t> m_indices;
+    mutable Bounds m_bounds;
+    mutable bool m_boundsDirty = true;
+    bool m_boundsFixed = false;
+    bool m_dynamic = false;
+    std::uint64_t m_version = 1;
+    mutable std::unique_ptr<GpuResource> m_gpu;
+};
+
+}  // namespace Snow
