@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Snow
+{
+
+/// The buckets of one list that an entry occupies; `oversize` entries sit in a list every query visits.
+struct GridRange
+{
+    int lo = 0;
+    int hi = -1;
+    bool oversize = false;
+    bool placed = false;
+};
+
+/// Entries (proxy ids) in lists, each list bucketed along the world z axis. A course is long in z and
+/// narrow in x, so a query only looks at the few buckets its own z extent covers. Entries too long for
+/// buckets, or with a non-finite extent, go to the list's oversize set. Buckets keep their capacity, so
+/// moving entries costs no allocations once the grid has grown to the course.
+class BroadphaseGrid
+{
+public:
+    /// Bucket length along z. [Units: world units]
+    static constexpr float kCell = 4.0f;
+    /// Longest entry kept in buckets, in buckets; longer ones are oversize.
+    static constexpr int kMaxEntrySpan = 256;
+    /// Most buckets a list spans; entries beyond are oversize.
+    static constexpr int kMaxListSpan = 1 << 15;
+
+    explicit BroadphaseGrid(int listCount) : m_lists(static_cast<size_t>(listCount)) {}
+
+    /// Puts `id` into `list` over [zmin, zmax], or moves it there from `range` (its current place).
+    void Place(std::uint32_t id, int list, float zmin, float zmax, GridRange& range);
+    /// Takes `id` out of `list`.
+    void Remove(std::uint32_t id, int list, GridRange& range);
+    /// Entries in `list`.
+    int Count(int list) const { return m_lists[static_cast<size_t>(list)].count; }
+
+    /// Calls visit(id) for each entry of `list` in a bucket overlapping [zmin, zmax] and each oversize
+    /// entry; an entry spanning several of those buckets is visited once per bucket.
+    template <typename F>
+    void Query(int list, float zmin, float zmax, F&& visit) const
+    {
+        const List& l = m_lists[static_cast<size_t>(list)];
+        for (std::uint32_t id : l.oversize)
+            visit(id);
+        if (l.buckets.empty())
+            return;
+        int lo = 0;
+        int hi = 0;
+        if (!std::isfinite(zmin) || !std::isfinite(zmax))
+        {
+            lo = l.origin;
+            hi = l.origin + static_cast<int>(l.buckets.size()) - 1;
+        }
+        else
+        {
+            lo = Bucket(zmin);
+            hi = Bucket(zmax);
+        }
+        const int first = lo > l.origin ? lo : l.origin;
+        const int lastBucket = l.origin + static_cast<int>(l.buckets.size()) - 1;
+        const int last = hi < lastBucket ? hi : lastBucket;
+        for (int k = first; k <= last; ++k)
+            for (std::uint32_t id : l.buckets[static_cast<size_t>(k - l.origin)])
+                visit(id);
+    }
+
+private:
+    struct List
+    {
+        std::vector<std::vector<std::uint32_t>> buckets;
+        std::vector<std::uint32_t> oversize;
+        int origin = 0;
+        int count = 0;
+    };
+
+    static int Bucket(float z)
+    {
+        const float k = std::floor(z / kCell);
+        // Far-away values clamp; they are outside any real list anyway.
+        if (k < -1.0e9f)
+            return -1000000000;
+        if (k > 1.0e9f)
+            return 1000000000;
+        return static_cast<int>(k);
+    }
+    bool Reserve(List& l, int lo, int hi);
+    static void Erase(std::vector<std::uint32_t>& v, std::uint32_t id);
+
+    std::vector<List> m_lists;
+};
+
+}  // namespace Snow

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+
+#include <glm/mat3x3.hpp>
+
+namespace Snow
+{
+
+/// An axis-aligned box in world space.
+struct Aabb
+{
+    Vector3 min{0.0f};
+    Vector3 max{0.0f};
+
+    bool Overlaps(const Aabb& o) const
+    {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+               min.z <= o.max.z && o.min.z <= max.z;
+    }
+};
+
+/// A collider's volume in world space. Spheres and capsules are a segment [a, b] swept by `radius`
+/// (a sphere has a == b); boxes are `center`, the unit axes in the columns of `axes` and `half` extents.
+struct WorldShape
+{
+    ColliderShape kind = ColliderShape::Sphere;
+    Vector3 a{0.0f};
+    Vector3 b{0.0f};
+    float radius = 0.0f;
+    Vector3 center{0.0f};
+    glm::mat3 axes{1.0f};
+    Vector3 half{0.0f};
+    Aabb bounds;
+
+    bool IsBox() const { return kind == ColliderShape::Box; }
+};
+
+/// The world volume of `collider` under the given world placement. Negative dimensions count as zero.
+WorldShape MakeWorldShape(const Collider& collider, const Vector3& position, const Quaternion& rotation,
+                          const Vector3& scale);
+
+/// Whether two volumes touch (touching surfaces count).
+bool ShapesOverlap(const WorldShape& s, const WorldShape& t);
+
+/// Whether a volume touches the sphere.
+bool ShapeOverlapsSphere(const WorldShape& s, const Vector3& center, float radius);
+
+/// The first entry of the ray origin + t * dir (dir unit length) into the volume with 0 <= t <= maxT.
+/// A ray starting inside the volume does not hit it.
+bool RayShape(const WorldShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t,
+              Vector3& normal);
+
+/// Squared distance between segments [p1, q1] and [p2, q2].
+float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2);
+
+/// Squared distance between the segment [p, q] and an oriented box.
+float SegmentBoxDistanceSq(const Vector3& p, const Vector3& q, const WorldShape& box);
+
+}  // namespace Snow
