@@ -77,7 +77,8 @@ public:
 
 private:
     friend class TweenSystem;
-    Tween(TweenSystem* system, std::weak_ptr<const char> systemLife, std::uint32_t index, std::uint32_t generation)
+    Tween(TweenSystem* system, std::weak_ptr<const char> systemLife, std::uint32_t index,
+          std::uint32_t generation)
         : m_system(system), m_systemLife(std::move(systemLife)), m_index(index), m_generation(generation)
     {
     }

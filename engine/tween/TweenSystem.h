@@ -38,7 +38,8 @@ public:
     Tween LocalMoveY(Transform& t, float end, float duration) { return LocalMoveAxis(t, 1, end, duration); }
     Tween LocalMoveZ(Transform& t, float end, float duration) { return LocalMoveAxis(t, 2, end, duration); }
     /// Local rotation toward Euler angles `endDegrees`, turning as `mode` says.
-    Tween LocalRotate(Transform& t, const Vector3& endDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    Tween LocalRotate(Transform& t, const Vector3& endDegrees, float duration,
+                      RotateMode mode = RotateMode::Fast);
     /// Local scale to `end`.
     Tween Scale(Transform& t, const Vector3& end, float duration);
     /// Local scale to the uniform `end`.
@@ -46,11 +47,14 @@ public:
 
     /// Punches the local position by `punch` and springs back; it ends exactly where it started.
     /// `vibrato` is the number of swings, `elasticity` (0..1) how far it swings past the start.
-    Tween PunchPosition(Transform& t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    Tween PunchPosition(Transform& t, const Vector3& punch, float duration, int vibrato = 10,
+                        float elasticity = 1.0f);
     /// Punches the local scale by `punch` (added to the start scale) and springs back.
-    Tween PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    Tween PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato = 10,
+                     float elasticity = 1.0f);
     /// Punches the local rotation by Euler angles `punch` (degrees) and springs back.
-    Tween PunchRotation(Transform& t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    Tween PunchRotation(Transform& t, const Vector3& punch, float duration, int vibrato = 10,
+                        float elasticity = 1.0f);
     /// Shakes the local position within `strength` per axis: `vibrato` shakes over `duration`, each new
     /// direction within `randomness` degrees of the reverse of the last; with `fadeOut` the strength falls
     /// to zero. It always ends with no offset. Random draws come from the shared `Random` source.
@@ -100,8 +104,10 @@ public:
                 const Color c = get();
                 return Vector4(c.r, c.g, c.b, c.a);
             },
-            [set](const Vector4& v) mutable { set(Color{v.x, v.y, v.z, v.w}); }, Vector4(end.r, end.g, end.b, end.a),
-            duration);
+            [set](const Vector4& v) mutable {
+                set(Color{v.x, v.y, v.z, v.w});
+            },
+            Vector4(end.r, end.g, end.b, end.a), duration);
     }
 
     /// Ends every tween keyed by `target` (a transform, or what `SetTarget` gave); with `complete` each
@@ -112,7 +118,7 @@ public:
     /// Whether some running tween is keyed by `target`.
     bool IsTweening(const void* target) const;
     /// Running tweens.
-    int ActiveCount() const { return static_cast<int>(m_active.size()); }
+    int ActiveCount() const { return m_aliveCount; }
 
     void Update(float dt) override;
 
@@ -169,6 +175,7 @@ private:
         Vector4 to{0.0f};
         Quaternion fromRotation{1, 0, 0, 0};
         Quaternion toRotation{1, 0, 0, 0};
+        int loopIndex = 0;
         int shakeSegment = -1;
         Vector3 shakeFrom{0.0f};
         Vector3 shakeTo{0.0f};
@@ -189,20 +196,22 @@ private:
     Record* Resolve(std::uint32_t index, std::uint32_t generation);
     Tween HandleOf(std::uint32_t index);
     bool TargetAlive(const Record& r) const;
+    void Step(std::uint32_t index, float dt);
     void StartUp(Record& r);
-    void Apply(Record& r, float loopTime);
+    void Apply(Record& r, float t, bool backward);
+    void ApplyProgress(Record& r, float p);
     void ApplyFinal(Record& r);
-    Vector3 ShakeOffset(Record& r, float time);
-    void Write(Record& r, const Vector4& value);
-    Vector4 Read(const Record& r) const;
-    void Finish(std::uint32_t index, bool complete);
-    void Invoke(std::function<void()>& callback);
+    Vector3 VibrationOffset(Record& r, float t);
+    void WriteVibration(Record& r, const Vector3& offset);
+    void Finish(std::uint32_t index, bool complete, bool writeFinal = true);
+    static void Invoke(std::function<void()>& callback);
 
     // A deque keeps records in place while callbacks make new tweens during an update.
     std::deque<Record> m_records;
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_active;
     std::vector<std::uint32_t> m_pending;
+    int m_aliveCount = 0;
     bool m_updating = false;
     std::shared_ptr<char> m_life;
 };

@@ -13,20 +13,35 @@ class Tweens
 public:
     static TweenSystem& System() { return Scene::Current().GetSystem<TweenSystem>(); }
 
-    static Tween Move(Transform& t, const Vector3& end, float duration) { return System().Move(t, end, duration); }
+    static Tween Move(Transform& t, const Vector3& end, float duration)
+    {
+        return System().Move(t, end, duration);
+    }
     static Tween LocalMove(Transform& t, const Vector3& end, float duration)
     {
         return System().LocalMove(t, end, duration);
     }
-    static Tween LocalMoveX(Transform& t, float end, float duration) { return System().LocalMoveX(t, end, duration); }
-    static Tween LocalMoveY(Transform& t, float end, float duration) { return System().LocalMoveY(t, end, duration); }
-    static Tween LocalMoveZ(Transform& t, float end, float duration) { return System().LocalMoveZ(t, end, duration); }
+    static Tween LocalMoveX(Transform& t, float end, float duration)
+    {
+        return System().LocalMoveX(t, end, duration);
+    }
+    static Tween LocalMoveY(Transform& t, float end, float duration)
+    {
+        return System().LocalMoveY(t, end, duration);
+    }
+    static Tween LocalMoveZ(Transform& t, float end, float duration)
+    {
+        return System().LocalMoveZ(t, end, duration);
+    }
     static Tween LocalRotate(Transform& t, const Vector3& endDegrees, float duration,
                              RotateMode mode = RotateMode::Fast)
     {
         return System().LocalRotate(t, endDegrees, duration, mode);
     }
-    static Tween Scale(Transform& t, const Vector3& end, float duration) { return System().Scale(t, end, duration); }
+    static Tween Scale(Transform& t, const Vector3& end, float duration)
+    {
+        return System().Scale(t, end, duration);
+    }
     static Tween Scale(Transform& t, float end, float duration) { return System().Scale(t, end, duration); }
     static Tween PunchPosition(Transform& t, const Vector3& punch, float duration, int vibrato = 10,
                                float elasticity = 1.0f)
@@ -79,7 +94,8 @@ public:
         return System().ToColor(std::move(get), std::move(set), end, duration);
     }
 
-    /// Ends every tween keyed by `target`; with `complete` each jumps to its end first. See `TweenSystem::Kill`.
+    /// Ends every tween keyed by `target`; with `complete` each jumps to its end first. See
+    /// `TweenSystem::Kill`.
     static int Kill(const void* target, bool complete = false) { return System().Kill(target, complete); }
     static bool IsTweening(const void* target) { return System().IsTweening(target); }
 };
