@@ -3,6 +3,8 @@
 #include "engine/scene/Component.h"
 #include "framework/events/Singleton.h"
 
+#include <memory>
+
 namespace Snow
 {
 class SpriteAtlas;
@@ -13,6 +15,6 @@ class AtlasMgr : public Snow::Component, public Quarn::SceneSingleton<AtlasMgr>
 {
 public:
     // Set by the scene.
-    Snow::SpriteAtlas* FlagAtlas = nullptr;
-    Snow::SpriteAtlas* RankIconAtlas = nullptr;
+    std::shared_ptr<Snow::SpriteAtlas> FlagAtlas;
+    std::shared_ptr<Snow::SpriteAtlas> RankIconAtlas;
 };

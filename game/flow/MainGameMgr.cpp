@@ -1,0 +1,357 @@
+#include "game/flow/MainGameMgr.h"
+
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "framework/events/EventListener.h"
+#include "framework/pools/PoolManager.h"
+#include "framework/timers/TimerManager.h"
+#include "game/crowd/Avatar.h"
+#include "game/crowd/MainCamera.h"
+#include "game/crowd/PlayerController.h"
+#include "game/data/PlayerDataMgr.h"
+#include "game/flow/Consts.h"
+#include "game/flow/LoadingTransitionMgr.h"
+#include "game/objects/Animal.h"
+#include "game/objects/FinalReward.h"
+#include "game/objects/FinalRewardCreator.h"
+#include "game/ui/FinishUI.h"
+#include "game/ui/HUD.h"
+#include "game/ui/LevelProgressUI.h"
+#include "game/ui/MainGameUIMgr.h"
+#include "game/ui/StartUI.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace
+{
+constexpr float kFadeTime = 0.6f;
+constexpr float kRewardDebutDelay = 0.2f;
+constexpr float kFinishUIDelay = 1.5f;
+constexpr float kWinSlideTime = 0.4f;
+
+PlayerDataMgr& PlayerData() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
+
+// Timer callbacks may outlive the scene; each re-checks that the manager is still there.
+void After(float seconds, std::function<void()> action)
+{
+    Quarn::Singleton<Quarn::Timer::TimerManager>::Instance()->Add(
+        seconds, [action = std::move(action)](const std::any&) { action(); });
+}
+}  // namespace
+
+MainGameMgr::MainGameMgr() : m_eventListener(std::make_unique<Quarn::Event::EventListener>()) {}
+
+MainGameMgr::~MainGameMgr() = default;
+
+void MainGameMgr::OnStart()
+{
+    m_eventListener->ListenForEvent(
+        EventId(EGameEventTypes::ON_TRIGGER_TREE), [this](const std::any& data) { return OnTriggerTree(data); },
+        false, 0);
+    m_eventListener->ListenForEvent(
+        EventId(EGameEventTypes::ON_AVATAR_LEAVE_TEAM),
+        [this](const std::any& data) { return OnAvatarLeaveTeam(data); }, false, 0);
+    PlayerData().Init();
+    AdjustCamSize();
+    PutBoundary();
+    ResetAll();
+}
+
+void MainGameMgr::OnDestroy()
+{
+    if (m_eventListener)
+    {
+        m_eventListener->Destroy();
+        m_eventListener.reset();
+    }
+}
+
+void MainGameMgr::ChangeState(GameState state)
+{
+    m_state = state;
+    switch (state)
+    {
+    case GameState::Init:
+        Init();
+        break;
+    case GameState::Play:
+        Play();
+        break;
+    case GameState::Finish:
+        Finish();
+        break;
+    case GameState::Failed:
+        Failed();
+        break;
+    case GameState::BonusFinish:
+        break;
+    }
+}
+
+void MainGameMgr::ResetAll()
+{
+    StopAnimals();
+    Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->RecoverAllPools();
+    if (m_playerCtrl)
+        m_playerCtrl->Reset();
+    if (MainCamera* cam = MainCamera::Instance())
+        cam->Reset();
+
+    m_currentFeverNum = 0;
+    Snow::Scene& scene = GetSceneObject().GetScene();
+    for (const Snow::Ref<Snow::SceneObject>& root : m_patternRoots)
+        if (Snow::SceneObject* obj = root.Get())
+            scene.Destroy(obj);
+    m_animals.clear();
+    m_patternRoots.clear();
+    m_addReward = 0;
+    m_gameTime = 0.0f;
+    ChangeState(GameState::Init);
+}
+
+void MainGameMgr::InitPools()
+{
+    if (HasInitPool)
+        return;
+    HasInitPool = true;
+    Quarn::Pool::PoolManager* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+    pools->InitPool(std::string(Consts::Resource::LandingEffect), 10);
+    pools->InitPool(std::string(Consts::Resource::Human), 30);
+    pools->InitPool(std::string(Consts::Resource::TreeRoot), 100);
+    pools->InitPool(std::string(Consts::Resource::SlopePlatform), 10);
+    pools->InitPool(std::string(Consts::Resource::Animal), 5);
+    pools->InitPool(std::string(Consts::Resource::GrowthPlatform), 10);
+    pools->InitPool(std::string(Consts::Resource::FinishLine), 1);
+    pools->InitPool(std::string(Consts::Resource::HumanDisappearEffect), 10);
+    pools->InitPool(std::string(Consts::Resource::FinalReward), 15);
+    pools->InitPool(std::string(Consts::Resource::FinalLastReward), 1);
+}
+
+void MainGameMgr::Init()
+{
+    InitPools();
+    if (m_loadingTransitionObj)
+        m_loadingTransitionObj->GetSceneObject().SetActive(m_isDebug);
+
+    PlayerDataMgr& data = PlayerData();
+    if (m_isDebug && m_DebugLevel != 0)
+        data.SetMapLevel(m_DebugLevel);
+    const int level = data.MapLevel();
+    if (m_snowLevelTxt)
+        m_snowLevelTxt->SetText(fmt::format("Level {0}", level));
+
+    if (m_hud)
+    {
+        m_hud->UpdateUI();
+        m_hud->VisibleCoin(true);
+        m_hud->VisibleHighScore(true);
+        m_hud->VisibleScoreTxt(false);
+    }
+
+    const float speed =
+        Snow::Mathf::Clamp(m_playerMinSpeed + (level - 1) * 0.1f, m_playerMinSpeed, m_playerMaxSpeed);
+    if (m_playerCtrl)
+    {
+        m_playerCtrl->SetInitSpeed(speed);
+        m_playerCtrl->Init(m_playerInitPos);
+    }
+
+    ChangeColor();
+    CreateMap();
+
+    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+    {
+        m_levelProgressUI = ui->ShowUI<LevelProgressUI>(std::string(Consts::UI::LevelProgressUI));
+        if (m_levelProgressUI)
+            m_levelProgressUI->Init(level, level + 1);
+        if (StartUI* start = ui->ShowUI<StartUI>(std::string(Consts::UI::StartUI)))
+            start->Init();
+    }
+
+    Snow::Analytics::GameStarted(std::to_string(level));
+}
+
+void MainGameMgr::OnStartUITap()
+{
+    m_state = GameState::Play;
+    Play();
+    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+        ui->CloseUI(std::string(Consts::UI::StartUI));
+    if (m_levelProgressUI)
+        m_levelProgressUI->PlayAnim();
+}
+
+void MainGameMgr::Play()
+{
+    for (Animal* animal : m_animals)
+        animal->StartAI();
+    if (m_hud)
+    {
+        m_hud->VisibleCoin(false);
+        m_hud->VisibleHighScore(false);
+        m_hud->UpdateScore(m_currentScore);
+        m_hud->VisibleScoreTxt(true);
+    }
+}
+
+void MainGameMgr::Tick(float dt)
+{
+    if (m_state != GameState::Play)
+        return;
+    MainCamera* cam = MainCamera::Instance();
+    if (Snow::Transform* target = cam ? cam->GetTarget() : nullptr; target && m_levelProgressUI)
+    {
+        // A finish line at the very start of the course leaves nothing to measure: count it as reached.
+        const float ratio = m_finishLinePosZ != 0.0f ? (m_finishLinePosZ - target->Position().z) / m_finishLinePosZ
+                                                     : 0.0f;
+        m_levelProgressUI->UpdateProgress(1.0f - Snow::Mathf::Clamp01(std::isfinite(ratio) ? ratio : 0.0f));
+    }
+    if (m_isDebug)
+    {
+        m_gameTime += dt;
+        if (m_debugTimeTxt)
+            m_debugTimeTxt->SetText(fmt::format("{0}", m_gameTime));
+    }
+}
+
+Quarn::Event::OptionalEventResult MainGameMgr::OnTriggerTree(const std::any&)
+{
+    if (m_state != GameState::Play)
+        return std::nullopt;
+    ++m_currentFeverNum;
+    m_currentScore += m_currentFeverNum;
+    if (m_hud)
+        m_hud->UpdateScore(m_currentScore);
+    return std::nullopt;
+}
+
+Quarn::Event::OptionalEventResult MainGameMgr::OnAvatarLeaveTeam(const std::any&)
+{
+    m_currentFeverNum = 0;
+    return std::nullopt;
+}
+
+void MainGameMgr::OnFinishLine()
+{
+    if (m_state != GameState::Play)
+        return;
+    m_state = GameState::Finish;
+    Finish();
+}
+
+void MainGameMgr::Finish()
+{
+    PlayerDataMgr& data = PlayerData();
+    Snow::Analytics::GameFinished(true, m_currentScore, std::to_string(data.MapLevel()));
+    data.SetMapLevel(data.MapLevel() + 1);
+    data.ResetMapData();
+    data.ChangeColor();
+    StopAnimals();
+    if (m_levelProgressUI)
+    {
+        m_levelProgressUI->UpdateProgress(1.0f);
+        m_levelProgressUI->VisibleGotImg(true);
+    }
+    if (data.MaxScore() < m_currentScore)
+        data.SetMaxScore(m_currentScore);
+
+    Snow::Ref<MainGameMgr> self(this);
+    After(kRewardDebutDelay, [self] {
+        if (MainGameMgr* mgr = self.Get(); mgr && mgr->m_finalRewardCreator)
+            mgr->m_finalRewardCreator->DebutFinalRewards();
+    });
+}
+
+void MainGameMgr::Failed()
+{
+    PlayerDataMgr& data = PlayerData();
+    data.ChangeColor();
+    Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(data.MapLevel()));
+    StopAnimals();
+    m_currentScore = 0;
+
+    Snow::Ref<MainGameMgr> self(this);
+    After(kFinishUIDelay, [self] {
+        if (MainGameMgr* mgr = self.Get())
+            mgr->ShowFinishUI(0, false);
+    });
+}
+
+void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
+{
+    m_state = GameState::BonusFinish;
+    if (avatar)
+    {
+        if (finalReward)
+        {
+            Snow::Transform& at = avatar->GetTransform();
+            const Snow::Vector3 block = finalReward->GetTransform().Position();
+            Snow::Tweens::Move(at, Snow::Vector3(block.x, at.Position().y, block.z), kWinSlideTime);
+            if (MainCamera* cam = MainCamera::Instance())
+                cam->FocusOnWinAvatar(block);
+        }
+        avatar->PlayAnim(PlayerAnim::Win);
+    }
+
+    Snow::Ref<MainGameMgr> self(this);
+    After(kFinishUIDelay, [self] {
+        MainGameMgr* mgr = self.Get();
+        if (!mgr)
+            return;
+        if (mgr->m_hud)
+            mgr->m_hud->VisibleCoin(true);
+        // MapLevel was raised at the finish line, so this is 100 times the level just completed.
+        mgr->ShowFinishUI(mgr->m_addReward + PlayerData().MapLevel() * 100 - 100, true);
+    });
+}
+
+void MainGameMgr::ShowFinishUI(int reward, bool isWin)
+{
+    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+        if (FinishUI* finish = ui->ShowUI<FinishUI>(std::string(Consts::UI::FinishUI)))
+            finish->Init(reward, isWin);
+}
+
+void MainGameMgr::AddFinalReward(int reward) { m_addReward += reward; }
+
+void MainGameMgr::RegisterAnimal(Animal* animal)
+{
+    if (animal && std::find(m_animals.begin(), m_animals.end(), animal) == m_animals.end())
+        m_animals.push_back(animal);
+}
+
+void MainGameMgr::StopAnimals()
+{
+    for (Animal* animal : m_animals)
+        animal->Stop();
+}
+
+void MainGameMgr::OnContinueNextLevel()
+{
+    Snow::Ref<MainGameMgr> self(this);
+    auto rebuild = [self] {
+        MainGameMgr* mgr = self.Get();
+        if (!mgr)
+            return;
+        mgr->ResetAll();
+        if (LoadingTransitionMgr* overlay = LoadingTransitionMgr::Instance())
+            overlay->PlayFadeOut(Snow::Color::Black(), kFadeTime, nullptr);
+    };
+    LoadingTransitionMgr* overlay = LoadingTransitionMgr::Instance();
+    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+        ui->CloseUI(std::string(Consts::UI::FinishUI));
+    // A game scene opened on its own (not through the start-up scene, not in debug mode) has no live
+    // overlay; the level is then rebuilt without the fade.
+    if (overlay)
+        overlay->PlayFadeIn(Snow::Color::Black(), kFadeTime, std::move(rebuild));
+    else
+        rebuild();
+}

@@ -1,0 +1,163 @@
+// Course assembly and the one-time fitting of the view: the parts of MainGameMgr that build the world.
+#include "game/flow/MainGameMgr.h"
+
+#include "engine/core/Random.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "framework/events/Singleton.h"
+#include "framework/pools/PoolManager.h"
+#include "game/course/ColorMgr.h"
+#include "game/course/MainMapObj.h"
+#include "game/course/MapPattern.h"
+#include "game/course/MapPatternMgr.h"
+#include "game/crowd/MainCamera.h"
+#include "game/data/PlayerDataMgr.h"
+#include "game/flow/Consts.h"
+#include "game/objects/FinalRewardCreator.h"
+
+#include <string>
+
+namespace
+{
+constexpr float kCourseEndZ = 500.0f;
+constexpr float kMinPatternGap = 3.0f;
+constexpr float kMaxPatternGap = 6.0f;
+constexpr float kFinishLineOffset = 5.0f;
+constexpr float kRewardRowOffset = 20.0f;
+constexpr int kRandomCoursePatterns = 9;
+constexpr int kLastFixedLevel = 10;
+constexpr float kReferenceAspect = 0.5625f;
+constexpr float kBoundaryHeight = 0.7f;
+constexpr float kBoundaryZ = -18.0f;
+constexpr float kBoundaryDepth = 10.0f;
+
+PlayerDataMgr& PlayerData() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
+}  // namespace
+
+void MainGameMgr::ChangeColor()
+{
+    PlayerMapData& mapData = PlayerData().GetMapData();
+    if (m_isDebug)
+        mapData.ColorIdx = m_debugColorIdx;
+    const ColorMgr* colors = m_colorMgr ? m_colorMgr : ColorMgr::Instance();
+    if (!m_treeRenderMat || !colors)
+        return;
+    m_treeRenderMat->SetColor("_Color", colors->GetTreeColor(mapData.ColorIdx));
+    m_treeRenderMat->SetColor("_SColor", colors->GetTreeShadowColor(mapData.ColorIdx));
+}
+
+void MainGameMgr::CreateMap()
+{
+    std::vector<int> patternIdxs;
+    if (m_isDebug)
+    {
+        if (m_debugTimeTxt)
+            m_debugTimeTxt->GetSceneObject().SetActive(true);
+        patternIdxs = m_debugPatternIdx;
+    }
+    else
+    {
+        PlayerDataMgr& data = PlayerData();
+        const int level = data.MapLevel();
+        if (level <= kLastFixedLevel)
+        {
+            patternIdxs.push_back(level);
+        }
+        else
+        {
+            // Kept until the level is won, so a failed level is replayed on the same course, also after a
+            // restart of the program.
+            PlayerMapData& mapData = data.GetMapData();
+            if (mapData.PatternIdxs.empty())
+            {
+                for (int i = 0; i < kRandomCoursePatterns; ++i)
+                    mapData.PatternIdxs.push_back(GetRandomPatternIdx());
+                data.SaveMapData();
+            }
+            patternIdxs = mapData.PatternIdxs;
+        }
+    }
+    CreateMapPattern(patternIdxs);
+    if (!m_animals.empty() && m_mainMapRoot)
+        m_mainMapRoot->BuildNaviMesh();
+}
+
+int MainGameMgr::GetRandomPatternIdx() const
+{
+    const int r = Snow::Random::Range(0, 8);
+    if (r <= 2)
+        return Snow::Random::Range(11, 16);
+    if (r <= 4)
+        return Snow::Random::Range(16, 21);
+    if (r <= 6)
+        return Snow::Random::Range(21, 26);
+    return Snow::Random::Range(26, 29);
+}
+
+void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
+{
+    Snow::Transform* courseRoot = m_mainMapRoot ? &m_mainMapRoot->GetTransform() : nullptr;
+    float z = m_patternInitPos ? m_patternInitPos->Position().z : 0.0f;
+    for (size_t i = 0; z < kCourseEndZ && i < patternIdxs.size(); ++i)
+    {
+        MapPattern* pattern = m_patternMgr ? m_patternMgr->CreatePatten(patternIdxs[i]) : nullptr;
+        if (!pattern)
+            continue;
+        Snow::Transform& t = pattern->GetTransform();
+        t.SetParent(courseRoot, false);
+        t.SetPosition(Snow::Vector3(0.0f, 0.0f, z));
+        m_patternRoots.emplace_back(&pattern->GetSceneObject());
+        const float length = pattern->EndPos() ? pattern->EndPos()->GetTransform().LocalPosition().z : 0.0f;
+        z += length + Snow::Random::Range(kMinPatternGap, kMaxPatternGap);
+    }
+
+    m_finishLinePosZ = z + kFinishLineOffset;
+    if (Snow::SceneObject* finishLine =
+            Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(std::string(Consts::Resource::FinishLine)))
+    {
+        finishLine->GetTransform().SetPosition(Snow::Vector3(0.0f, 0.0f, m_finishLinePosZ));
+        m_finishLinePosZ = finishLine->GetTransform().Position().z;
+    }
+
+    if (m_finalRewardCreator)
+    {
+        if (Snow::SceneObject* rewards = m_finalRewardCreator->Create(PlayerData().MapLevel()))
+        {
+            m_patternRoots.emplace_back(rewards);
+            rewards->GetTransform().SetParent(courseRoot, false);
+            rewards->GetTransform().SetPosition(Snow::Vector3(0.0f, 0.0f, z + kRewardRowOffset));
+        }
+    }
+}
+
+void MainGameMgr::AdjustCamSize()
+{
+    MainCamera* mainCam = MainCamera::Instance();
+    Snow::Camera* cam = mainCam ? mainCam->Camera() : nullptr;
+    if (!cam || Snow::Screen::Width() <= 0 || Snow::Screen::Height() <= 0)
+        return;
+    const float aspect = static_cast<float>(Snow::Screen::Width()) / static_cast<float>(Snow::Screen::Height());
+    mainCam->SetSize(cam->OrthographicSize() / aspect * kReferenceAspect);
+}
+
+void MainGameMgr::PutBoundary()
+{
+    MainCamera* mainCam = MainCamera::Instance();
+    Snow::Camera* cam = mainCam ? mainCam->Camera() : nullptr;
+    if (!cam)
+        return;
+    if (m_boundaryLeft)
+    {
+        const Snow::Vector3 p = cam->ScreenToWorldPoint(Snow::Vector3(0.0f, 0.0f, kBoundaryDepth));
+        m_boundaryLeft->GetTransform().SetPosition(Snow::Vector3(p.x, kBoundaryHeight, kBoundaryZ));
+    }
+    if (m_boundaryRight)
+    {
+        const Snow::Vector3 p = cam->ScreenToWorldPoint(
+            Snow::Vector3(static_cast<float>(Snow::Screen::Width()), 0.0f, kBoundaryDepth));
+        m_boundaryRight->GetTransform().SetPosition(Snow::Vector3(p.x, kBoundaryHeight, kBoundaryZ));
+    }
+}

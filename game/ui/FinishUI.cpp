@@ -1,0 +1,99 @@
+#include "game/ui/FinishUI.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
+#include "framework/events/Singleton.h"
+#include "game/data/PlayerDataMgr.h"
+#include "game/flow/MainGameMgr.h"
+
+#include <string>
+
+namespace
+{
+void SetActive(Snow::SceneObject* obj, bool active)
+{
+    if (obj)
+        obj->SetActive(active);
+}
+void SetActive(Snow::Button* button, bool active)
+{
+    if (button)
+        button->GetSceneObject().SetActive(active);
+}
+}  // namespace
+
+void FinishUI::Init(int targetCoin, bool isWin)
+{
+    if (m_coinGroup)
+        m_coinGroup->SetAlpha(0.0f);
+    m_currentVale = 0;
+    m_targetCoin = targetCoin;
+
+    SetActive(m_clickContinue, false);
+    SetActive(m_win, false);
+    SetActive(m_loseWin, false);
+    SetActive(m_loseTryAgain, false);
+    SetActive(m_victoryEffect, false);
+
+    Snow::SceneObject* panel = isWin ? m_win : m_loseWin;
+    if (!panel)
+        return;
+    Snow::Transform& t = panel->GetTransform();
+    Snow::Vector3 p = t.LocalPosition();
+    t.SetLocalPosition(Snow::Vector3(-1000.0f, p.y, p.z));
+    if (isWin && m_coinGroup)
+        Snow::UITweens::Fade(*m_coinGroup, 1.0f, 0.6f);
+    panel->SetActive(true);
+
+    Snow::Ref<FinishUI> self(this);
+    Snow::Tweens::Kill(&t, false);
+    Snow::Tweens::LocalMoveX(t, 0.0f, 0.6f)
+        .SetEase(Snow::Ease::OutCubic)
+        .SetSnapping(false)
+        .OnComplete([self, isWin, targetCoin] {
+            FinishUI* ui = self.Get();
+            if (!ui)
+                return;
+            if (!isWin)
+            {
+                SetActive(ui->m_loseTryAgain, true);
+                return;
+            }
+            SetActive(ui->m_victoryEffect, true);
+            Snow::Tweens::ToInt([self] { return self ? self->m_currentVale : 0; },
+                                [self](int v) {
+                                    if (FinishUI* u = self.Get())
+                                        u->m_currentVale = v;
+                                },
+                                targetCoin, 1.0f)
+                .SetEase(Snow::Ease::OutCubic)
+                .SetLink(ui->GetLifetime());
+            SetActive(ui->m_clickContinue, true);
+        });
+}
+
+void FinishUI::OnClickNext()
+{
+    PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
+    data->SetCoin(data->Coin() + m_targetCoin);
+    if (MainGameMgr* mgr = MainGameMgr::Instance())
+        mgr->OnContinueNextLevel();
+}
+
+void FinishUI::OnClickTryAgain()
+{
+    if (MainGameMgr* mgr = MainGameMgr::Instance())
+        mgr->OnContinueNextLevel();
+}
+
+void FinishUI::Tick(float)
+{
+    if (m_coinTxt)
+        m_coinTxt->SetText(std::to_string(m_currentVale));
+}
+
+void FinishUI::OnDisable() { SetActive(m_victoryEffect, false); }

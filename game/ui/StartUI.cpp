@@ -1,0 +1,29 @@
+#include "game/ui/StartUI.h"
+
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/flow/MainGameMgr.h"
+
+void StartUI::Init()
+{
+    if (!m_finger || !m_fingerInitPos || !m_fingerTarget)
+        return;
+    m_finger->SetLocalPosition(m_fingerInitPos->LocalPosition());
+    Snow::Tweens::Kill(m_finger, false);
+    Snow::Tweens::LocalMoveX(*m_finger, m_fingerTarget->LocalPosition().x, 2.0f)
+        .SetEase(Snow::Ease::InOutCubic)
+        .SetLoops(-1, Snow::LoopType::Yoyo)
+        .SetSnapping(false);
+}
+
+void StartUI::OnTap()
+{
+    if (MainGameMgr* mgr = MainGameMgr::Instance())
+        mgr->OnStartUITap();
+}
+
+void StartUI::OnDisable()
+{
+    if (m_finger)
+        Snow::Tweens::Kill(m_finger, false);
+}
