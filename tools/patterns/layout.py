@@ -1,0 +1,218 @@
+"""Building blocks for laying out course patterns, and the writer of the stored JSON form.
+
+A pattern is a list of placed objects in pattern-local world units: x across the slope (walls at about
+-5 and +5, objects kept within -4..4), z down the slope from 0 to the pattern's length, y up (always 0).
+"""
+
+import json
+import struct
+
+# Footprints the helpers and the summary assume (see the templates in game/content).
+GATE_WIDTH = 3.0
+X_LIMIT = 4.0
+
+UNIT_HUMAN = "Human"
+UNIT_TREE = "TreeRoot"
+UNIT_RAMP = "Slope"
+UNIT_ANIMAL = "Animal"
+UNIT_GATE = "GrowthPlatform"
+UNIT_END = "EndPos"
+
+GATE_TYPES = {"x": 0, "+": 1, "-": 2}  # MULTIPLE, ADD, SUB
+
+
+def f32(value):
+    """The value as the game stores it: a 32-bit float."""
+    return struct.unpack("<f", struct.pack("<f", float(value)))[0]
+
+
+def number_text(value):
+    """The shortest fixed text that reads back to the same 32-bit float, always with a decimal point."""
+    value = f32(value)
+    if value == 0.0:
+        return "0.0"
+    for decimals in range(0, 10):
+        text = "%.*f" % (decimals, value)
+        if f32(float(text)) == value:
+            break
+    return text if "." in text else text + ".0"
+
+
+def vector_text(x, y, z):
+    return '{"x":%s,"y":%s,"z":%s}' % (number_text(x), number_text(y), number_text(z))
+
+
+class Item:
+    """One object of a pattern: its unit name, place, turn about the vertical axis and payload text."""
+
+    def __init__(self, unit, x, z, payload="", turn=0.0):
+        if unit != UNIT_END and abs(x) > X_LIMIT + 1e-6:
+            raise ValueError("%s at x %.2f is off the slope (keep within -%g..%g)" % (unit, x, X_LIMIT, X_LIMIT))
+        self.unit = unit
+        self.x = round(x, 2)
+        self.z = round(z, 2)
+        self.payload = payload
+        self.turn = turn
+
+    def line(self):
+        return '{"UnitName":%s,"Pos":%s,"Rotation":%s,"PackData":%s}' % (
+            json.dumps(self.unit),
+            vector_text(self.x, 0.0, self.z),
+            vector_text(0.0, self.turn, 0.0),
+            json.dumps(self.payload),
+        )
+
+
+def parse_gate(label):
+    """'x2', '+5', '-3' -> (type, number)."""
+    kind, num = label[0], int(label[1:])
+    if kind not in GATE_TYPES or num <= 0:
+        raise ValueError("gate label %r is not x<n>, +<n> or -<n>" % label)
+    return GATE_TYPES[kind], num
+
+
+class Pattern:
+    """A pattern under construction. Helpers take pattern-local x and z; `end` closes it."""
+
+    def __init__(self, number, title):
+        self.number = number
+        self.title = title
+        self.items = []
+        self.length = None
+        # Trees get a varied turn so a row does not look stamped; the sequence is fixed per pattern.
+        self._turn_seed = number * 7919 + 17
+
+    # -- single objects ---------------------------------------------------------------------------
+
+    def _next_turn(self):
+        self._turn_seed = (self._turn_seed * 1103515245 + 12345) % (1 << 31)
+        return float((self._turn_seed >> 8) % 12 * 30)
+
+    def tree(self, x, z, size=1.2):
+        size = round(size, 2)
+        self.items.append(Item(UNIT_TREE, x, z, vector_text(size, size, size), self._next_turn()))
+
+    def rescue(self, x, z, help=False):
+        self.items.append(Item(UNIT_HUMAN, x, z, '{"ShowHelp":%s}' % ("true" if help else "false")))
+
+    def gate(self, x, z, label):
+        kind, num = parse_gate(label)
+        self.items.append(Item(UNIT_GATE, x, z, '{"Type":%d,"Num":%d}' % (kind, num)))
+
+    def ramp(self, x, z, width=1.0, length=1.0):
+        self.items.append(Item(UNIT_RAMP, x, z, vector_text(width, 1.0, length)))
+
+    def animal(self, x, z, facing=0.0):
+        """An animal; it paces back and forth along its facing, so 0 or 180 keeps it pacing down the slope."""
+        self.items.append(Item(UNIT_ANIMAL, x, z, "", facing))
+
+    def end(self, length):
+        self.length = length
+        self.items.append(Item(UNIT_END, 0.0, length))
+
+    # -- groups ------------------------------------------------------------------------------------
+
+    def trees(self, z, xs, size=1.2):
+        for x in xs:
+            self.tree(x, z, size)
+
+    def pair(self, z, centre=0.0, gap=3.0, size=1.0):
+        """Two trees gap apart: a crowd running between them scores both."""
+        self.tree(centre - gap / 2, z, size)
+        self.tree(centre + gap / 2, z, size)
+
+    def avenue(self, z0, count, step, centre=0.0, gap=3.0, size=1.0):
+        for i in range(count):
+            self.pair(z0 + i * step, centre, gap, size)
+
+    def slalom(self, z0, count, step, offset=1.5, first=1, size=1.1):
+        """Single trees alternating side to side: first = +1 starts on the right (+x)."""
+        for i in range(count):
+            side = first if i % 2 == 0 else -first
+            self.tree(side * offset, z0 + i * step, size)
+
+    def wall(self, z, gap_centre, gap=3.6, step=1.3, size=1.0):
+        """A row of trees across the slope with one opening gap wide (between trunk centres)."""
+        left_edge = gap_centre - gap / 2
+        right_edge = gap_centre + gap / 2
+        x = left_edge
+        while x >= -X_LIMIT - 1e-6:
+            self.tree(x, z, size)
+            x -= step
+        x = right_edge
+        while x <= X_LIMIT + 1e-6:
+            self.tree(x, z, size)
+            x += step
+
+    def copse(self, x, z, size=1.2):
+        """A tight knot of three trees, about 1.6 wide and 6 long: something to jump or to go around."""
+        self.tree(x - 0.6, z, size)
+        self.tree(x + 0.6, z + 2.5, size)
+        self.tree(x - 0.3, z + 5.0, size)
+
+    def rescues(self, z, xs, help=False):
+        for x in xs:
+            self.rescue(x, z, help)
+
+    def column(self, x, z0, count, step=3.0, help=False):
+        """Rescue skiers one behind the other: a crowd on that line picks up all of them."""
+        for i in range(count):
+            self.rescue(x, z0 + i * step, help)
+
+    def choice(self, z, left, right, centre=0.0, spread=4.2):
+        """Two gates side by side with an opening between them; left is at -x."""
+        self.gate(centre - spread / 2, z, left)
+        self.gate(centre + spread / 2, z, right)
+
+    def needle(self, z, outer, inner, spread=3.4):
+        """Three gates across the slope: the middle one is the prize, the outer two the penalty."""
+        self.gate(-spread, z, outer)
+        self.gate(0.0, z, inner)
+        self.gate(spread, z, outer)
+
+    # -- output ------------------------------------------------------------------------------------
+
+    def text(self):
+        if self.length is None:
+            raise ValueError("pattern %d has no end" % self.number)
+        ends = [item for item in self.items if item.unit == UNIT_END]
+        if len(ends) != 1:
+            raise ValueError("pattern %d has %d ends" % (self.number, len(ends)))
+        body = [item for item in self.items if item.unit != UNIT_END]
+        body.sort(key=lambda item: (item.z, item.x))
+        return "[\n" + ",\n".join(item.line() for item in body + ends) + "\n]\n"
+
+    def best_crowd(self, start=1):
+        """The crowd a flawless run could finish with: every skier rescued, the best gate of every row."""
+        crowd = start
+        rows = {}
+        events = []
+        for item in self.items:
+            if item.unit == UNIT_HUMAN:
+                events.append((item.z, "rescue", None))
+            elif item.unit == UNIT_GATE:
+                rows.setdefault(item.z, []).append(json.loads(item.payload))
+        for z, gates in rows.items():
+            events.append((z, "gates", gates))
+        for _, kind, gates in sorted(events, key=lambda e: e[0]):
+            if kind == "rescue":
+                crowd += 1
+                continue
+            options = []
+            for gate in gates:
+                if gate["Type"] == 0:
+                    options.append(crowd * gate["Num"])
+                elif gate["Type"] == 1:
+                    options.append(crowd + min(crowd, gate["Num"]))
+                else:
+                    options.append(crowd - min(crowd, gate["Num"]))
+            if len(gates) == 1 or any(g["Type"] == 2 for g in gates):
+                options.append(crowd)  # a lone gate or a bad row can be passed by
+            crowd = max(options)
+        return crowd
+
+    def counts(self):
+        result = {}
+        for item in self.items:
+            result[item.unit] = result.get(item.unit, 0) + 1
+        return result
