@@ -5,6 +5,7 @@
 #include "game/course/AvatarData.h"
 #include "game/flow/GameEnums.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,8 @@ public:
     Snow::SceneObject* m_skiBoard = nullptr;
     Snow::SceneObject* m_helpTxt = nullptr;
     Snow::MeshRenderer* m_render = nullptr;
-    Snow::Material* m_helpMat = nullptr;
-    Snow::Material* m_skiMat = nullptr;
+    std::shared_ptr<Snow::Material> m_helpMat;
+    std::shared_ptr<Snow::Material> m_skiMat;
     /// Jump tilt. [Units: degrees]
     float m_slopeUpDeg = 30.0f;
     /// Jump height of the model at the top. [Units: world units]

@@ -16,7 +16,7 @@ class AvatarModelRoot : public Snow::Component
 {
 public:
     // Set by the template.
-    Avatar* m_avatar = nullptr;
+    ::Avatar* m_avatar = nullptr;
     Snow::SceneObject* m_saveEffect = nullptr;
 
     /// The avatar this model belongs to.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 
 #include <array>
@@ -11,7 +12,7 @@
 namespace Snow
 {
 class Material;
-class Mesh;
+class MeshFilter;
 class MeshRenderer;
 }  // namespace Snow
 
@@ -31,15 +32,6 @@ public:
     /// A mark closer than this squared distance to the previous mark of its strip is skipped.
     static constexpr float MIN_SQR_DISTANCE = 1.0f;
 
-    /// A vertex colour with byte channels.
-    struct Color32
-    {
-        std::uint8_t r = 0;
-        std::uint8_t g = 0;
-        std::uint8_t b = 0;
-        std::uint8_t a = 0;
-    };
-
     /// One slot of the ring buffer.
     struct MarkSection
     {
@@ -56,7 +48,7 @@ public:
     };
 
     /// Material of the marks mesh; set by the template.
-    Snow::Material* skidmarksMaterial = nullptr;
+    std::shared_ptr<Snow::Material> skidmarksMaterial;
     /// Width of the strip. [Units: world units]
     float width = 0.35f;
 
@@ -74,7 +66,7 @@ public:
     /// Vertex positions, 4 per slot (empty before the first activation).
     const std::vector<Snow::Vector3>& Vertices() const { return vertices; }
     /// Vertex colours, 4 per slot.
-    const std::vector<Color32>& Colors() const { return colors; }
+    const std::vector<Snow::Color32>& Colors() const { return colors; }
     /// Triangle indices, 6 per slot.
     const std::vector<int>& Triangles() const { return triangles; }
     /// The mesh drawn, null before the first activation.
@@ -97,10 +89,11 @@ private:
     std::vector<MarkSection> trailmarks;
     std::shared_ptr<Snow::Mesh> marksMesh;
     Snow::MeshRenderer* mr = nullptr;
+    Snow::MeshFilter* mf = nullptr;
     std::vector<Snow::Vector3> vertices;
     std::vector<Snow::Vector3> normals;
     std::vector<Snow::Vector4> tangents;
-    std::vector<Color32> colors;
+    std::vector<Snow::Color32> colors;
     std::vector<Snow::Vector2> uvs;
     std::vector<int> triangles;
     bool updated = false;

@@ -55,7 +55,6 @@ public:
     void OnTriggerEnter(Snow::Collider& other) override;
 
 protected:
-    void OnCreate() override;
     void Tick(float dt) override;
     void OnDisable() override;
 
@@ -78,5 +77,4 @@ private:
     float m_currentIdleTime = 0.0f;
     float m_speed = 0.0f;
     bool m_hasHitPlayer = false;
-    Snow::Vector3 m_warningInitScale{1.0f};
 };

@@ -1,0 +1,297 @@
+#include "game/crowd/Avatar.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "framework/events/Singleton.h"
+#include "framework/pools/PoolManager.h"
+#include "game/crowd/AvatarModelRoot.h"
+#include "game/crowd/Trail.h"
+#include "game/flow/Consts.h"
+
+#include <algorithm>
+
+namespace
+{
+Quarn::Pool::PoolManager& Pools() { return *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance(); }
+
+const std::string& LandingEffectName()
+{
+    static const std::string name(Consts::Resource::LandingEffect);
+    return name;
+}
+
+const std::string& DisappearEffectName()
+{
+    static const std::string name(Consts::Resource::HumanDisappearEffect);
+    return name;
+}
+}  // namespace
+
+void Avatar::OnCreate()
+{
+    if (m_model)
+        m_modelRootInitHeight = m_model->GetTransform().LocalPosition().y;
+
+    if (!m_prefabTrail.empty())
+    {
+        Snow::SceneObject* trailObj = GetSceneObject().GetScene().Instantiate(m_prefabTrail);
+        if (trailObj)
+        {
+            trailObj->GetTransform().SetPosition(Snow::Vector3(0.0f));
+            trailObj->GetTransform().SetRotation(Snow::Quaternion(1, 0, 0, 0));
+            trailObj->GetTransform().SetLocalScale(Snow::Vector3(1.0f));
+            m_trail = trailObj->GetComponent<Trail>();
+        }
+    }
+
+    m_leaveTeamCollidInitPos.clear();
+    m_leaveTeamCollidInitRotate.clear();
+    for (Snow::Collider* c : m_levelTeamColliders)
+    {
+        m_leaveTeamCollidInitPos.push_back(c->GetTransform().LocalPosition());
+        m_leaveTeamCollidInitRotate.push_back(c->GetTransform().LocalEulerAngles());
+    }
+
+    Reset();
+}
+
+void Avatar::OnEnable()
+{
+    if (m_trail)
+        m_trail->GetSceneObject().SetActive(true);
+}
+
+void Avatar::OnDisable()
+{
+    VisibleSaveEffect(false);
+    // A pooled avatar can be taken back in mid-air; it must come out of the pool standing on its skis,
+    // and the unfinished jump must not drop a landing effect at the pool.
+    if (m_model)
+    {
+        Snow::Transform& model = m_model->GetTransform();
+        if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
+            tweens->Kill(&model, false);
+        Snow::Vector3 p = model.LocalPosition();
+        p.y = m_modelRootInitHeight;
+        model.SetLocalPosition(p);
+        model.SetLocalEulerAngles(Snow::Vector3(0.0f));
+    }
+    Reset();
+}
+
+void Avatar::Reset()
+{
+    if (m_trail)
+    {
+        m_trail->Reset();
+        m_trail->GetSceneObject().SetActive(false);
+    }
+    m_isEnterSlope = false;
+    m_lastTrailId = -1;
+
+    if (m_skiBoard)
+        m_skiBoard->SetActive(false);
+    if (m_helpTxt)
+        m_helpTxt->SetActive(m_showHelp);
+    if (m_render && m_helpMat)
+        m_render->SetMaterial(m_helpMat);
+
+    SetModelTag(Consts::Tag::RescuePlayer);
+    SetModelLayer(Snow::Layers::NameToLayer("RescuePlayer"));
+    ResetBodyParts();
+}
+
+void Avatar::ResetBodyParts()
+{
+    const size_t n = std::min(m_levelTeamRigids.size(), m_levelTeamColliders.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        m_levelTeamColliders[i]->SetEnabled(false);
+        Snow::Rigidbody* body = m_levelTeamRigids[i];
+        body->SetAngularVelocity(Snow::Vector3(0.0f));
+        body->SetVelocity(Snow::Vector3(0.0f));
+        body->SetIsKinematic(true);
+        // An intact body part is carried by its model; keeping it out of the physics world saves the
+        // step from following thousands of kinematic bodies.
+        body->SetEnabled(false);
+        if (i < m_leaveTeamCollidInitPos.size())
+        {
+            Snow::Transform& t = m_levelTeamColliders[i]->GetTransform();
+            t.SetLocalPosition(m_leaveTeamCollidInitPos[i]);
+            t.SetLocalEulerAngles(m_leaveTeamCollidInitRotate[i]);
+        }
+    }
+    if (m_anim)
+        m_anim->SetEnabled(true);
+}
+
+void Avatar::Init(const std::string& dataStr)
+{
+    if (!dataStr.empty())
+    {
+        const AvatarData data = AvatarData::FromJson(dataStr);
+        m_showHelp = data.ShowHelp;
+        if (m_helpTxt)
+            m_helpTxt->SetActive(m_showHelp);
+    }
+    PlayAnim(PlayerAnim::Idle);
+}
+
+std::string Avatar::PackData() const
+{
+    AvatarData data;
+    data.ShowHelp = m_showHelp;
+    return data.ToJson();
+}
+
+void Avatar::PlayAnim(PlayerAnim anim)
+{
+    switch (anim)
+    {
+    case PlayerAnim::Win:
+        if (m_skiBoard)
+            m_skiBoard->SetActive(false);
+        break;
+    case PlayerAnim::Ski:
+        if (m_skiBoard)
+            m_skiBoard->SetActive(true);
+        if (m_helpTxt)
+            m_helpTxt->SetActive(false);
+        if (m_render && m_skiMat)
+            m_render->SetMaterial(m_skiMat);
+        break;
+    case PlayerAnim::Idle:
+        break;
+    }
+    if (m_anim)
+        m_anim->Play(ToString(anim));
+}
+
+void Avatar::VisibleSaveEffect(bool visible)
+{
+    if (m_model)
+        m_model->VisibleSaveEffect(visible);
+}
+
+void Avatar::SetModelTag(std::string_view tag)
+{
+    if (m_model)
+        m_model->GetSceneObject().SetTag(tag);
+}
+
+void Avatar::SetModelLayer(int layer)
+{
+    if (m_model && layer >= 0)
+        m_model->GetSceneObject().SetLayer(layer);
+}
+
+void Avatar::UpdateMove(float input)
+{
+    m_inputValue = input;
+    const float dt = Snow::Time::DeltaTime();
+
+    m_currentCheckGroundTime += dt;
+    if (m_currentCheckGroundTime >= m_checkGroundTime)
+    {
+        m_currentCheckGroundTime = 0.0f;
+        m_isGrounded = m_checkGroundTrans &&
+                       Snow::Physics::CheckSphere(m_checkGroundTrans->Position(), 0.4f, m_groundMask);
+    }
+
+    ShowSnowTrail();
+
+    Snow::Transform& t = GetTransform();
+    const Snow::Vector3 e = t.EulerAngles();
+    t.SetEulerAngles(Snow::Vector3(e.x, m_inputValue * m_rotateAngle, e.z));
+    t.SetPosition(t.Position() + t.Forward() * m_speed * dt);
+}
+
+void Avatar::ShowSnowTrail()
+{
+    if (m_isGrounded && m_trail && m_checkGroundTrans)
+        m_lastTrailId = m_trail->AddSkidMark(m_checkGroundTrans->Position(), Snow::Vector3(0, 1, 0), m_trailWidth,
+                                             m_lastTrailId);
+    else
+        m_lastTrailId = -1;
+}
+
+void Avatar::IsEnterSlopePlatform(bool isEnter)
+{
+    if (!isEnter || m_isEnterSlope)
+        return;
+    m_isEnterSlope = true;
+    StartToPlaySlopeAnim();
+}
+
+void Avatar::StartToPlaySlopeAnim()
+{
+    if (!m_model)
+        return;
+    Snow::Transform& model = m_model->GetTransform();
+    Snow::Tweens::LocalMoveY(model, m_slopeUpDist, m_slopeUpTime)
+        .SetEase(Snow::Ease::Linear)
+        .OnComplete([this] { StartToPlaySlopeAnimStep2(); });
+    Snow::Tweens::LocalRotate(model, Snow::Vector3(-m_slopeUpDeg, 0.0f, 0.0f), m_slopeUpRotateTime,
+                              Snow::RotateMode::Fast)
+        .SetEase(Snow::Ease::OutCubic);
+}
+
+void Avatar::StartToPlaySlopeAnimStep2()
+{
+    Snow::Transform& model = m_model->GetTransform();
+    Snow::Tweens::LocalRotate(model, Snow::Vector3(m_slopeUpDeg + 360.0f, 0.0f, 0.0f), m_slopeDownRotateTime,
+                              Snow::RotateMode::LocalAxisAdd);
+    Snow::Tweens::LocalMoveY(model, m_modelRootInitHeight, m_slopeDownTime)
+        .SetEase(Snow::Ease::InCirc)
+        .OnComplete([this] { StartToPlaySlopeAnimStep3(); });
+}
+
+void Avatar::StartToPlaySlopeAnimStep3()
+{
+    Snow::Transform& model = m_model->GetTransform();
+    if (Snow::SceneObject* fx = Pools().GetObject(LandingEffectName()))
+    {
+        const Snow::Vector3 p = model.Position();
+        fx->GetTransform().SetPosition(Snow::Vector3(p.x, 0.0f, p.z));
+    }
+    model.SetLocalEulerAngles(Snow::Vector3(0.0f));
+    m_isEnterSlope = false;
+    Snow::Tweens::ShakePosition(model, 0.2f, Snow::Vector3(0.0f, 0.3f, 0.0f), 40, 90.0f, false, true);
+}
+
+void Avatar::OnCollisionGrowthPlatform()
+{
+    if (Snow::SceneObject* fx = Pools().GetObject(DisappearEffectName()))
+    {
+        const Snow::Vector3 p = GetTransform().Position();
+        fx->GetTransform().SetPosition(Snow::Vector3(p.x, 1.0f, p.z));
+    }
+    Pools().RecoverObject(&GetSceneObject());
+}
+
+void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
+{
+    // The flying parts belong to the physics step now; the pose player would pull them back every frame.
+    if (m_anim)
+        m_anim->SetEnabled(false);
+    const Snow::Vector3 root = GetTransform().Position();
+    const size_t n = std::min(m_levelTeamRigids.size(), m_levelTeamColliders.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        m_levelTeamColliders[i]->SetEnabled(true);
+        Snow::Rigidbody* body = m_levelTeamRigids[i];
+        body->SetEnabled(true);
+        body->SetIsKinematic(false);
+        if (i == 0)
+            body->AddExplosionForce(200.0f, root + hitPos + Snow::Vector3(0, 1, 0), 5.0f);
+        else
+            body->AddExplosionForce(300.0f, body->GetTransform().Position(), 3.0f);
+    }
+}

@@ -1,0 +1,75 @@
+#include "game/crowd/AvatarModelRoot.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "game/crowd/Avatar.h"
+#include "game/crowd/PlayerController.h"
+#include "game/flow/Consts.h"
+#include "game/flow/MainGameMgr.h"
+#include "game/objects/Animal.h"
+
+namespace
+{
+bool IsFinishState()
+{
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    return mgr && mgr->State() == GameState::Finish;
+}
+
+// After the finish line the last avatar ends the level where it fell, as the winner of no block.
+bool EndLevelIfCrowdGone(PlayerController& ctrl, Avatar* avatar)
+{
+    if (!IsFinishState() || ctrl.GetAvatarCount() > 0)
+        return false;
+    MainGameMgr::Instance()->OnBonusFinish(avatar, nullptr);
+    return true;
+}
+}  // namespace
+
+void AvatarModelRoot::VisibleSaveEffect(bool visible)
+{
+    if (m_saveEffect)
+        m_saveEffect->SetActive(visible);
+}
+
+void AvatarModelRoot::OnTriggerEnter(Snow::Collider& other)
+{
+    const Snow::SceneObject& self = GetSceneObject();
+    if (self.CompareTag(Consts::Tag::RescuePlayer) || !m_avatar)
+        return;
+    PlayerController* ctrl = PlayerController::Instance();
+    if (!ctrl)
+        return;
+    Snow::SceneObject& otherObj = other.GetSceneObject();
+
+    if (otherObj.CompareTag(Consts::Tag::RescuePlayer))
+    {
+        if (auto* rescued = otherObj.GetComponent<AvatarModelRoot>())
+            ctrl->AddAvatars(rescued->Avatar(), true);
+        return;
+    }
+
+    if (otherObj.CompareTag(Consts::Tag::Obstacle))
+    {
+        if (!self.CompareTag(Consts::Tag::Player))
+            return;
+        ctrl->RemoveAvatar(m_avatar);
+        if (EndLevelIfCrowdGone(*ctrl, m_avatar))
+            return;
+        m_avatar->OnCollisionObstacle(GetTransform().Forward());
+        return;
+    }
+
+    if (otherObj.CompareTag(Consts::Tag::Animal))
+    {
+        if (!self.CompareTag(Consts::Tag::Player))
+            return;
+        if (Snow::Transform* parent = other.GetTransform().GetParent())
+            if (auto* animal = parent->GetSceneObject().GetComponent<Animal>())
+                animal->HitPlayer();
+        ctrl->RemoveAvatar(m_avatar);
+        if (EndLevelIfCrowdGone(*ctrl, m_avatar))
+            return;
+        m_avatar->OnCollisionObstacle(otherObj.GetTransform().Position());
+    }
+}

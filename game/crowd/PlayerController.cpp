@@ -1,0 +1,142 @@
+#include "game/crowd/PlayerController.h"
+
+#include "engine/platform/Input.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/Singleton.h"
+#include "framework/pools/PoolManager.h"
+#include "game/crowd/Avatar.h"
+#include "game/crowd/MainCamera.h"
+#include "game/flow/Consts.h"
+#include "game/flow/MainGameMgr.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+GameState CurrentState()
+{
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    return mgr ? mgr->State() : GameState::Init;
+}
+
+void ChangeStateToFailed()
+{
+    if (MainGameMgr* mgr = MainGameMgr::Instance())
+        mgr->ChangeState(GameState::Failed);
+}
+}  // namespace
+
+void PlayerController::OnCreate()
+{
+    m_screenHalfWidth = static_cast<float>(Snow::Screen::Width()) * 0.6f * 0.5f;
+}
+
+void PlayerController::Tick(float /*dt*/) { Move(); }
+
+void PlayerController::Move()
+{
+    if (Snow::Input::GetMouseButtonDown(0))
+    {
+        const Snow::Vector2 p = Snow::Input::MousePosition();
+        m_initMousePos = Snow::Vector3(p.x, p.y, 0.0f);
+    }
+
+    const GameState state = CurrentState();
+    if (state != GameState::Play && state != GameState::Finish)
+        return;
+
+    float value = 0.0f;
+    if (Snow::Input::GetMouseButton(0) && m_screenHalfWidth > 0.0f)
+    {
+        const float x = Snow::Input::MousePosition().x;
+        value = -Snow::Mathf::Clamp((x - m_initMousePos.x) / m_screenHalfWidth, -1.0f, 1.0f);
+    }
+    UpdateAvatarsMove(value);
+}
+
+void PlayerController::UpdateAvatarsMove(float inputValue)
+{
+    m_lastInputValue = inputValue;
+    for (Avatar* avatar : m_avatars)
+        avatar->UpdateMove(inputValue);
+}
+
+void PlayerController::Init(Snow::Transform* /*playerInitPos*/)
+{
+    static const std::string humanPool(Consts::Resource::Human);
+    Snow::SceneObject* obj = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(humanPool);
+    m_initAvatar = obj ? obj->GetComponent<Avatar>() : nullptr;
+    if (!m_initAvatar)
+        return;
+    AddAvatars(m_initAvatar, false);
+    if (MainCamera* cam = MainCamera::Instance())
+        cam->SetTarget(&m_initAvatar->GetTransform());
+}
+
+void PlayerController::Reset()
+{
+    for (Avatar* avatar : m_avatars)
+        avatar->SetInCrowd(false);
+    m_avatars.clear();
+}
+
+void PlayerController::AddAvatars(Avatar* avatar, bool showEffect)
+{
+    if (!avatar || avatar->IsInCrowd())
+        return;
+    avatar->SetModelTag(Consts::Tag::Player);
+    avatar->SetModelLayer(Snow::Layers::NameToLayer("Player"));
+    avatar->GetTransform().SetEulerAngles(Snow::Vector3(0.0f));
+    avatar->Init(m_initSpeed);
+    avatar->PlayAnim(PlayerAnim::Ski);
+    if (showEffect)
+        avatar->VisibleSaveEffect(true);
+    avatar->SetInCrowd(true);
+    m_avatars.push_back(avatar);
+}
+
+void PlayerController::RemoveAvatar(Avatar* avatar)
+{
+    if (!avatar || !avatar->IsInCrowd())
+        return;
+    // Joining order matters (ties go to the earlier avatar), so the list is erased in place, not swapped.
+    auto it = std::find(m_avatars.begin(), m_avatars.end(), avatar);
+    if (it != m_avatars.end())
+        m_avatars.erase(it);
+    avatar->SetInCrowd(false);
+
+    MainCamera* cam = MainCamera::Instance();
+    if (cam && cam->IsTheSameTarget(&avatar->GetTransform()))
+    {
+        if (!m_avatars.empty())
+        {
+            Avatar* chosen = nullptr;
+            float maxZ = 0.0f;
+            for (Avatar* a : m_avatars)
+            {
+                const float z = a->GetTransform().Position().z;
+                if (z > maxZ)
+                {
+                    maxZ = z;
+                    chosen = a;
+                }
+            }
+            if (chosen)
+                cam->SetTarget(&chosen->GetTransform());
+            else
+                ChangeStateToFailed();
+        }
+        else
+        {
+            cam->SetTarget(nullptr);
+            if (CurrentState() == GameState::Play)
+                ChangeStateToFailed();
+        }
+    }
+
+    Quarn::Singleton<Quarn::Event::EventManager>::Instance()->SendEvent(
+        EventId(EGameEventTypes::ON_AVATAR_LEAVE_TEAM), avatar);
+}

@@ -1,0 +1,183 @@
+#include "game/crowd/Trail.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int kVertexCount = Trail::MAX_MARKS * 4;
+constexpr int kIndexCount = Trail::MAX_MARKS * 6;
+
+Snow::Vector3 SafeNormalize(const Snow::Vector3& v)
+{
+    const float len = glm::length(v);
+    return len > 0.0f ? v / len : Snow::Vector3(0.0f);
+}
+}  // namespace
+
+void Trail::OnCreate() { BuildMesh(); }
+
+void Trail::BuildMesh()
+{
+    trailmarks.assign(MAX_MARKS, MarkSection());
+
+    Snow::SceneObject& obj = GetSceneObject();
+    mf = obj.GetComponent<Snow::MeshFilter>();
+    if (!mf)
+        mf = obj.AddComponent<Snow::MeshFilter>();
+    mr = obj.GetComponent<Snow::MeshRenderer>();
+    if (!mr)
+        mr = obj.AddComponent<Snow::MeshRenderer>();
+
+    marksMesh = std::make_shared<Snow::Mesh>();
+    marksMesh->MarkDynamic();
+    mf->SetMesh(marksMesh);
+
+    vertices.assign(kVertexCount, Snow::Vector3(0.0f));
+    normals.assign(kVertexCount, Snow::Vector3(0.0f));
+    tangents.assign(kVertexCount, Snow::Vector4(0.0f));
+    colors.assign(kVertexCount, Snow::Color32{0, 0, 0, 0});
+    uvs.assign(kVertexCount, Snow::Vector2(0.0f));
+    triangles.assign(kIndexCount, 0);
+
+    mr->SetReceiveShadows(false);
+    mr->SetMaterial(skidmarksMaterial);
+}
+
+int Trail::AddSkidMark(const Snow::Vector3& pos, const Snow::Vector3& normal, float intensity, int lastIndex)
+{
+    if (trailmarks.empty() || lastIndex < -1 || lastIndex >= MAX_MARKS)
+        return -1;
+    if (intensity > 1.0f)
+        intensity = 1.0f;
+    else if (intensity < 0.0f)
+        return -1;
+
+    if (lastIndex != -1)
+    {
+        const Snow::Vector3 d = pos - trailmarks[lastIndex].Pos;
+        if (glm::dot(d, d) < MIN_SQR_DISTANCE)
+            return lastIndex;
+    }
+
+    MarkSection& cur = trailmarks[markIndex];
+    cur.Pos = pos + normal * GROUND_OFFSET;
+    cur.Normal = normal;
+    cur.Intensity = static_cast<std::uint8_t>(intensity * 255.0f);
+    cur.LastIndex = lastIndex;
+
+    if (lastIndex != -1)
+    {
+        MarkSection& last = trailmarks[lastIndex];
+        const Snow::Vector3 dir = cur.Pos - last.Pos;
+        const Snow::Vector3 side = SafeNormalize(glm::cross(dir, normal));
+        const Snow::Vector3 half = side * width * 0.5f;
+        cur.Posl = cur.Pos + half;
+        cur.Posr = cur.Pos - half;
+        cur.Tangent = Snow::Vector4(side, 1.0f);
+        // The first mark of a strip has no direction of its own; it borrows the second mark's edges, so
+        // the strip's first quad is degenerate and the trail shows from the third mark on.
+        if (last.LastIndex == -1)
+        {
+            last.Tangent = cur.Tangent;
+            last.Posl = cur.Pos + half;
+            last.Posr = cur.Pos - half;
+        }
+    }
+
+    UpdateSkidmarksMesh();
+
+    const int r = markIndex;
+    markIndex = (markIndex + 1) % MAX_MARKS;
+    return r;
+}
+
+void Trail::UpdateSkidmarksMesh()
+{
+    const int k = markIndex;
+    const MarkSection& cur = trailmarks[k];
+    if (cur.LastIndex == -1)
+        return;
+    const MarkSection& last = trailmarks[cur.LastIndex];
+
+    const int v = k * 4;
+    vertices[v] = last.Posl;
+    vertices[v + 1] = last.Posr;
+    vertices[v + 2] = cur.Posl;
+    vertices[v + 3] = cur.Posr;
+
+    normals[v] = last.Normal;
+    normals[v + 1] = last.Normal;
+    normals[v + 2] = cur.Normal;
+    normals[v + 3] = cur.Normal;
+
+    tangents[v] = last.Tangent;
+    tangents[v + 1] = last.Tangent;
+    tangents[v + 2] = cur.Tangent;
+    tangents[v + 3] = cur.Tangent;
+
+    colors[v] = colors[v + 1] = Snow::Color32{0, 0, 0, last.Intensity};
+    colors[v + 2] = colors[v + 3] = Snow::Color32{0, 0, 0, cur.Intensity};
+
+    uvs[v] = Snow::Vector2(0, 0);
+    uvs[v + 1] = Snow::Vector2(1, 0);
+    uvs[v + 2] = Snow::Vector2(0, 1);
+    uvs[v + 3] = Snow::Vector2(1, 1);
+
+    const int t = k * 6;
+    triangles[t] = v;
+    triangles[t + 1] = v + 2;
+    triangles[t + 2] = v + 1;
+    triangles[t + 3] = v + 2;
+    triangles[t + 4] = v + 3;
+    triangles[t + 5] = v + 1;
+
+    updated = true;
+}
+
+void Trail::LateTick(float /*dt*/)
+{
+    if (updated)
+        Upload();
+}
+
+void Trail::Upload()
+{
+    updated = false;
+    marksMesh->SetVertices(vertices);
+    marksMesh->SetNormals(normals);
+    marksMesh->SetTangents(tangents);
+    marksMesh->SetTriangles(triangles);
+    marksMesh->SetColors(colors);
+    marksMesh->SetUVs(uvs);
+    if (!haveSetBounds)
+    {
+        // Huge fixed bounds: the marks are never culled and the bounds are never recomputed.
+        marksMesh->SetBounds(Snow::Bounds{Snow::Vector3(0.0f), Snow::Vector3(10000.0f)});
+        haveSetBounds = true;
+    }
+    // The holder already has this mesh; handing it over again would only rebatch the renderer.
+    if (mf->GetMesh() != marksMesh)
+        mf->SetMesh(marksMesh);
+    ++m_uploadCount;
+}
+
+void Trail::Reset()
+{
+    if (!marksMesh)
+        return;
+    for (MarkSection& m : trailmarks)
+        m.Reset();
+    std::fill(vertices.begin(), vertices.end(), Snow::Vector3(0.0f));
+    std::fill(normals.begin(), normals.end(), Snow::Vector3(0.0f));
+    std::fill(tangents.begin(), tangents.end(), Snow::Vector4(0.0f));
+    std::fill(uvs.begin(), uvs.end(), Snow::Vector2(0.0f));
+    std::fill(triangles.begin(), triangles.end(), 0);
+    updated = true;
+    Upload();
+    markIndex = 0;
+}

@@ -1,0 +1,94 @@
+#include "game/objects/FinalReward.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/crowd/Avatar.h"
+#include "game/crowd/AvatarModelRoot.h"
+#include "game/crowd/PlayerController.h"
+#include "game/flow/Consts.h"
+#include "game/flow/MainGameMgr.h"
+
+#include <string>
+
+void FinalReward::Init(const FinalRewardData& rewardData)
+{
+    m_data = rewardData;
+    if (m_rewardTxt)
+        m_rewardTxt->SetText(std::to_string(m_data.Reward));
+    GetTransform().SetLocalScale(Snow::Vector3(m_data.Scale));
+    // A tint colours this block alone and keeps the row in one instanced batch.
+    if (m_render)
+        m_render->SetTint(m_data.Color);
+}
+
+void FinalReward::Debut()
+{
+    if (!m_modelRoot)
+        return;
+    m_modelRoot->GetSceneObject().SetActive(true);
+    Punch();
+}
+
+void FinalReward::Hide()
+{
+    if (m_modelRoot)
+        m_modelRoot->GetSceneObject().SetActive(false);
+}
+
+void FinalReward::Punch()
+{
+    Snow::Tweens::Kill(m_modelRoot, false);
+    m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));
+    Snow::Tweens::Scale(*m_modelRoot, 1.2f * m_modelRoot->LocalScale().x, 0.15f)
+        .SetEase(Snow::Ease::InOutCubic)
+        .SetLoops(2, Snow::LoopType::Yoyo);
+}
+
+void FinalReward::OnTriggerEnter(Snow::Collider& other)
+{
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    if (!mgr || mgr->State() == GameState::BonusFinish || !other.GetSceneObject().CompareTag(Consts::Tag::Player))
+        return;
+    if (m_modelRoot)
+        Punch();
+    if (m_effect)
+        m_effect->SetActive(true);
+
+    auto* model = other.GetSceneObject().GetComponent<AvatarModelRoot>();
+    Avatar* avatar = model ? model->Avatar() : nullptr;
+    PlayerController* ctrl = PlayerController::Instance();
+    if (!avatar || !ctrl)
+        return;
+    ctrl->RemoveAvatar(avatar);
+    if (ctrl->GetAvatarCount() <= 0)
+    {
+        if (m_modelRoot)
+        {
+            Snow::Vector3 p = m_modelRoot->LocalPosition();
+            p.y -= 0.5f;
+            m_modelRoot->SetLocalPosition(p);
+        }
+        mgr->OnBonusFinish(avatar, this);
+    }
+    else
+    {
+        avatar->OnCollisionGrowthPlatform();
+    }
+    mgr->AddFinalReward(m_data.Reward);
+}
+
+void FinalReward::OnDisable()
+{
+    if (m_modelRoot)
+    {
+        m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));
+        if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
+            tweens->Kill(m_modelRoot, false);
+        m_modelRoot->SetLocalPosition(Snow::Vector3(0.0f));
+    }
+    if (m_effect)
+        m_effect->SetActive(false);
+}

@@ -1,0 +1,43 @@
+#include "game/objects/FinishLine.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/events/Singleton.h"
+#include "game/data/PlayerDataMgr.h"
+#include "game/flow/Consts.h"
+#include "game/flow/MainGameMgr.h"
+
+#include <fmt/format.h>
+
+void FinishLine::OnCreate() { Reset(); }
+
+void FinishLine::OnDisable() { Reset(); }
+
+void FinishLine::Reset()
+{
+    m_isTrigger = false;
+    for (Snow::SceneObject* fx : m_victoryEffects)
+        if (fx)
+            fx->SetActive(false);
+    if (m_levelCompletedTxt)
+        m_levelCompletedTxt->GetSceneObject().SetActive(false);
+}
+
+void FinishLine::OnTriggerEnter(Snow::Collider& other)
+{
+    if (m_isTrigger || !other.GetSceneObject().CompareTag(Consts::Tag::Player))
+        return;
+    m_isTrigger = true;
+    // The banner names the level just completed, so it is written before the manager raises the level.
+    if (m_levelCompletedTxt)
+        m_levelCompletedTxt->SetText(
+            fmt::format("Level {0} Completed", Quarn::Singleton<PlayerDataMgr>::Instance()->MapLevel()));
+    if (MainGameMgr* mgr = MainGameMgr::Instance())
+        mgr->OnFinishLine();
+    if (m_levelCompletedTxt)
+        m_levelCompletedTxt->GetSceneObject().SetActive(true);
+    for (Snow::SceneObject* fx : m_victoryEffects)
+        if (fx)
+            fx->SetActive(true);
+}

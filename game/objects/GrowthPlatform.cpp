@@ -1,0 +1,182 @@
+#include "game/objects/GrowthPlatform.h"
+
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "framework/events/Singleton.h"
+#include "framework/pools/PoolManager.h"
+#include "game/crowd/Avatar.h"
+#include "game/crowd/AvatarModelRoot.h"
+#include "game/crowd/PlayerController.h"
+#include "game/flow/Consts.h"
+#include "game/flow/MainGameMgr.h"
+
+#include <fmt/format.h>
+
+void GrowthPlatform::Init(const std::string& dataStr)
+{
+    if (!dataStr.empty())
+    {
+        m_data = GrowthPlatformData::FromJson(dataStr);
+        m_currentNum = m_data->Num;
+        m_growthNum = m_data->Num;
+        m_type = m_data->Type;
+    }
+    UpdatePlatform();
+    Reset();
+}
+
+std::string GrowthPlatform::PackData() const
+{
+    GrowthPlatformData data;
+    data.Type = m_type;
+    data.Num = m_growthNum;
+    return data.ToJson();
+}
+
+void GrowthPlatform::UpdatePlatform()
+{
+    if (!m_data)
+        return;
+    Snow::Color panel;
+    Snow::Color effect;
+    std::string label;
+    switch (m_data->Type)
+    {
+    case GrowthPlatformType::MULTIPLE:
+        panel = m_multipleColor;
+        effect = m_multipleTxtColor;
+        label = fmt::format("x{0}", m_currentNum);
+        break;
+    case GrowthPlatformType::ADD:
+        panel = m_multipleColor;
+        effect = m_multipleTxtColor;
+        label = fmt::format("+{0}", m_currentNum);
+        break;
+    case GrowthPlatformType::SUB:
+        panel = m_subColor;
+        effect = m_subTxtColor;
+        label = fmt::format("-{0}", m_currentNum);
+        break;
+    default:
+        return;
+    }
+    if (m_growthImg && m_growthImg->GetMaterial())
+        m_growthImg->SetTint(panel);
+    if (m_growthTxt)
+    {
+        m_growthTxt->SetText(label);
+        m_growthTxt->SetShadow(effect, m_growthTxt->ShadowOffset());
+        m_growthTxt->SetOutline(effect, m_growthTxt->OutlineWidth());
+    }
+    if (m_txtShadow && m_txtShadow != m_growthTxt)
+    {
+        m_txtShadow->SetText(label);
+        m_txtShadow->SetColor(effect);
+    }
+    if (m_txtOutline && m_txtOutline != m_growthTxt)
+    {
+        m_txtOutline->SetText(label);
+        m_txtOutline->SetColor(effect);
+    }
+}
+
+void GrowthPlatform::OnTriggerEnter(Snow::Collider& other)
+{
+    if (other.GetSceneObject().CompareTag(Consts::Tag::Player))
+        PlayActionAnim();
+}
+
+void GrowthPlatform::PlayActionAnim()
+{
+    if (m_currentNum == 0 || !m_modelRoot)
+        return;
+    Snow::Tweens::Kill(m_modelRoot, true);
+    m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));
+    Snow::Tweens::Scale(*m_modelRoot, 1.2f, 0.1f).SetEase(Snow::Ease::InOutCubic).SetLoops(2, Snow::LoopType::Yoyo);
+}
+
+void GrowthPlatform::OnTriggerExit(Snow::Collider& other)
+{
+    if (!other.GetSceneObject().CompareTag(Consts::Tag::Player) || !m_data)
+        return;
+    ActionGrowth(&other.GetSceneObject());
+    UpdatePlatform();
+}
+
+void GrowthPlatform::ActionGrowth(Snow::SceneObject* player)
+{
+    switch (m_data->Type)
+    {
+    case GrowthPlatformType::SUB:
+        if (m_currentNum > 0)
+        {
+            --m_currentNum;
+            RecoverAvatar(player);
+        }
+        break;
+    case GrowthPlatformType::ADD:
+        if (m_currentNum > 0)
+        {
+            --m_currentNum;
+            SpawnAvatar(player);
+        }
+        break;
+    case GrowthPlatformType::MULTIPLE:
+        for (int i = 1; i < m_currentNum; ++i)
+            SpawnAvatar(player);
+        break;
+    default:
+        break;
+    }
+}
+
+void GrowthPlatform::SpawnAvatar(Snow::SceneObject* player)
+{
+    static const std::string humanPool(Consts::Resource::Human);
+    Snow::SceneObject* obj = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(humanPool);
+    Avatar* avatar = obj ? obj->GetComponent<Avatar>() : nullptr;
+    if (!avatar)
+        return;
+    const float side = Snow::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+    const Snow::Transform& p = player->GetTransform();
+    const Snow::Vector3 pos = p.Position();
+    avatar->GetTransform().SetPosition(Snow::Vector3(pos.x, 0.0f, pos.z) + side * p.Right() +
+                                       Snow::Vector3(0.0f, 0.0f, 0.5f));
+    if (PlayerController* ctrl = PlayerController::Instance())
+        ctrl->AddAvatars(avatar, true);
+}
+
+void GrowthPlatform::RecoverAvatar(Snow::SceneObject* player)
+{
+    auto* model = player->GetComponent<AvatarModelRoot>();
+    Avatar* avatar = model ? model->Avatar() : nullptr;
+    PlayerController* ctrl = PlayerController::Instance();
+    if (!avatar || !ctrl)
+        return;
+    ctrl->RemoveAvatar(avatar);
+    // Past the finish line the controller leaves the state alone when the crowd runs out, so the gate that
+    // took the last avatar ends the level itself, as an obstacle would.
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    if (mgr && mgr->State() == GameState::Finish && ctrl->GetAvatarCount() == 0)
+    {
+        mgr->OnBonusFinish(avatar, nullptr);
+        return;
+    }
+    avatar->OnCollisionGrowthPlatform();
+}
+
+void GrowthPlatform::OnDisable() { Reset(); }
+
+void GrowthPlatform::Reset()
+{
+    if (!m_modelRoot)
+        return;
+    if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
+        tweens->Kill(m_modelRoot, true);
+    m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));
+}

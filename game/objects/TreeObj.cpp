@@ -1,0 +1,138 @@
+#include "game/objects/TreeObj.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/Singleton.h"
+#include "game/course/PayloadJson.h"
+#include "game/flow/Consts.h"
+#include "game/flow/GameEnums.h"
+#include "game/flow/MainGameMgr.h"
+
+#include <fmt/format.h>
+
+namespace
+{
+struct Band
+{
+    int colorIdx;
+    float factor;
+    float duration;
+};
+
+Band BandOf(int streak)
+{
+    if (streak <= 3)
+        return {0, 1.2f, 0.2f};
+    if (streak <= 6)
+        return {1, 1.3f, 0.3f};
+    return {2, 1.5f, 0.4f};
+}
+}  // namespace
+
+void TreeObj::OnCreate()
+{
+    if (m_scoreCanvas)
+    {
+        m_scorePanelInitPos = m_scoreCanvas->GetTransform().LocalPosition();
+        m_scorePanelInitScale = m_scoreCanvas->GetTransform().LocalScale();
+    }
+}
+
+void TreeObj::Init(const std::string& dataStr)
+{
+    if (dataStr.empty() || !m_treeModel)
+        return;
+    m_treeModel->SetLocalScale(PayloadJson::ReadVector3(dataStr));
+}
+
+std::string TreeObj::PackData() const
+{
+    return PayloadJson::WriteVector3(m_treeModel ? m_treeModel->LocalScale() : Snow::Vector3(1.0f));
+}
+
+void TreeObj::OnTriggerEnter(Snow::Collider& other)
+{
+    if (m_isOnAnim || !other.GetSceneObject().CompareTag(Consts::Tag::Player))
+        return;
+    m_isOnAnim = true;
+
+    if (m_treeModel)
+    {
+        const float s = m_treeModel->LocalScale().x * 1.2f;
+        Snow::Tweens::Scale(*m_treeModel, Snow::Vector3(s), 0.1f)
+            .SetEase(Snow::Ease::InOutCubic)
+            .SetLoops(2, Snow::LoopType::Yoyo);
+    }
+
+    Quarn::Singleton<Quarn::Event::EventManager>::Instance()->SendEvent(EventId(EGameEventTypes::ON_TRIGGER_TREE));
+    PlayScoreAnim();
+}
+
+void TreeObj::PlayScoreAnim()
+{
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    const int n = mgr ? mgr->CurrentFeverNum() : 0;
+    const Band band = BandOf(n);
+
+    if (m_scoreTxt)
+    {
+        // A template with fewer than three colours still shows its popup, in the last colour it has.
+        if (!m_scoreColors.empty())
+        {
+            const size_t idx = std::min(static_cast<size_t>(band.colorIdx), m_scoreColors.size() - 1);
+            m_scoreTxt->SetColor(m_scoreColors[idx]);
+        }
+        m_scoreTxt->SetText(fmt::format("+{0}", n));
+    }
+    if (!m_scoreCanvas)
+        return;
+
+    Snow::Transform& panel = m_scoreCanvas->GetTransform();
+    panel.SetLocalPosition(m_scorePanelInitPos);
+    m_scoreCanvas->SetActive(true);
+    SetScoreAlpha(1.0f);
+    panel.SetLocalScale(m_scorePanelInitScale);
+
+    Snow::Tweens::Scale(panel, m_scorePanelInitScale * band.factor, band.duration)
+        .SetEase(Snow::Ease::InOutCubic)
+        .SetLoops(2, Snow::LoopType::Yoyo);
+    Snow::Tweens::LocalMoveY(panel, m_scorePanelInitPos.y + 1.5f, 0.5f)
+        .SetEase(Snow::Ease::OutQuint)
+        .SetSnapping(false)
+        .OnComplete([this] { OnMoveScoreCompleted(); });
+}
+
+void TreeObj::OnMoveScoreCompleted()
+{
+    Snow::Tweens::ToFloat([this] { return m_scoreAlpha; }, [this](float a) { SetScoreAlpha(a); }, 0.0f, 0.2f)
+        .SetTarget(&m_scoreAlpha)
+        .SetLink(GetLifetime());
+}
+
+void TreeObj::SetScoreAlpha(float alpha)
+{
+    m_scoreAlpha = alpha;
+    if (!m_scoreTxt)
+        return;
+    Snow::Color c = m_scoreTxt->GetColor();
+    c.a = alpha;
+    m_scoreTxt->SetColor(c);
+    Snow::Color o = m_scoreTxt->OutlineColor();
+    o.a = alpha;
+    m_scoreTxt->SetOutline(o, m_scoreTxt->OutlineWidth());
+}
+
+void TreeObj::OnDisable() { Reset(); }
+
+void TreeObj::Reset()
+{
+    m_isOnAnim = false;
+    if (m_treeModel)
+        if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
+            tweens->Kill(m_treeModel, true);
+    if (m_scoreCanvas)
+        m_scoreCanvas->SetActive(false);
+}
