@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include "engine/render/Material.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/Consts.h"
@@ -18,6 +19,17 @@ void DefineLayers()
     Snow::Layers::Define(12, "HideUI");
 }
 }  // namespace
+
+std::shared_ptr<Snow::Material> GetTreeMaterial()
+{
+    static const std::shared_ptr<Snow::Material> material = [] {
+        auto m = std::make_shared<Snow::Material>(Snow::ShaderKind::Toon, "Tree");
+        m->SetColor("_Color", Snow::Color::FromBytes(64, 150, 96));
+        m->SetColor("_SColor", Snow::Color::FromBytes(30, 84, 72));
+        return m;
+    }();
+    return material;
+}
 
 void RegisterGameContent()
 {

@@ -114,7 +114,7 @@ public:
     Snow::SceneObject* m_boundaryLeft = nullptr;
     Snow::SceneObject* m_boundaryRight = nullptr;
     HUD* m_hud = nullptr;
-    Snow::Material* m_treeRenderMat = nullptr;
+    std::shared_ptr<Snow::Material> m_treeRenderMat;
 
 protected:
     void OnStart() override;
