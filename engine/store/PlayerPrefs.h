@@ -21,7 +21,8 @@ public:
     /// Name of the store file inside the data folder.
     static constexpr const char* FileName = "prefs.sqlite3";
 
-    /// Opens the store in `dataDir`, closing the one open before. Never fails: see `PreferenceStore::OpenFile`.
+    /// Opens the store in `dataDir`, closing the one open before. Never fails: see
+    /// `PreferenceStore::OpenFile`.
     static void Open(const std::filesystem::path& dataDir);
     /// Closes the store file; the facade goes back to a fresh store in memory.
     static void Close();

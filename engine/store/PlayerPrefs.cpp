@@ -1,0 +1,74 @@
+#include "engine/store/PlayerPrefs.h"
+
+#include <memory>
+
+namespace Snow
+{
+
+namespace
+{
+
+std::unique_ptr<PreferenceStore>& Current()
+{
+    static std::unique_ptr<PreferenceStore> store;
+    return store;
+}
+
+}  // namespace
+
+PreferenceStore& PlayerPrefs::Store()
+{
+    auto& store = Current();
+    if (!store)
+        store = PreferenceStore::OpenMemory();
+    return *store;
+}
+
+void PlayerPrefs::Open(const std::filesystem::path& dataDir)
+{
+    // The old connection closes first, so reopening the same folder never holds two connections.
+    Current().reset();
+    Current() = PreferenceStore::OpenFile(dataDir / FileName);
+}
+
+void PlayerPrefs::Close()
+{
+    Current().reset();
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue)
+{
+    return Store().GetInt(key, defaultValue);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value)
+{
+    Store().SetInt(key, value);
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue)
+{
+    return Store().GetString(key, defaultValue);
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value)
+{
+    Store().SetString(key, value);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key)
+{
+    return Store().HasKey(key);
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key)
+{
+    Store().DeleteKey(key);
+}
+
+void PlayerPrefs::Save()
+{
+    Store().Save();
+}
+
+}  // namespace Snow

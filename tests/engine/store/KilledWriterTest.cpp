@@ -1,0 +1,99 @@
+#include "engine/store/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+using namespace Snow;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// The child writes keys k0, k1, ... and reports each index through the pipe after its set has returned.
+[[noreturn]] void WriteForever(const fs::path& file, int reportFd)
+{
+    auto store = PreferenceStore::OpenFile(file);
+    for (int i = 0;; ++i)
+    {
+        store->SetInt("k" + std::to_string(i), i);
+        store->SetString("last", std::to_string(i));
+        if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i))
+            _exit(2);
+    }
+}
+
+// Reads reports until `enough` have come or the pipe closes; answers the highest index seen.
+int ReadReports(int fd, int enough, int highest)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (highest < enough && std::chrono::steady_clock::now() < deadline)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0)
+            continue;
+        int value = 0;
+        const ssize_t n = read(fd, &value, sizeof value);
+        if (n != static_cast<ssize_t>(sizeof value))
+            break;
+        highest = std::max(highest, value);
+    }
+    return highest;
+}
+
+}  // namespace
+
+TEST(PreferenceStore, AWriterKilledMidStreamLeavesASoundStoreWithEveryReturnedSet)
+{
+    const fs::path dir = fs::temp_directory_path() / ("snow-store-kill-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "prefs.sqlite3";
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(fds[0]);
+        WriteForever(file, fds[1]);
+    }
+    close(fds[1]);
+
+    int highest = ReadReports(fds[0], 400, -1);
+    ASSERT_GE(highest, 400) << "the writer made too little progress";
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    // Reports written just before the kill still count: those sets had returned.
+    highest = ReadReports(fds[0], 1 << 30, highest);
+    close(fds[0]);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    auto store = PreferenceStore::OpenFile(file);
+    ASSERT_FALSE(store->InMemory());
+    int missing = 0;
+    for (int i = 0; i <= highest; ++i) missing += store->GetInt("k" + std::to_string(i), -1) == i ? 0 : 1;
+    EXPECT_EQ(missing, 0) << "of " << highest + 1 << " returned sets";
+    EXPECT_GE(std::stoi(store->GetString("last", "-1")), highest);
+    store.reset();
+    fs::remove_all(dir);
+}

@@ -1,0 +1,236 @@
+#include "engine/store/DataDir.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Snow;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class StoreTest : public ::testing::Test
+{
+protected:
+    StoreTest()
+    {
+        m_dir = fs::temp_directory_path() / ("snow-store-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    ~StoreTest() override
+    {
+        PlayerPrefs::Close();
+        fs::remove_all(m_dir);
+    }
+
+    fs::path File() const { return m_dir / "prefs.sqlite3"; }
+    std::vector<fs::path> Aside() const
+    {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            if (e.path().filename().string().starts_with("prefs.sqlite3.corrupt-") &&
+                !e.path().filename().string().ends_with("-wal") &&
+                !e.path().filename().string().ends_with("-shm"))
+                out.push_back(e.path());
+        return out;
+    }
+
+    fs::path m_dir;
+    LogCapture m_log;
+};
+
+// One text answer of a query on the raw file, as a player's `sqlite3 prefs.sqlite3 ...` would see it.
+std::string RawQuery(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+        {
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+            {
+                const unsigned char* text = sqlite3_column_text(stmt, 0);
+                out += (out.empty() ? "" : "|") +
+                       std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+            }
+            sqlite3_finalize(stmt);
+        }
+        else
+            out = std::string("error: ") + sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A real store whose table pages were overwritten: the header still reads as a database.
+std::string DamagedDatabase(const fs::path& scratch)
+{
+    {
+        auto store = PreferenceStore::OpenFile(scratch);
+        for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+        store->Save();
+    }
+    std::string bytes = ReadFile(scratch);
+    for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\xff';
+    fs::remove(scratch);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(StoreTest, ValuesSurviveClosingAndReopening)
+{
+    {
+        auto store = PreferenceStore::OpenFile(File());
+        ASSERT_FALSE(store->InMemory());
+        store->SetInt("PLAYER_COIN_KEY", 250);
+        store->SetInt("PLAYER_COIN_KEY", 300);  // overwrites
+        store->SetInt("NEGATIVE", -7);
+        store->SetString("PLAYER_NAME_KEY", "Zoë 'the' \"skier\"; DROP TABLE prefs;");
+        store->SetString("EMPTY", "");
+        store->SetInt("GONE", 1);
+        store->DeleteKey("GONE");
+    }
+    auto store = PreferenceStore::OpenFile(File());
+    EXPECT_EQ(store->GetInt("PLAYER_COIN_KEY", 0), 300);
+    EXPECT_EQ(store->GetInt("NEGATIVE", 0), -7);
+    EXPECT_EQ(store->GetString("PLAYER_NAME_KEY", "You"), "Zoë 'the' \"skier\"; DROP TABLE prefs;");
+    EXPECT_TRUE(store->HasKey("EMPTY"));
+    EXPECT_EQ(store->GetString("EMPTY", "x"), "");
+    EXPECT_FALSE(store->HasKey("GONE"));
+    EXPECT_EQ(store->GetInt("GONE", 42), 42);
+    // A key of the other kind answers the default.
+    EXPECT_EQ(store->GetInt("PLAYER_NAME_KEY", 5), 5);
+    EXPECT_EQ(store->GetString("PLAYER_COIN_KEY", "none"), "none");
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(StoreTest, TheFileIsOnePlainTableOfTypedValues)
+{
+    {
+        auto store = PreferenceStore::OpenFile(File());
+        store->SetInt("PLAYER_MAP_LEVEL_KEY", 3);
+        store->SetString("PLAYER_NAME_KEY", "You");
+        store->Save();
+    }
+    EXPECT_EQ(RawQuery(File(), "SELECT key || '=' || value || ':' || typeof(value) FROM prefs ORDER BY key"),
+              "PLAYER_MAP_LEVEL_KEY=3:integer|PLAYER_NAME_KEY=You:text");
+    EXPECT_EQ(RawQuery(File(), "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(RawQuery(File(), "SELECT name FROM sqlite_master WHERE type = 'table'"), "prefs");
+}
+
+TEST_F(StoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts)
+{
+    const std::string cases[] = {
+        "this is not a database at all\n",
+        std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'),
+        DamagedDatabase(m_dir / "damaged.sqlite3"),
+    };
+    for (const std::string& bytes : cases)
+    {
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_log.Clear();
+        WriteFile(File(), bytes);
+        {
+            auto store = PreferenceStore::OpenFile(File());
+            ASSERT_FALSE(store->InMemory());
+            EXPECT_EQ(store->GetInt("PLAYER_MAP_LEVEL_KEY", 1), 1);
+            store->SetInt("PLAYER_MAP_LEVEL_KEY", 2);
+        }
+        EXPECT_EQ(m_log.Count(LogLevel::Error), 1);
+        ASSERT_FALSE(m_log.Lines().empty());
+        EXPECT_NE(m_log.Lines().front().text.find("moved to"), std::string::npos);
+        const auto aside = Aside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside.front()), bytes);  // the player's old file is kept as it was
+        EXPECT_EQ(PreferenceStore::OpenFile(File())->GetInt("PLAYER_MAP_LEVEL_KEY", 1), 2);
+    }
+}
+
+TEST_F(StoreTest, AFolderThatCannotHoldTheStoreFallsBackToMemory)
+{
+    WriteFile(m_dir / "blocker", "a file where a folder should be");
+    auto store = PreferenceStore::OpenFile(m_dir / "blocker" / "prefs.sqlite3");
+    EXPECT_TRUE(store->InMemory());
+    store->SetInt("A", 1);
+    EXPECT_EQ(store->GetInt("A", 0), 1);
+    EXPECT_EQ(m_log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(StoreTest, PlayerPrefsWorksInMemoryUntilOpened)
+{
+    PlayerPrefs::SetInt("PLAYER_COIN_KEY", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 5);
+    EXPECT_TRUE(PlayerPrefs::Store().InMemory());
+
+    PlayerPrefs::Open(m_dir / "nested" / "data");  // folders are made on the way
+    EXPECT_FALSE(PlayerPrefs::HasKey("PLAYER_COIN_KEY"));
+    PlayerPrefs::SetString("PLAYER_NAME_KEY", "Ana");
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("PLAYER_NAME_KEY"));
+
+    PlayerPrefs::Open(m_dir / "nested" / "data");
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_NAME_KEY", "You"), "Ana");
+    PlayerPrefs::DeleteKey("PLAYER_NAME_KEY");
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_NAME_KEY", "You"), "You");
+    EXPECT_TRUE(fs::exists(m_dir / "nested" / "data" / PlayerPrefs::FileName));
+}
+
+TEST(DefaultDataDir, FollowsTheBaseDirectoryRules)
+{
+    struct Case
+    {
+        std::optional<std::string> xdg;
+        std::string home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/p", "/data/xdg/snowcrowd"},
+        {std::nullopt, "/home/p", "/home/p/.local/share/snowcrowd"},
+        {"", "/home/p", "/home/p/.local/share/snowcrowd"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/snowcrowd"},
+    };
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::optional<std::string> keepXdg = oldXdg ? std::optional<std::string>(oldXdg) : std::nullopt;
+    const std::optional<std::string> keepHome = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+    for (const Case& c : cases)
+    {
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        setenv("HOME", c.home.c_str(), 1);
+        EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? *c.xdg : "(unset)");
+    }
+    keepXdg ? setenv("XDG_DATA_HOME", keepXdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    keepHome ? setenv("HOME", keepHome->c_str(), 1) : unsetenv("HOME");
+}
