@@ -69,6 +69,7 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct HitEntry
@@ -80,13 +81,15 @@ private:
     };
     struct WalkState
     {
-        float alpha;
-        bool clipped;
+        float alpha = 1.0f;
+        bool clipped = false;
         Rect clip;
-        bool blocksRaycasts;
+        bool blocksRaycasts = true;
     };
-    void Walk(Transform& node, WalkState state, int hideLayer, bool forHits);
-    void AddDrawItem(Graphic& graphic, const Rect& rect, const WalkState& state);
+    void Rebuild();
+    void Walk(Transform& node, WalkState state, int hideLayer);
+    Rect DrawRect(RectTransform& rect);
+    void AddDrawItem(Graphic& graphic, RectTransform& rect, const Rect& drawRect, const WalkState& state);
 
     RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> m_worldCamera;

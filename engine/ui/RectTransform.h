@@ -79,8 +79,12 @@ public:
     void SyncLayout();
 
 private:
+    friend class Canvas;
     Vector2 AnchorReference();
     void Apply();
+    void SyncChain();
+    void CornersNoSync(Vector3 corners[4]);
+    Rect WorldRectNoSync();
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
@@ -89,6 +93,8 @@ private:
     Vector2 m_sizeDelta{100.0f, 100.0f};
     // The local x, y we wrote last; a different value on the Transform means someone moved it directly.
     Vector2 m_writtenLocal{0.0f, 0.0f};
+    // The anchor reference point the written position was made from; when it moves, the pivot follows.
+    Vector2 m_lastReference{0.0f, 0.0f};
     bool m_hasWritten = false;
 };
 

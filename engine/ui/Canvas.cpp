@@ -1,0 +1,296 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GrayscaleEffect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILayers.h"
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Snow
+{
+
+namespace
+{
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// A sprite drawn with its aspect kept: the largest part of the rect with the sprite's aspect, placed so
+// that the pivot keeps its relative spot.
+Rect FitAspect(const Rect& r, const Vector2& spriteSize, const Vector2& pivot)
+{
+    if (spriteSize.x <= 0.0f || spriteSize.y <= 0.0f || r.width <= 0.0f || r.height <= 0.0f)
+        return r;
+    const float spriteAspect = spriteSize.x / spriteSize.y;
+    const float rectAspect = r.width / r.height;
+    Rect out = r;
+    if (spriteAspect > rectAspect)
+    {
+        out.height = r.width / spriteAspect;
+        out.y = r.y + (r.height - out.height) * pivot.y;
+    }
+    else
+    {
+        out.width = r.height * spriteAspect;
+        out.x = r.x + (r.width - out.width) * pivot.x;
+    }
+    return out;
+}
+}  // namespace
+
+void Canvas::OnCreate()
+{
+    // Every canvas needs someone turning the pointer into events.
+    GetSceneObject().GetScene().GetSystem<EventSystem>();
+    if (!GetSceneObject().GetComponent<RectTransform>())
+        GetSceneObject().AddComponent<RectTransform>();
+    UpdateScreenRect();
+}
+
+void Canvas::OnEnable() { GetSceneObject().GetScene().GetSystem<UISystem>().Register(this); }
+
+void Canvas::OnDisable()
+{
+    if (UISystem* ui = GetSceneObject().GetScene().FindSystem<UISystem>())
+        ui->Unregister(this);
+}
+
+void Canvas::OnDestroy() { OnDisable(); }
+
+void Canvas::SetSortingOrder(int order)
+{
+    if (order == m_sortingOrder)
+        return;
+    m_sortingOrder = order;
+    if (UISystem* ui = GetSceneObject().GetScene().FindSystem<UISystem>())
+        ui->MarkOrderDirty();
+}
+
+Rect Canvas::PixelRect() const { return {0.0f, 0.0f, float(Screen::Width()), float(Screen::Height())}; }
+
+RectTransform& Canvas::GetRectTransform() { return RectTransform::Of(GetSceneObject()); }
+
+void Canvas::UpdateScreenRect()
+{
+    if (!IsScreenSpace())
+    {
+        m_scaleFactor = 1.0f;
+        return;
+    }
+    const Vector2 screen(float(std::max(1, Screen::Width())), float(std::max(1, Screen::Height())));
+    const CanvasScaler* scaler = GetSceneObject().GetComponent<CanvasScaler>();
+    const float s = scaler ? scaler->ComputeScaleFactor(screen) : 1.0f;
+    m_scaleFactor = s;
+
+    Transform& t = GetTransform();
+    const Vector3 scale(s, s, 1.0f);
+    if (t.LocalScale() != scale)
+        t.SetLocalScale(scale);
+
+    RectTransform& rt = GetRectTransform();
+    const Vector2 size = screen / s;
+    const Vector2 centre = screen * 0.5f;
+    // Set only what differs: the setters move the Transform, and an unchanged canvas should stay quiet.
+    if (rt.AnchorMin() != Vector2(0.0f) || rt.AnchorMax() != Vector2(0.0f))
+        rt.SetAnchors(Vector2(0.0f), Vector2(0.0f));
+    if (rt.Pivot() != Vector2(0.5f))
+        rt.SetPivot(Vector2(0.5f));
+    if (rt.SizeDelta() != size)
+        rt.SetSizeDelta(size);
+    if (rt.AnchoredPosition() != centre)
+        rt.SetAnchoredPosition(centre);
+}
+
+const std::vector<UIDrawItem>& Canvas::BuildDrawList()
+{
+    Rebuild();
+    return m_drawItems;
+}
+
+void Canvas::Raycast(const Vector2& screenPoint, std::vector<RaycastResult>& out)
+{
+    if (!IsScreenSpace() || !IsActiveAndEnabled())
+        return;
+    Rebuild();
+    for (size_t i = m_hitEntries.size(); i-- > 0;)
+    {
+        const HitEntry& e = m_hitEntries[i];
+        if (!e.rect.Contains(screenPoint))
+            continue;
+        if (e.clipped && !e.clip.Contains(screenPoint))
+            continue;
+        RaycastResult r;
+        r.gameObject = &e.graphic->GetSceneObject();
+        r.graphic = e.graphic;
+        r.canvas = this;
+        r.depth = static_cast<int>(i);
+        r.sortingOrder = m_sortingOrder;
+        r.screenPosition = screenPoint;
+        out.push_back(r);
+    }
+}
+
+void Canvas::Rebuild()
+{
+    m_drawItems.clear();
+    m_hitEntries.clear();
+    if (!IsActiveAndEnabled())
+        return;
+    UpdateScreenRect();
+    Walk(GetTransform(), WalkState{}, UILayers::Hide());
+}
+
+Rect Canvas::DrawRect(RectTransform& rect)
+{
+    if (IsScreenSpace())
+        return rect.WorldRectNoSync();
+    // World-space canvases hand out rects in the canvas object's own units.
+    Vector3 c[4];
+    rect.CornersNoSync(c);
+    const Transform& t = GetTransform();
+    Vector3 lo = t.InverseTransformPoint(c[0]);
+    Vector3 hi = lo;
+    for (int i = 1; i < 4; ++i)
+    {
+        const Vector3 p = t.InverseTransformPoint(c[i]);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void Canvas::Walk(Transform& node, WalkState state, int hideLayer)
+{
+    SceneObject& obj = node.GetSceneObject();
+    if (!obj.ActiveInHierarchy() || obj.IsDestroyRequested() || obj.GetLayer() == hideLayer)
+        return;
+
+    RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
+    bool masks = false;
+    for (const auto& c : obj.Components())
+    {
+        Component* comp = c.get();
+        if (auto* r = dynamic_cast<RectTransform*>(comp))
+            rect = r;
+        else if (!comp->IsActiveAndEnabled())
+            continue;
+        else if (auto* g = dynamic_cast<CanvasGroup*>(comp))
+        {
+            state.alpha *= g->Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+        }
+        else if (auto* gr = dynamic_cast<Graphic*>(comp))
+        {
+            if (!graphic)
+                graphic = gr;
+        }
+        else if (dynamic_cast<RectMask*>(comp))
+            masks = true;
+    }
+
+    if (rect)
+    {
+        rect->SyncLayout();
+        if (graphic || masks)
+        {
+            const Rect drawRect = DrawRect(*rect);
+            if (graphic)
+            {
+                AddDrawItem(*graphic, *rect, drawRect, state);
+                if (graphic->RaycastTarget() && state.blocksRaycasts)
+                    m_hitEntries.push_back({graphic, drawRect, state.clip, state.clipped});
+            }
+            if (masks)
+            {
+                state.clip = state.clipped ? Intersect(state.clip, drawRect) : drawRect;
+                state.clipped = true;
+            }
+        }
+    }
+
+    for (Transform* child : node.Children())
+        Walk(*child, state, hideLayer);
+}
+
+void Canvas::AddDrawItem(Graphic& graphic, RectTransform& rect, const Rect& drawRect, const WalkState& state)
+{
+    Color color = graphic.GetColor();
+    color.a *= state.alpha;
+    if (color.a <= 0.0f)
+        return;
+
+    UIDrawItem item;
+    item.graphic = &graphic;
+    item.rect = drawRect;
+    item.color = color;
+    item.clipped = state.clipped;
+    item.clip = state.clip;
+
+    const Vector3 scale = graphic.GetTransform().LossyScale();
+    const float unitToPixelsX = IsScreenSpace() ? std::fabs(scale.x) : 1.0f;
+    const float unitToPixelsY = IsScreenSpace() ? std::fabs(scale.y) : 1.0f;
+
+    if (graphic.Kind() == GraphicKind::Image)
+    {
+        const auto& image = static_cast<const Image&>(graphic);
+        item.image = &image;
+        item.sprite = image.GetSprite().get();
+        if (image.GetType() == Image::Type::Filled)
+        {
+            item.fill = image.FillAmount();
+            item.fillFromRight = image.GetFillOrigin() == Image::FillOrigin::Right;
+        }
+        if (item.sprite && image.PreserveAspect())
+            item.rect = FitAspect(drawRect, item.sprite->Size(), rect.Pivot());
+    }
+    else
+    {
+        const auto& text = static_cast<const Text&>(graphic);
+        item.text = &text;
+        item.fontPixels = float(text.FontSize()) * unitToPixelsY;
+    }
+
+    for (const auto& c : graphic.GetSceneObject().Components())
+    {
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (auto* fx = dynamic_cast<GrayscaleEffect*>(c.get()))
+        {
+            if (item.image && item.effectMode == UIEffectMode::None)
+            {
+                item.effectMode = fx->Mode();
+                item.effectFactor = fx->Factor();
+            }
+        }
+        else if (auto* shadow = dynamic_cast<Shadow*>(c.get()))
+        {
+            if (item.effectCount >= UIDrawItem::kMaxEffects)
+                continue;
+            UIDrawEffect& e = item.effects[item.effectCount++];
+            e.outline = shadow->IsOutline();
+            e.color = shadow->EffectColor();
+            e.color.a *= state.alpha * (shadow->UseGraphicAlpha() ? graphic.GetColor().a : 1.0f);
+            e.distance = shadow->EffectDistance() * Vector2(unitToPixelsX, unitToPixelsY);
+        }
+    }
+    m_drawItems.push_back(item);
+}
+
+}  // namespace Snow
