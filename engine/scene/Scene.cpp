@@ -95,6 +95,8 @@ SceneObject* Scene::Instantiate(std::string_view path, Transform* parent)
     {
         BuildScope scope(*this);
         root = (*builder)(*this);
+        if (root)
+            root->m_templatePath = path;
         if (root && parent)
             root->GetTransform().SetParent(parent, false);
     }

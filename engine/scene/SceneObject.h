@@ -111,6 +111,9 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
+    /// The resource path of the template this object is the root of ("UI/StartUI"); empty otherwise.
+    const std::string& TemplatePath() const { return m_templatePath; }
+
     /// Destroy was requested; the object goes at the end of the frame.
     bool IsDestroyRequested() const { return m_destroyRequested; }
     const Lifetime& GetLifetime() const { return m_lifetime; }
@@ -129,6 +132,7 @@ private:
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     std::string m_tag = "Untagged";
+    std::string m_templatePath;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
