@@ -65,7 +65,10 @@ public:
         int score = 0;
     };
 
-    void GameStarted(std::string_view level) override { m_events.push_back({"game_started", std::string(level)}); }
+    void GameStarted(std::string_view level) override
+    {
+        m_events.push_back({"game_started", std::string(level)});
+    }
     void GameFinished(bool won, int score, std::string_view level) override
     {
         m_events.push_back({"game_finished", std::string(level), won, score});
