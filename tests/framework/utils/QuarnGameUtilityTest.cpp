@@ -1,0 +1,128 @@
+#include "framework/utils/QuarnGameUtility.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/AndroidBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+using namespace Quarn::Utils;
+using Snow::SystemLanguage;
+using namespace std::chrono;
+
+namespace
+{
+class DeviceIdentifierTest : public ::testing::Test
+{
+protected:
+    ~DeviceIdentifierTest() override
+    {
+        Snow::AndroidBridge::SetSecureAndroidIdSource({});
+        std::filesystem::remove(m_file);
+    }
+
+    std::string WriteAddressFile(const std::string& content)
+    {
+        std::ofstream(m_file) << content;
+        return m_file;
+    }
+
+    std::string m_file =
+        (std::filesystem::temp_directory_path() / ("snow_wlan0_address_" + std::to_string(::getpid()))).string();
+    Snow::LogCapture m_log;
+};
+
+DateTime Utc(int y, unsigned mo, unsigned d, int h, int mi, int s, int micros = 0)
+{
+    return sys_days(year(y) / month(mo) / day(d)) + hours(h) + minutes(mi) + seconds(s) + microseconds(micros);
+}
+}  // namespace
+
+TEST_F(DeviceIdentifierTest, OnThisPlatformTheAndroidStepIsEmptyAndTheAddressFileAnswers)
+{
+    EXPECT_EQ(Snow::AndroidBridge::GetSecureAndroidId(), std::string());
+    EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("0a:1b:2c:3d:4e:5f\nsecond line\n")),
+              "0a1b2c3d4e5f");
+}
+
+TEST_F(DeviceIdentifierTest, AnAndroidIdIsReturnedUnchangedAndAnAbsentOneAsAbsent)
+{
+    Snow::AndroidBridge::SetSecureAndroidIdSource([] { return std::optional<std::string>("9774d56d:682e549c"); });
+    EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("aa:bb")), "9774d56d:682e549c");
+    Snow::AndroidBridge::SetSecureAndroidIdSource([] { return std::optional<std::string>(); });
+    EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("aa:bb")), "");
+    EXPECT_EQ(m_log.Count(Snow::LogLevel::Error), 0);
+}
+
+TEST_F(DeviceIdentifierTest, AnUnreadableAddressFileGivesThirtyTwoZerosAndAnError)
+{
+    const std::string zeros(32, '0');
+    EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier("/nonexistent/snow/address"), zeros);
+    EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("")), zeros);
+    ASSERT_EQ(m_log.Count(Snow::LogLevel::Error), 2);
+    for (const auto& line : m_log.Lines())
+        EXPECT_EQ(line.text.rfind("Error : ", 0), 0u) << line.text;
+}
+
+TEST(QuarnGameUtility, UnixTimestampsAroundTheEpochRoundDown)
+{
+    const std::pair<DateTime, double> cases[] = {
+        {Utc(1970, 1, 1, 0, 0, 0), 0},
+        {Utc(1970, 1, 1, 0, 0, 1, 900000), 1},
+        {Utc(1969, 12, 31, 23, 59, 59, 500000), -1},
+        {Utc(1969, 12, 31, 23, 59, 58), -2},
+        {Utc(2001, 9, 9, 1, 46, 40), 1e9},
+        {Utc(1, 1, 1, 0, 0, 0), -62135596800.0},
+    };
+    for (const auto& [date, stamp] : cases)
+        EXPECT_EQ(QuarnGameUtility::ConvertToUnixTimestamp(date), stamp) << stamp;
+
+    EXPECT_EQ(QuarnGameUtility::ConvertFromUnixTimestamp(0), Utc(1970, 1, 1, 0, 0, 0));
+    EXPECT_EQ(QuarnGameUtility::ConvertFromUnixTimestamp(-1.5), Utc(1969, 12, 31, 23, 59, 58, 500000));
+    EXPECT_EQ(QuarnGameUtility::ConvertFromUnixTimestamp(1e9 + 0.25), Utc(2001, 9, 9, 1, 46, 40, 250000));
+}
+
+TEST(QuarnGameUtility, TimestampsOutsideTheDateRangeThrow)
+{
+    for (double bad : {1e12, -1e11, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(QuarnGameUtility::ConvertFromUnixTimestamp(bad), std::out_of_range) << bad;
+}
+
+TEST(QuarnGameUtility, CountryLookUpsFallBackToTheUnitedStates)
+{
+    const std::pair<SystemLanguage, const char*> names[] = {
+        {SystemLanguage::Bulgarian, "Benin"},
+        {SystemLanguage::Czech, "Hong Kong"},
+        {SystemLanguage::Basque, "United States"},
+        {SystemLanguage::Hungarian, "Hungary"},
+        {SystemLanguage::ChineseTraditional, "Taiwan"},
+        {SystemLanguage::Faroese, "Faroe Islands"},
+        {static_cast<SystemLanguage>(99), "United States"},
+    };
+    for (const auto& [language, name] : names)
+        EXPECT_EQ(QuarnGameUtility::GetCountryName(language), name) << static_cast<int>(language);
+    EXPECT_EQ(QuarnGameUtility::GetCountryAbbrName(SystemLanguage::Catalan), "ES");
+    EXPECT_EQ(QuarnGameUtility::GetCountryAbbrName(static_cast<SystemLanguage>(-3)), "US");
+    EXPECT_EQ(QuarnGameUtility::GetCountryName("XX"), "United States");
+    EXPECT_EQ(QuarnGameUtility::GetCountryName(""), "United States");
+    EXPECT_EQ(QuarnGameUtility::GetCountryName("RU"), "Russian Federation");
+}
+
+TEST(QuarnGameUtility, AllSystemLanguagesComeInTableOrderWithHungarianLast)
+{
+    const std::vector<SystemLanguage> all = QuarnGameUtility::GetAllSystemLanguage();
+    ASSERT_EQ(all.size(), 43u);
+    EXPECT_EQ(all.front(), SystemLanguage::Afrikaans);
+    EXPECT_EQ(all[17], SystemLanguage::Hebrew);
+    EXPECT_EQ(all[18], SystemLanguage::Icelandic);
+    EXPECT_EQ(all[41], SystemLanguage::Unknown);
+    EXPECT_EQ(all.back(), SystemLanguage::Hungarian);
+}
