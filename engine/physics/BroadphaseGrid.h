@@ -39,16 +39,21 @@ public:
     /// Entries in `list`.
     int Count(int list) const { return m_lists[static_cast<size_t>(list)].count; }
 
+    /// Bit i is set when list i holds entries. [Limits: lists 0..63]
+    std::uint64_t NonEmptyLists() const { return m_nonEmpty; }
+
     /// Calls visit(id) for each entry of `list` in a bucket overlapping [zmin, zmax] and each oversize
-    /// entry; an entry spanning several of those buckets is visited once per bucket.
+    /// entry, until it returns false; an entry spanning several of those buckets is visited once per bucket.
+    /// Returns false when the visit was stopped.
     template <typename F>
-    void Query(int list, float zmin, float zmax, F&& visit) const
+    bool Query(int list, float zmin, float zmax, F&& visit) const
     {
         const List& l = m_lists[static_cast<size_t>(list)];
         for (std::uint32_t id : l.oversize)
-            visit(id);
+            if (!visit(id))
+                return false;
         if (l.buckets.empty())
-            return;
+            return true;
         int lo = 0;
         int hi = 0;
         if (!std::isfinite(zmin) || !std::isfinite(zmax))
@@ -66,7 +71,9 @@ public:
         const int last = hi < lastBucket ? hi : lastBucket;
         for (int k = first; k <= last; ++k)
             for (std::uint32_t id : l.buckets[static_cast<size_t>(k - l.origin)])
-                visit(id);
+                if (!visit(id))
+                    return false;
+        return true;
     }
 
 private:
@@ -92,6 +99,7 @@ private:
     static void Erase(std::vector<std::uint32_t>& v, std::uint32_t id);
 
     std::vector<List> m_lists;
+    std::uint64_t m_nonEmpty = 0;
 };
 
 }  // namespace Snow

@@ -25,8 +25,8 @@ struct RaycastHit
 };
 
 /// Queries of the current scene's physics world, the layer collision table and gravity.
-/// Queries see every collider in the world (triggers included) whose layer is in the mask, at the placement
-/// of the last physics step or of its last change, whichever is later.
+/// Queries see every collider in the world (triggers included) whose layer is in the mask, where it stood at
+/// the last physics step (or where it joined the world or last changed its shape, if that was later).
 class Physics
 {
 public:

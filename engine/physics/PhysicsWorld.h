@@ -6,6 +6,8 @@
 #include "engine/physics/ShapeTests.h"
 #include "engine/scene/System.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -97,7 +99,8 @@ private:
         std::vector<std::uint32_t> proxies;
         std::uint32_t bullet = kNone;
         std::uint32_t writtenVersion = 0;
-        bool dirty = true;
+        int layer = 0;
+        bool dirty = false;
         bool alive = false;
     };
 
@@ -107,8 +110,13 @@ private:
         std::uint32_t b;
         std::uint32_t genA;
         std::uint32_t genB;
-        bool enter;
     };
+
+    // Lists of the grid: solids of layer L are list L, triggers list 32 + L.
+    static int ListOf(int layer, bool trigger) { return layer + (trigger ? 32 : 0); }
+    unsigned SolidLayers() const { return static_cast<unsigned>(m_grid.NonEmptyLists()); }
+    unsigned TriggerLayers() const { return static_cast<unsigned>(m_grid.NonEmptyLists() >> 32); }
+    std::uint32_t NextQueryMark();
 
     // Component side.
     void AddCollider(Collider& collider);
@@ -122,17 +130,19 @@ private:
 
     // Step stages.
     void SyncProxies();
-    bool SyncProxy(std::uint32_t id);
+    bool SyncProxy(std::uint32_t id, bool force);
+    bool RefreshShape(std::uint32_t id);
+    void SyncSolid(Proxy& p, bool layerChanged);
+    void MarkBodyDirty(std::uint32_t body);
     void SyncBodies();
+    void RebuildBody(std::uint32_t id);
+    void DropBullet(Body& body);
     void StepDynamics(float dt);
     void ComputePairs();
     void QueryPairs(std::uint32_t id);
-    void Dispatch();
+    void Dispatch(std::vector<Event>& events, bool enter);
     bool Deliverable(std::uint32_t id, std::uint32_t generation) const;
-    void Deliver(Collider& self, Collider& other, bool enter);
-    void ReleaseRemoved();
-    void RebuildBullet(Body& body);
-    void SyncBulletProxy(Proxy& p);
+    bool Deliver(const Event& e, bool toA, bool enter);
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b)
     {
@@ -146,19 +156,57 @@ private:
     std::vector<std::uint32_t> m_moved;
     std::vector<Body> m_bodies;
     std::vector<std::uint32_t> m_freeBodies;
+    std::vector<std::uint32_t> m_dirtyBodies;
+    std::vector<std::uint32_t> m_dynamicBodies;
     std::vector<std::uint64_t> m_pairs;
-    std::vector<std::uint64_t> m_nextPairs;
+    std::vector<std::uint64_t> m_keptPairs;
     std::vector<std::uint64_t> m_freshPairs;
-    std::vector<Event> m_events;
+    std::vector<std::uint64_t> m_newPairs;
+    std::vector<Event> m_exits;
+    std::vector<Event> m_enters;
+    std::vector<Collider*> m_scratchColliders;
+    std::vector<WorldShape> m_scratchShapes;
     BroadphaseGrid m_grid;
     std::unique_ptr<BulletBridge> m_bullet;
+    std::array<unsigned, 32> m_layerMasks{};
     std::uint32_t m_tick = 1;
     std::uint32_t m_queryMark = 0;
     unsigned m_layerVersion = 0;
     int m_dynamicCount = 0;
     long m_enterCount = 0;
     long m_exitCount = 0;
-    bool m_dispatching = false;
 };
+
+template <typename F>
+int PhysicsWorld::ForEachInSphere(const Vector3& center, float radius, unsigned layerMask, F&& visit)
+{
+    if (!(radius >= 0.0f))
+        return 0;
+    const std::uint32_t mark = NextQueryMark();
+    const Aabb box{center - Vector3(radius), center + Vector3(radius)};
+    int visited = 0;
+    const unsigned solids = layerMask & SolidLayers();
+    const unsigned triggers = layerMask & TriggerLayers();
+    auto test = [&](std::uint32_t id) {
+        Proxy& q = m_proxies[id];
+        if (q.queryMark == mark)
+            return true;
+        q.queryMark = mark;
+        if (!q.shape.bounds.Overlaps(box) || !ShapeOverlapsSphere(q.shape, center, radius))
+            return true;
+        ++visited;
+        return static_cast<bool>(visit(q.collider));
+    };
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (unsigned bits = pass == 0 ? solids : triggers; bits != 0; bits &= bits - 1)
+        {
+            const int layer = std::countr_zero(bits);
+            if (!m_grid.Query(ListOf(layer, pass == 1), box.min.z, box.max.z, test))
+                return visited;
+        }
+    }
+    return visited;
+}
 
 }  // namespace Snow

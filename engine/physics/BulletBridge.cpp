@@ -1,0 +1,265 @@
+#include "engine/physics/BulletBridge.h"
+
+#include "engine/physics/Physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+namespace Snow
+{
+
+namespace
+{
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// The world frame of a shape: Bullet's capsules stand along their local y axis.
+btTransform MakeFrame(const WorldShape& s)
+{
+    btTransform frame;
+    frame.setIdentity();
+    if (s.IsBox())
+    {
+        frame.setOrigin(ToBt(s.center));
+        frame.setRotation(ToBt(glm::quat_cast(s.axes)));
+        return frame;
+    }
+    frame.setOrigin(ToBt((s.a + s.b) * 0.5f));
+    const Vector3 seg = s.b - s.a;
+    const float len = glm::length(seg);
+    if (len > 1e-5f)
+        frame.setRotation(ToBt(glm::rotation(Vector3(0, 1, 0), seg / len)));
+    return frame;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& s)
+{
+    if (s.IsBox())
+        return std::make_unique<btBoxShape>(ToBt(glm::max(s.half, Vector3(1e-3f))));
+    const float len = glm::length(s.b - s.a);
+    const float r = std::max(s.radius, 1e-3f);
+    if (len <= 1e-5f)
+        return std::make_unique<btSphereShape>(r);
+    return std::make_unique<btCapsuleShape>(r, len);
+}
+
+bool SameDimensions(const WorldShape& x, const WorldShape& y)
+{
+    if (x.kind != y.kind)
+        return false;
+    if (x.IsBox())
+        return glm::all(glm::lessThan(glm::abs(x.half - y.half), Vector3(1e-5f)));
+    return std::fabs(x.radius - y.radius) < 1e-5f &&
+           std::fabs(glm::length(x.b - x.a) - glm::length(y.b - y.a)) < 1e-5f;
+}
+
+int Group(int layer) { return static_cast<int>(1u << layer); }
+int Mask(int layer) { return static_cast<int>(Physics::GetLayerCollisionMask(layer)); }
+
+}  // namespace
+
+BulletBridge::BulletBridge()
+    : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                        m_config.get()))
+{
+    // Solids only move when their objects do; the bridge updates their bounds itself.
+    m_world->setForceUpdateAllAabbs(false);
+    m_world->setGravity(btVector3(0, 0, 0));
+}
+
+BulletBridge::~BulletBridge()
+{
+    for (auto& s : m_slots)
+        if (s.used && s.object)
+        {
+            if (s.body)
+                m_world->removeRigidBody(static_cast<btRigidBody*>(s.object.get()));
+            else
+                m_world->removeCollisionObject(s.object.get());
+        }
+}
+
+std::uint32_t BulletBridge::NewSlot()
+{
+    if (!m_free.empty())
+    {
+        const std::uint32_t h = m_free.back();
+        m_free.pop_back();
+        return h;
+    }
+    m_slots.emplace_back();
+    return static_cast<std::uint32_t>(m_slots.size() - 1);
+}
+
+void BulletBridge::Insert(Slot& slot)
+{
+    if (slot.body)
+        m_world->addRigidBody(static_cast<btRigidBody*>(slot.object.get()), Group(slot.layer), Mask(slot.layer));
+    else
+        m_world->addCollisionObject(slot.object.get(), Group(slot.layer), Mask(slot.layer));
+}
+
+void BulletBridge::FreeSlot(std::uint32_t handle)
+{
+    Slot& s = m_slots[handle];
+    s.object.reset();
+    s.shapes.clear();
+    s.used = false;
+    s.body = false;
+    m_free.push_back(handle);
+}
+
+btRigidBody& BulletBridge::Body(std::uint32_t handle) const
+{
+    return *static_cast<btRigidBody*>(m_slots[handle].object.get());
+}
+
+std::uint32_t BulletBridge::AddSolid(const WorldShape& shape, int layer, bool kinematic)
+{
+    const std::uint32_t h = NewSlot();
+    Slot& s = m_slots[h];
+    s.shapes.push_back(MakeShape(shape));
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setCollisionShape(s.shapes.back().get());
+    s.object->setWorldTransform(MakeFrame(shape));
+    s.object->setCollisionFlags(kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                          : btCollisionObject::CF_STATIC_OBJECT);
+    s.last = shape;
+    s.layer = layer;
+    s.used = true;
+    Insert(s);
+    return h;
+}
+
+void BulletBridge::MoveSolid(std::uint32_t handle, const WorldShape& shape)
+{
+    Slot& s = m_slots[handle];
+    s.object->setWorldTransform(MakeFrame(shape));
+    if (!SameDimensions(s.last, shape))
+    {
+        m_world->removeCollisionObject(s.object.get());
+        s.shapes.clear();
+        s.shapes.push_back(MakeShape(shape));
+        s.object->setCollisionShape(s.shapes.back().get());
+        Insert(s);
+    }
+    else
+        m_world->updateSingleAabb(s.object.get());
+    s.last = shape;
+}
+
+void BulletBridge::RemoveSolid(std::uint32_t handle)
+{
+    m_world->removeCollisionObject(m_slots[handle].object.get());
+    FreeSlot(handle);
+}
+
+std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vector3& position,
+                                    const Quaternion& rotation, float mass, int layer)
+{
+    const std::uint32_t h = NewSlot();
+    Slot& s = m_slots[h];
+    const btTransform bodyFrame(ToBt(rotation), ToBt(position));
+    btCollisionShape* shape = nullptr;
+    if (parts.empty())
+    {
+        // A point mass still needs a shape for its inertia; it is kept out of contacts below.
+        s.shapes.push_back(std::make_unique<btSphereShape>(0.1f));
+        shape = s.shapes.back().get();
+    }
+    else
+    {
+        auto compound = std::make_unique<btCompoundShape>();
+        for (const WorldShape& part : parts)
+        {
+            s.shapes.push_back(MakeShape(part));
+            compound->addChildShape(bodyFrame.inverse() * MakeFrame(part), s.shapes.back().get());
+        }
+        shape = compound.get();
+        s.shapes.push_back(std::move(compound));
+    }
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = bodyFrame;
+    auto body = std::make_unique<btRigidBody>(info);
+    if (parts.empty())
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    s.object = std::move(body);
+    s.layer = layer;
+    s.body = true;
+    s.used = true;
+    Insert(s);
+    ++m_bodyCount;
+    return h;
+}
+
+void BulletBridge::RemoveBody(std::uint32_t handle)
+{
+    m_world->removeRigidBody(&Body(handle));
+    FreeSlot(handle);
+    --m_bodyCount;
+}
+
+void BulletBridge::SetPlacement(std::uint32_t handle, const Vector3& position, const Quaternion& rotation)
+{
+    btRigidBody& b = Body(handle);
+    b.setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+    m_world->updateSingleAabb(&b);
+}
+
+void BulletBridge::GetPlacement(std::uint32_t handle, Vector3& position, Quaternion& rotation) const
+{
+    const btTransform& t = Body(handle).getWorldTransform();
+    position = FromBt(t.getOrigin());
+    rotation = glm::normalize(FromBt(t.getRotation()));
+}
+
+void BulletBridge::SetVelocity(std::uint32_t handle, const Vector3& linear, const Vector3& angular)
+{
+    btRigidBody& b = Body(handle);
+    b.setLinearVelocity(ToBt(linear));
+    b.setAngularVelocity(ToBt(angular));
+}
+
+void BulletBridge::GetVelocity(std::uint32_t handle, Vector3& linear, Vector3& angular) const
+{
+    const btRigidBody& b = Body(handle);
+    linear = FromBt(b.getLinearVelocity());
+    angular = FromBt(b.getAngularVelocity());
+}
+
+void BulletBridge::SetGravity(std::uint32_t handle, const Vector3& gravity) { Body(handle).setGravity(ToBt(gravity)); }
+
+void BulletBridge::RefreshFilters()
+{
+    for (auto& s : m_slots)
+    {
+        if (!s.used)
+            continue;
+        if (s.body)
+            m_world->removeRigidBody(static_cast<btRigidBody*>(s.object.get()));
+        else
+            m_world->removeCollisionObject(s.object.get());
+        Insert(s);
+    }
+}
+
+void BulletBridge::Step(float dt)
+{
+    if (m_bodyCount == 0)
+        return;
+    // No sub-steps: the engine already runs a fixed step.
+    m_world->stepSimulation(dt, 0, dt);
+}
+
+}  // namespace Snow
