@@ -23,7 +23,10 @@ struct AnimPartPose
 class AnimPose
 {
 public:
-    AnimPose(AnimPartPose* poses, const int* slots, int count) : m_poses(poses), m_slots(slots), m_count(count) {}
+    AnimPose(AnimPartPose* poses, const int* slots, int count)
+        : m_poses(poses), m_slots(slots), m_count(count)
+    {
+    }
 
     /// Turns part `part` by Euler angles `degrees` from its rest rotation. [Limits: 0 <= part < PartCount()]
     void Rotate(int part, const Vector3& degrees)

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineFixture.h"
@@ -359,4 +360,32 @@ TEST_F(TweenTest, RunsOnScaledFrameTime)
     Time::SetTimeScale(1.0f);
     RunFrames(31);
     EXPECT_NEAR(t.LocalPosition().x, 1.0f, 1e-6f);
+}
+
+TEST_F(TweenTest, PooledTweensAllocateNothingOnceWarm)
+{
+    Transform& t = NewTransform();
+    float alpha = 0.0f;
+    int done = 0;
+    auto burst = [&]
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            Tw().Scale(t, 1.2f, 0.1f)
+                .SetEase(Ease::InOutCubic)
+                .SetLoops(2, LoopType::Yoyo)
+                .OnComplete([&] { ++done; });
+            Tw().ShakePosition(t, 0.2f, {0, 0.3f, 0}, 40);
+            Tw().ToFloat([&] { return alpha; }, [&](float v) { alpha = v; }, 1.0f, 0.1f).SetTarget(&alpha);
+        }
+        Tw().Kill(&alpha, true);
+        for (int f = 0; f < 20; ++f) Tw().Update(1.0f / 60.0f);
+    };
+    burst();  // grows the pool to the busiest moment
+    const long before = SnowTest::AllocationCount();
+    burst();
+    burst();
+    EXPECT_EQ(SnowTest::AllocationCount() - before, 0);
+    EXPECT_EQ(done, 60);
+    EXPECT_EQ(Tw().ActiveCount(), 0);
 }

@@ -1,0 +1,202 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Snow
+{
+
+namespace
+{
+
+const std::string kNoState;
+
+bool SamePose(const AnimPartPose& a, const AnimPartPose& b)
+{
+    return a.position == b.position && a.rotation == b.rotation;
+}
+
+}  // namespace
+
+void Animator::AddState(std::string name, std::shared_ptr<const AnimClip> clip)
+{
+    if (!clip)
+    {
+        Log::Warning("[Animator] - State \"{0}\" on \"{1}\" has no clip and was not added.", name,
+                     GetSceneObject().GetName());
+        return;
+    }
+    State state{std::move(name), std::move(clip), {}};
+    state.slots.reserve(state.clip->parts.size());
+    for (const std::string& path : state.clip->parts) state.slots.push_back(BindPart(path));
+    m_sampled.resize(m_parts.size());
+    m_blendFrom.resize(m_parts.size());
+
+    const int existing = FindState(state.name);
+    if (existing >= 0)
+    {
+        m_states[static_cast<size_t>(existing)] = std::move(state);
+        return;
+    }
+    m_states.push_back(std::move(state));
+    if (m_current < 0)
+        EnterState(static_cast<int>(m_states.size()) - 1, false);
+}
+
+bool Animator::HasState(std::string_view name) const
+{
+    return FindState(name) >= 0;
+}
+
+int Animator::FindState(std::string_view name) const
+{
+    for (size_t i = 0; i < m_states.size(); ++i)
+        if (m_states[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int Animator::BindPart(const std::string& path)
+{
+    for (size_t i = 0; i < m_parts.size(); ++i)
+        if (m_parts[i].path == path)
+            return static_cast<int>(i);
+    Part part;
+    part.path = path;
+    part.transform = GetTransform().Find(path);
+    // A missing part is kept as an empty slot, so the warning comes once and the other parts still move.
+    if (part.transform)
+    {
+        part.restPosition = part.transform->LocalPosition();
+        part.restRotation = part.transform->LocalRotation();
+    }
+    else
+        Log::Warning("[Animator] - \"{0}\" has no part \"{1}\" to animate.", GetSceneObject().GetName(),
+                     path);
+    m_parts.push_back(std::move(part));
+    return static_cast<int>(m_parts.size()) - 1;
+}
+
+void Animator::Play(std::string_view name)
+{
+    const int index = FindState(name);
+    if (index < 0)
+    {
+        Log::Warning("[Animator] - State \"{0}\" doesn't exist on \"{1}\"; \"{2}\" keeps playing.", name,
+                     GetSceneObject().GetName(), CurrentState());
+        return;
+    }
+    if (index == m_current && !IsStateFinished())
+        return;
+    EnterState(index, true);
+}
+
+void Animator::EnterState(int index, bool blend)
+{
+    m_blending = blend && m_blendTime > 0.0f && m_current >= 0;
+    if (m_blending)
+    {
+        // Blending starts from the pose on screen, which may itself be half way through an earlier blend.
+        for (size_t i = 0; i < m_parts.size(); ++i) m_blendFrom[i] = m_parts[i].written;
+        m_blendElapsed = 0.0f;
+    }
+    m_current = index;
+    m_stateTime = 0.0f;
+}
+
+const std::string& Animator::CurrentState() const
+{
+    return m_current >= 0 ? m_states[static_cast<size_t>(m_current)].name : kNoState;
+}
+
+bool Animator::IsStateFinished() const
+{
+    if (m_current < 0)
+        return false;
+    const AnimClip& clip = *m_states[static_cast<size_t>(m_current)].clip;
+    return !clip.loop && m_stateTime >= clip.length;
+}
+
+void Animator::CaptureRestPose()
+{
+    for (Part& part : m_parts)
+    {
+        if (!part.transform)
+            continue;
+        part.restPosition = part.transform->LocalPosition();
+        part.restRotation = part.transform->LocalRotation();
+        part.written = {};
+        part.hasWritten = false;
+    }
+}
+
+void Animator::LateTick(float dt)
+{
+    Evaluate(dt);
+}
+
+void Animator::Evaluate(float dt)
+{
+    if (m_current < 0)
+        return;
+    m_stateTime += dt * m_speed;
+    {
+        const AnimClip& clip = *m_states[static_cast<size_t>(m_current)].clip;
+        if (!clip.loop && m_stateTime >= clip.length && !clip.next.empty())
+        {
+            const int next = FindState(clip.next);
+            if (next >= 0 && next != m_current)
+                EnterState(next, true);
+        }
+    }
+
+    const State& state = m_states[static_cast<size_t>(m_current)];
+    const AnimClip& clip = *state.clip;
+    const float length = clip.length > 0.0f ? clip.length : 1.0f;
+    float time = std::min(m_stateTime, length);
+    if (clip.loop)
+    {
+        time = std::fmod(m_stateTime + m_timeOffset, length);
+        if (time < 0.0f)
+            time += length;
+    }
+
+    std::fill(m_sampled.begin(), m_sampled.end(), AnimPartPose{});
+    AnimPose pose(m_sampled.data(), state.slots.data(), static_cast<int>(state.slots.size()));
+    if (clip.sample)
+        clip.sample(time, pose);
+
+    float weight = 1.0f;
+    if (m_blending)
+    {
+        m_blendElapsed += dt;
+        weight = std::min(m_blendElapsed / m_blendTime, 1.0f);
+        m_blending = weight < 1.0f;
+    }
+
+    for (size_t i = 0; i < m_parts.size(); ++i)
+    {
+        Part& part = m_parts[i];
+        if (!part.transform)
+            continue;
+        AnimPartPose p = m_sampled[i];
+        if (weight < 1.0f)
+        {
+            p.position = glm::mix(m_blendFrom[i].position, p.position, weight);
+            p.rotation = glm::mix(m_blendFrom[i].rotation, p.rotation, weight);
+        }
+        // A still pose is not written again, so resting models do not dirty their transforms every frame.
+        if (part.hasWritten && SamePose(p, part.written))
+            continue;
+        part.transform->SetLocalPosition(part.restPosition + p.position);
+        part.transform->SetLocalRotation(part.restRotation * EulerToQuaternion(p.rotation));
+        part.written = p;
+        part.hasWritten = true;
+    }
+}
+
+}  // namespace Snow

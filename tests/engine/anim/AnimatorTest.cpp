@@ -1,0 +1,209 @@
+#include "AllocationCounter.h"
+#include "engine/anim/Animator.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Snow;
+
+namespace
+{
+
+float AngleBetween(const Quaternion& a, const Quaternion& b)
+{
+    const float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+    return 2.0f * std::acos(std::min(d, 1.0f)) * Mathf::Rad2Deg;
+}
+
+// A clip that holds one fixed pose: body leaned by `lean` degrees about z, legs lowered by `drop`.
+std::shared_ptr<AnimClip> PoseClip(float lean, float drop, bool loop = true, float length = 1.0f)
+{
+    auto clip = std::make_shared<AnimClip>();
+    clip->parts = {"Model/Body", "Model/Legs"};
+    clip->loop = loop;
+    clip->length = length;
+    clip->sample = [lean, drop](float, AnimPose& pose)
+    {
+        pose.Rotate(0, {0, 0, lean});
+        pose.Move(1, {0, -drop, 0});
+    };
+    return clip;
+}
+
+class AnimatorTest : public SnowTest::EngineTest
+{
+protected:
+    AnimatorTest()
+    {
+        SceneObject* root = GetScene().CreateObject("Skier");
+        Transform* model = &GetScene().CreateObject("Model", &root->GetTransform())->GetTransform();
+        m_body = &GetScene().CreateObject("Body", model)->GetTransform();
+        m_legs = &GetScene().CreateObject("Legs", model)->GetTransform();
+        m_body->SetLocalPosition({0, 1, 0});
+        m_body->SetLocalEulerAngles({0, 90, 0});
+        m_legs->SetLocalPosition({0, 0.5f, 0});
+        m_anim = root->AddComponent<Animator>();
+    }
+
+    float BodyLean() const
+    {
+        const Quaternion rest = EulerToQuaternion({0, 90, 0});
+        return AngleBetween(m_body->LocalRotation(), rest);
+    }
+
+    Transform* m_body = nullptr;
+    Transform* m_legs = nullptr;
+    Animator* m_anim = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnimatorTest, TheFirstStatePlaysOnTheRestPose)
+{
+    m_anim->AddState("Idle", PoseClip(10.0f, 0.2f));
+    m_anim->AddState("Ski", PoseClip(30.0f, 0.0f));
+    EXPECT_EQ(m_anim->CurrentState(), "Idle");
+    RunFrames(1);
+    EXPECT_NEAR(BodyLean(), 10.0f, 0.01f);
+    EXPECT_NEAR(m_legs->LocalPosition().y, 0.3f, 1e-5f);
+    // Offsets apply after the rest rotation: the lean is about the body's own z.
+    const Quaternion expected = EulerToQuaternion({0, 90, 0}) * EulerToQuaternion({0, 0, 10});
+    EXPECT_LT(AngleBetween(m_body->LocalRotation(), expected), 0.01f);
+}
+
+TEST_F(AnimatorTest, PlayBlendsBrieflyIntoTheNewState)
+{
+    m_anim->AddState("Idle", PoseClip(0.0f, 0.0f));
+    m_anim->AddState("Ski", PoseClip(30.0f, 0.4f));
+    m_anim->SetBlendTime(0.2f);
+    RunFrames(1);
+    m_anim->Play("Ski");
+    EXPECT_EQ(m_anim->CurrentState(), "Ski");
+    m_anim->Evaluate(0.1f);
+    EXPECT_NEAR(BodyLean(), 15.0f, 0.05f);
+    EXPECT_NEAR(m_legs->LocalPosition().y, 0.3f, 1e-5f);
+    m_anim->Evaluate(0.1f);
+    EXPECT_NEAR(BodyLean(), 30.0f, 0.05f);
+    EXPECT_NEAR(m_legs->LocalPosition().y, 0.1f, 1e-5f);
+    // Parts the new state does not drive go back to rest.
+    m_anim->AddState("Stand", std::make_shared<AnimClip>());
+    m_anim->Play("Stand");
+    m_anim->Evaluate(0.2f);
+    EXPECT_NEAR(BodyLean(), 0.0f, 0.05f);
+    EXPECT_NEAR(m_legs->LocalPosition().y, 0.5f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, AnUnknownStateWarnsAndKeepsTheCurrentOne)
+{
+    m_anim->AddState("Idle", PoseClip(10.0f, 0.0f));
+    RunFrames(1);
+    m_anim->Play("Dance");
+    EXPECT_EQ(m_anim->CurrentState(), "Idle");
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 1);
+    RunFrames(1);
+    EXPECT_NEAR(BodyLean(), 10.0f, 0.01f);
+}
+
+TEST_F(AnimatorTest, LoopingAndOneShotStates)
+{
+    auto swing = std::make_shared<AnimClip>();
+    swing->parts = {"Model/Body"};
+    swing->length = 1.0f;
+    swing->sample = [](float t, AnimPose& pose) { pose.Rotate(0, {0, 0, 40.0f * t}); };
+    auto hit = std::make_shared<AnimClip>(*swing);
+    hit->loop = false;
+    hit->next = "Idle";
+    m_anim->AddState("Idle", PoseClip(0.0f, 0.0f));
+    m_anim->AddState("Swing", swing);
+    m_anim->AddState("Hit", hit);
+    m_anim->SetBlendTime(0.0f);
+
+    m_anim->Play("Swing");
+    m_anim->Evaluate(1.25f);
+    EXPECT_NEAR(BodyLean(), 10.0f, 0.05f);  // wrapped into the second cycle
+    m_anim->Play("Swing");                  // already playing: goes on, no restart
+    EXPECT_NEAR(m_anim->StateTime(), 1.25f, 1e-5f);
+
+    m_anim->Play("Hit");
+    m_anim->Evaluate(0.5f);
+    EXPECT_FALSE(m_anim->IsStateFinished());
+    m_anim->Evaluate(0.6f);  // the one-shot ended and hands over to its next state
+    EXPECT_EQ(m_anim->CurrentState(), "Idle");
+    EXPECT_NEAR(BodyLean(), 0.0f, 0.05f);
+}
+
+TEST_F(AnimatorTest, AFinishedOneShotHoldsItsLastPoseAndReplays)
+{
+    auto wave = std::make_shared<AnimClip>();
+    wave->parts = {"Model/Body"};
+    wave->loop = false;
+    wave->length = 0.5f;
+    wave->sample = [](float t, AnimPose& pose) { pose.Rotate(0, {0, 0, 60.0f * t}); };
+    m_anim->AddState("Win", wave);
+    m_anim->Evaluate(2.0f);
+    EXPECT_TRUE(m_anim->IsStateFinished());
+    EXPECT_NEAR(BodyLean(), 30.0f, 0.05f);
+    m_anim->SetBlendTime(0.0f);
+    m_anim->Play("Win");
+    EXPECT_FALSE(m_anim->IsStateFinished());
+    m_anim->Evaluate(0.25f);
+    EXPECT_NEAR(BodyLean(), 15.0f, 0.05f);
+}
+
+TEST_F(AnimatorTest, AMissingPartWarnsOnceAndTheOthersStillMove)
+{
+    auto clip = std::make_shared<AnimClip>();
+    clip->parts = {"Model/Tail", "Model/Body"};
+    clip->sample = [](float, AnimPose& pose)
+    {
+        pose.Rotate(0, {0, 0, 45});
+        pose.Rotate(1, {0, 0, 20});
+        pose.Rotate(7, {0, 0, 99});  // out of range: ignored
+    };
+    m_anim->AddState("A", clip);
+    m_anim->AddState("B", clip);
+    RunFrames(1);
+    EXPECT_NEAR(BodyLean(), 20.0f, 0.01f);
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(AnimatorTest, OneClipServesModelsWithDifferentRestPoses)
+{
+    auto clip = PoseClip(20.0f, 0.1f);
+    m_anim->AddState("Ski", clip);
+    SceneObject* other = GetScene().CreateObject("Other");
+    Transform* model = &GetScene().CreateObject("Model", &other->GetTransform())->GetTransform();
+    Transform* body = &GetScene().CreateObject("Body", model)->GetTransform();
+    GetScene().CreateObject("Legs", model)->GetTransform().SetLocalPosition({0, 2, 0});
+    auto* otherAnim = other->AddComponent<Animator>();
+    otherAnim->AddState("Ski", clip);
+    RunFrames(2);
+    EXPECT_NEAR(BodyLean(), 20.0f, 0.01f);
+    EXPECT_LT(AngleBetween(body->LocalRotation(), EulerToQuaternion({0, 0, 20})), 0.01f);
+    EXPECT_NEAR(model->Find("Legs")->LocalPosition().y, 1.9f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, ASteadyFrameAllocatesNothing)
+{
+    auto swing = std::make_shared<AnimClip>();
+    swing->parts = {"Model/Body", "Model/Legs"};
+    swing->length = 0.8f;
+    swing->sample = [](float t, AnimPose& pose)
+    {
+        pose.Rotate(0, {0, 0, 10.0f * std::sin(t * 7.85f)});
+        pose.Move(1, {0, 0.05f * std::cos(t * 7.85f), 0});
+    };
+    m_anim->AddState("Ski", swing);
+    m_anim->AddState("Idle", PoseClip(5.0f, 0.0f));
+    m_anim->Evaluate(0.016f);
+    const long before = SnowTest::AllocationCount();
+    for (int i = 0; i < 600; ++i)
+    {
+        if (i % 50 == 0)
+            m_anim->Play(i % 100 == 0 ? "Idle" : "Ski");  // blends included
+        m_anim->Evaluate(1.0f / 60.0f);
+    }
+    EXPECT_EQ(SnowTest::AllocationCount() - before, 0);
+}
