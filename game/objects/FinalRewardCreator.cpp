@@ -4,22 +4,12 @@
 #include "engine/scene/Scene.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "framework/utils/ShuffleUtility.h"
 #include "game/flow/Consts.h"
 #include "game/objects/FinalReward.h"
 
 #include <algorithm>
 #include <string>
-#include <utility>
-
-namespace
-{
-// Fisher-Yates on the shared random source, so a seed replays the row's colours.
-void Shuffle(std::vector<Snow::Color>& list)
-{
-    for (int i = static_cast<int>(list.size()) - 1; i > 0; --i)
-        std::swap(list[i], list[Snow::Random::Range(0, i + 1)]);
-}
-}  // namespace
 
 Snow::Color FinalRewardCreator::GetColor()
 {
@@ -41,7 +31,7 @@ Snow::SceneObject* FinalRewardCreator::Create(int mapLevel)
 
     const int n = Snow::Random::Range(9, 15);
     const int b = std::clamp(mapLevel / 2, 1, 50);
-    Shuffle(m_colors);
+    Quarn::Utils::ShuffleUtility::Shuffle(m_colors);
 
     int v = 50 * b + 500;
     float z = 0.0f;

@@ -1,0 +1,175 @@
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "game/content/ObjectTemplates.h"
+#include "game/flow/Consts.h"
+#include "game/objects/FinalReward.h"
+#include "game/objects/FinishLine.h"
+
+#include <string>
+
+using namespace ObjectTemplateParts;
+using Snow::Color;
+using Snow::MeshBuilder;
+using Snow::Vector3;
+
+namespace
+{
+struct FinishLook
+{
+    std::shared_ptr<Snow::Mesh> arch, groundLine, block, lastBlock;
+    std::shared_ptr<Snow::Material> parts, blockMat, confettiMat;
+
+    FinishLook()
+    {
+        MeshBuilder b;
+        const Color pillar = Color::FromBytes(255, 80, 90);
+        b.AddBox({0.5f, 4.2f, 0.5f}, pillar, MeshBuilder::Place({-4.7f, 2.1f, 0.0f}));
+        b.AddBox({0.5f, 4.2f, 0.5f}, pillar, MeshBuilder::Place({4.7f, 2.1f, 0.0f}));
+        // A chequered banner of 2 rows by 18 squares across the top.
+        const int columns = 18;
+        const float cell = 9.4f / columns;
+        for (int row = 0; row < 2; ++row)
+            for (int c = 0; c < columns; ++c)
+            {
+                const bool dark = (row + c) % 2 == 0;
+                const float x = -4.7f + cell * (static_cast<float>(c) + 0.5f);
+                b.AddBox({cell, cell, 0.2f}, dark ? Color::FromBytes(30, 30, 40) : Color::White(),
+                         MeshBuilder::Place({x, 4.0f - cell * static_cast<float>(row), 0.0f}));
+            }
+        arch = b.Build();
+
+        b.Clear();
+        const int stripes = 20;
+        const float w = 10.0f / stripes;
+        for (int row = 0; row < 2; ++row)
+            for (int c = 0; c < stripes; ++c)
+            {
+                const bool dark = (row + c) % 2 == 0;
+                b.AddPlane(w, 0.3f, dark ? Color::FromBytes(30, 30, 40) : Color::White(),
+                           MeshBuilder::Place({-5.0f + w * (static_cast<float>(c) + 0.5f), 0.015f,
+                                               -0.15f + 0.3f * static_cast<float>(row)}));
+            }
+        groundLine = b.Build();
+
+        b.Clear();
+        b.AddBox({2.4f, 1.0f, 1.0f}, Color::White(), Color::FromBytes(255, 255, 255), MeshBuilder::Place({0.0f, 0.5f, 0.0f}));
+        block = b.Build();
+
+        b.Clear();
+        b.AddBox({8.4f, 1.5f, 1.4f}, Color::White(), MeshBuilder::Place({0.0f, 0.75f, 0.0f}));
+        b.AddBox({8.6f, 0.15f, 1.5f}, Color::FromBytes(255, 240, 160), MeshBuilder::Place({0.0f, 1.55f, 0.0f}));
+        lastBlock = b.Build();
+
+        parts = Toon("FinishParts", Color::White(), Color::FromBytes(170, 180, 210));
+        blockMat = Toon("BonusBlock", Color::White(), Color::FromBytes(160, 150, 190));
+        confettiMat = Unlit("Confetti", Color::White(), true);
+    }
+};
+
+const FinishLook& Look()
+{
+    static const FinishLook look;
+    return look;
+}
+
+Snow::SceneObject* Confetti(Snow::Scene& scene, Snow::Transform& parent, const Vector3& at, int count)
+{
+    Snow::SceneObject* fx = Child(scene, parent, "Confetti", at);
+    auto* ps = fx->AddComponent<Snow::ParticleSystem>();
+    Snow::ParticleSettings& s = ps->Settings();
+    s.looping = false;
+    s.duration = 1.0f;
+    s.maxParticles = count;
+    s.lifetimeMin = 1.0f;
+    s.lifetimeMax = 1.8f;
+    s.speedMin = 5.0f;
+    s.speedMax = 9.0f;
+    s.sizeMin = 0.15f;
+    s.sizeMax = 0.3f;
+    s.colorA = Color::FromBytes(255, 80, 160);
+    s.colorB = Color::FromBytes(80, 220, 255);
+    s.gravity = 0.6f;
+    s.drag = 0.4f;
+    s.squares = true;
+    s.spinMin = -540.0f;
+    s.spinMax = 540.0f;
+    s.shapeAngle = 30.0f;
+    ps->Emission().SetRateOverTime(0.0f);
+    ps->Emission().AddBurst({0.0f, count});
+    ps->SetMaterial(Look().confettiMat);
+    fx->SetActive(false);
+    return fx;
+}
+
+Snow::SceneObject* BuildFinishLine(Snow::Scene& scene)
+{
+    const FinishLook& look = Look();
+    Snow::SceneObject* root = scene.CreateObject(std::string(Consts::Resource::FinishLine));
+    auto* line = root->AddComponent<FinishLine>();
+    auto* trigger = root->AddComponent<Snow::BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetSize({10.0f, 2.0f, 0.5f});
+    trigger->SetCenter({0.0f, 1.0f, 0.0f});
+    MeshChild(scene, root->GetTransform(), "Arch", look.arch, look.parts);
+    MeshChild(scene, root->GetTransform(), "Line", look.groundLine, look.parts);
+
+    Snow::SceneObject* banner = Child(scene, root->GetTransform(), "Banner", {0.0f, 5.6f, 0.0f});
+    auto* text = banner->AddComponent<Snow::TextMesh>();
+    text->SetCharacterSize(0.9f);
+    text->SetColor(Color::FromBytes(255, 230, 80));
+    text->SetOutline(Color::FromBytes(120, 40, 20), 0.14f);
+    text->SetAlwaysOnTop(true);
+
+    line->m_levelCompletedTxt = text;
+    line->m_victoryEffects = {Confetti(scene, root->GetTransform(), {-4.7f, 4.4f, 0.0f}, 60),
+                              Confetti(scene, root->GetTransform(), {4.7f, 4.4f, 0.0f}, 60)};
+    return root;
+}
+
+Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
+{
+    const FinishLook& look = Look();
+    Snow::SceneObject* root =
+        scene.CreateObject(std::string(last ? Consts::Resource::FinalLastReward : Consts::Resource::FinalReward));
+    auto* reward = root->AddComponent<FinalReward>();
+    auto* trigger = root->AddComponent<Snow::BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetSize(last ? Vector3(8.4f, 1.5f, 1.4f) : Vector3(2.4f, 1.0f, 1.0f));
+    trigger->SetCenter(last ? Vector3(0.0f, 0.75f, 0.0f) : Vector3(0.0f, 0.5f, 0.0f));
+
+    Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
+    Snow::SceneObject* block =
+        MeshChild(scene, model->GetTransform(), "Block", last ? look.lastBlock : look.block, look.blockMat);
+    Snow::SceneObject* label =
+        Child(scene, model->GetTransform(), "Value", {0.0f, last ? 0.8f : 0.55f, last ? -0.75f : -0.55f});
+    auto* text = label->AddComponent<Snow::TextMesh>();
+    text->SetCharacterSize(last ? 0.9f : 0.55f);
+    text->SetOutline(Color::FromBytes(40, 30, 70), 0.14f);
+
+    Snow::SceneObject* effect = Confetti(scene, root->GetTransform(), {0.0f, 1.0f, 0.0f}, last ? 50 : 24);
+
+    reward->m_rewardTxt = text;
+    reward->m_render = block->GetComponent<Snow::MeshRenderer>();
+    reward->m_effect = effect;
+    reward->m_modelRoot = &model->GetTransform();
+    return root;
+}
+}  // namespace
+
+namespace ObjectTemplateParts
+{
+void RegisterFinishTemplates()
+{
+    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinishLine), BuildFinishLine);
+    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinalReward),
+                                      [](Snow::Scene& scene) { return BuildReward(scene, false); });
+    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinalLastReward),
+                                      [](Snow::Scene& scene) { return BuildReward(scene, true); });
+}
+}  // namespace ObjectTemplateParts

@@ -1,0 +1,296 @@
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "game/content/ObjectTemplates.h"
+#include "game/crowd/Avatar.h"
+#include "game/crowd/AvatarModelRoot.h"
+#include "game/crowd/Trail.h"
+#include "game/flow/Consts.h"
+#include "game/objects/PlayOnceEffect.h"
+
+#include <cmath>
+#include <string>
+
+using namespace ObjectTemplateParts;
+using Snow::Color;
+using Snow::MeshBuilder;
+using Snow::Vector3;
+
+namespace
+{
+const Color kSkin = Color::FromBytes(255, 210, 170);
+const Color kPants = Color::FromBytes(40, 52, 92);
+const Color kSleeve = Color::FromBytes(64, 70, 86);
+const Color kSki = Color::FromBytes(255, 214, 40);
+const Color kBeanie = Color::FromBytes(255, 255, 255);
+const Color kGoggles = Color::FromBytes(40, 200, 255);
+
+// Every skier shares these meshes and materials, so a crowd draws in a handful of instanced calls.
+struct HumanLook
+{
+    std::shared_ptr<Snow::Mesh> body, head, arm, leg, board, ring;
+    std::shared_ptr<Snow::Material> parts, skiMat, helpMat, saveMat, snowMat, trailMat;
+
+    HumanLook()
+    {
+        MeshBuilder b;
+        b.AddBox({0.34f, 0.42f, 0.22f}, Color::White(), MeshBuilder::Place({0.0f, 0.21f, 0.0f}));
+        b.AddBox({0.3f, 0.06f, 0.24f}, Color::FromBytes(230, 230, 240), MeshBuilder::Place({0.0f, 0.4f, 0.0f}));
+        body = b.Build();
+
+        b.Clear();
+        b.AddSphere(0.13f, 8, kSkin, MeshBuilder::Place({0.0f, 0.12f, 0.0f}));
+        b.AddFrustum(0.14f, 0.05f, 0.14f, 8, kBeanie, MeshBuilder::Place({0.0f, 0.17f, 0.0f}));
+        b.AddSphere(0.05f, 6, Color::FromBytes(255, 80, 100), MeshBuilder::Place({0.0f, 0.33f, 0.0f}));
+        b.AddBox({0.22f, 0.06f, 0.05f}, kGoggles, MeshBuilder::Place({0.0f, 0.15f, 0.115f}));
+        head = b.Build();
+
+        b.Clear();
+        b.AddBox({0.09f, 0.34f, 0.1f}, kSleeve, MeshBuilder::Place({0.0f, -0.17f, 0.0f}));
+        b.AddBox({0.1f, 0.07f, 0.11f}, Color::FromBytes(30, 30, 40), MeshBuilder::Place({0.0f, -0.36f, 0.0f}));
+        arm = b.Build();
+
+        b.Clear();
+        b.AddBox({0.12f, 0.4f, 0.14f}, kPants, MeshBuilder::Place({0.0f, -0.2f, 0.0f}));
+        b.AddBox({0.14f, 0.08f, 0.2f}, Color::FromBytes(30, 30, 40), MeshBuilder::Place({0.0f, -0.41f, 0.03f}));
+        leg = b.Build();
+
+        b.Clear();
+        for (float x : {-0.1f, 0.1f})
+        {
+            b.AddBox({0.09f, 0.03f, 1.1f}, kSki, MeshBuilder::Place({x, 0.015f, 0.05f}));
+            b.AddBox({0.09f, 0.03f, 0.12f}, kSki, MeshBuilder::Place({x, 0.05f, 0.62f}, {-35.0f, 0.0f, 0.0f}));
+        }
+        board = b.Build();
+
+        b.Clear();
+        b.AddFrustum(0.45f, 0.42f, 0.03f, 16, Color::White());
+        ring = b.Build();
+
+        parts = Toon("AvatarParts", Color::White(), Color::FromBytes(190, 200, 225));
+        skiMat = Toon("AvatarSki", Color::FromBytes(255, 64, 96), Color::FromBytes(176, 36, 96));
+        helpMat = Toon("AvatarHelp", Color::FromBytes(150, 160, 178), Color::FromBytes(96, 106, 132));
+        saveMat = Unlit("AvatarSaveRing", Color::FromBytes(90, 255, 150, 150), true);
+        snowMat = Unlit("SnowSpray", Color::White(), true);
+        trailMat = Unlit("SkidMarks", Color::FromBytes(70, 90, 130), true);
+    }
+};
+
+const HumanLook& Look()
+{
+    static const HumanLook look;
+    return look;
+}
+
+// Poses are offsets from the rest pose; parts are listed in the order the samples index them.
+const std::vector<std::string> kParts = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+
+std::shared_ptr<const Snow::AnimClip> MakeClip(float length, std::function<void(float, Snow::AnimPose&)> sample)
+{
+    auto clip = std::make_shared<Snow::AnimClip>();
+    clip->parts = kParts;
+    clip->length = length;
+    clip->loop = true;
+    clip->sample = std::move(sample);
+    return clip;
+}
+
+void AddAvatarClips(Snow::Animator& anim)
+{
+    static const auto idle = MakeClip(2.0f, [](float t, Snow::AnimPose& pose) {
+        const float s = std::sin(t / 2.0f * 2.0f * Snow::Mathf::Pi);
+        pose.Move(0, {0.0f, 0.01f * s, 0.0f});
+        pose.Move(1, {0.0f, 0.012f * s, 0.0f});
+        pose.Rotate(2, {0.0f, 0.0f, -6.0f + 3.0f * s});
+        pose.Rotate(3, {0.0f, 0.0f, 6.0f - 3.0f * s});
+    });
+    static const auto ski = MakeClip(0.8f, [](float t, Snow::AnimPose& pose) {
+        const float s = std::sin(t / 0.8f * 2.0f * Snow::Mathf::Pi);
+        const Vector3 crouch(0.0f, -0.07f + 0.02f * s, 0.0f);
+        pose.Move(0, crouch);
+        pose.Rotate(0, {18.0f, 0.0f, 3.0f * s});
+        pose.Move(1, crouch + Vector3(0.0f, -0.02f, 0.1f));
+        pose.Move(2, crouch);
+        pose.Move(3, crouch);
+        pose.Rotate(2, {-35.0f + 12.0f * s, 0.0f, -12.0f});
+        pose.Rotate(3, {-35.0f - 12.0f * s, 0.0f, 12.0f});
+        pose.Move(4, crouch * 0.5f);
+        pose.Move(5, crouch * 0.5f);
+        pose.Rotate(4, {20.0f, 0.0f, 0.0f});
+        pose.Rotate(5, {20.0f, 0.0f, 0.0f});
+    });
+    static const auto win = MakeClip(0.6f, [](float t, Snow::AnimPose& pose) {
+        const float hop = std::fabs(std::sin(t / 0.6f * Snow::Mathf::Pi)) * 0.12f;
+        for (int i = 0; i < 6; ++i)
+            pose.Move(i, {0.0f, hop, 0.0f});
+        pose.Rotate(2, {0.0f, 0.0f, -160.0f});
+        pose.Rotate(3, {0.0f, 0.0f, 160.0f});
+    });
+    anim.AddState("Idle", idle);
+    anim.AddState("Ski", ski);
+    anim.AddState("Win", win);
+}
+
+// A body part: its own rigid body (kinematic while intact) and a collider switched on at the knock-out.
+void AddBodyPart(Avatar& avatar, Snow::SceneObject& part, const Vector3& size, const Vector3& center)
+{
+    auto* body = part.AddComponent<Snow::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetMass(1.0f);
+    body->SetDrag(0.3f);
+    auto* box = part.AddComponent<Snow::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(center);
+    box->SetEnabled(false);
+    avatar.m_levelTeamRigids.push_back(body);
+    avatar.m_levelTeamColliders.push_back(box);
+}
+
+Snow::SceneObject* BuildHuman(Snow::Scene& scene)
+{
+    const HumanLook& look = Look();
+    Snow::SceneObject* root = scene.CreateObject(std::string(Consts::Resource::Human));
+    auto* avatar = root->AddComponent<Avatar>();
+
+    Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
+    model->SetTag(Consts::Tag::RescuePlayer);
+    model->SetLayer(Layer("RescuePlayer"));
+    auto* trigger = model->AddComponent<Snow::SphereCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetRadius(0.25f);
+    trigger->SetCenter({0.0f, 0.25f, 0.0f});
+    auto* modelRoot = model->AddComponent<AvatarModelRoot>();
+    modelRoot->m_avatar = avatar;
+    Snow::Transform& m = model->GetTransform();
+
+    Snow::SceneObject* body = MeshChild(scene, m, "Body", look.body, look.helpMat, {0.0f, 0.45f, 0.0f});
+    body->GetComponent<Snow::MeshRenderer>()->SetCastBlobShadow(true, 0.38f);
+    Snow::SceneObject* head = MeshChild(scene, m, "Head", look.head, look.parts, {0.0f, 0.87f, 0.0f});
+    Snow::SceneObject* armL = MeshChild(scene, m, "ArmL", look.arm, look.parts, {-0.22f, 0.84f, 0.0f});
+    Snow::SceneObject* armR = MeshChild(scene, m, "ArmR", look.arm, look.parts, {0.22f, 0.84f, 0.0f});
+    Snow::SceneObject* legL = MeshChild(scene, m, "LegL", look.leg, look.parts, {-0.09f, 0.45f, 0.0f});
+    Snow::SceneObject* legR = MeshChild(scene, m, "LegR", look.leg, look.parts, {0.09f, 0.45f, 0.0f});
+    // The first part is blown from a point ahead of the skier; the others from their own joints, so their
+    // collider centres sit off the joint to give each a direction to fly.
+    AddBodyPart(*avatar, *body, {0.34f, 0.42f, 0.22f}, {0.0f, 0.21f, 0.0f});
+    AddBodyPart(*avatar, *head, {0.26f, 0.3f, 0.26f}, {0.0f, 0.14f, 0.0f});
+    AddBodyPart(*avatar, *armL, {0.1f, 0.34f, 0.1f}, {-0.05f, -0.15f, 0.0f});
+    AddBodyPart(*avatar, *armR, {0.1f, 0.34f, 0.1f}, {0.05f, -0.15f, 0.0f});
+    AddBodyPart(*avatar, *legL, {0.12f, 0.4f, 0.14f}, {-0.04f, -0.18f, 0.04f});
+    AddBodyPart(*avatar, *legR, {0.12f, 0.4f, 0.14f}, {0.04f, -0.18f, 0.04f});
+
+    Snow::SceneObject* board = MeshChild(scene, m, "Board", look.board, look.parts);
+    Snow::SceneObject* save = MeshChild(scene, m, "SaveEffect", look.ring, look.saveMat, {0.0f, 0.02f, 0.0f});
+    save->SetActive(false);
+
+    Snow::SceneObject* help = Child(scene, m, "HelpTxt", {0.0f, 1.6f, 0.0f});
+    auto* helpText = help->AddComponent<Snow::TextMesh>();
+    helpText->SetText("HELP!");
+    helpText->SetCharacterSize(0.42f);
+    helpText->SetColor(Color::FromBytes(255, 60, 60));
+    helpText->SetOutline(Color::White(), 0.14f);
+
+    Snow::SceneObject* spray = Child(scene, m, "SnowSpray", {0.0f, 0.05f, -0.35f});
+    auto* ps = spray->AddComponent<Snow::ParticleSystem>();
+    Snow::ParticleSettings& s = ps->Settings();
+    s.maxParticles = 8;
+    s.lifetimeMin = 0.25f;
+    s.lifetimeMax = 0.45f;
+    s.speedMin = 0.6f;
+    s.speedMax = 1.2f;
+    s.sizeMin = 0.12f;
+    s.sizeMax = 0.22f;
+    s.sizeEnd = 1.8f;
+    s.gravity = 0.4f;
+    s.shapeAngle = 35.0f;
+    ps->Emission().SetRateOverTime(14.0f);
+    ps->SetMaterial(look.snowMat);
+
+    Snow::SceneObject* ground = Child(scene, m, "CheckGround", {0.0f, 0.05f, 0.0f});
+
+    auto* anim = model->AddComponent<Snow::Animator>();
+    AddAvatarClips(*anim);
+    // Crowd members share clips; an offset per object keeps them from moving in lockstep.
+    anim->SetTimeOffset(static_cast<float>(root->GetInstanceID() % 17) * 0.047f);
+
+    modelRoot->m_saveEffect = save;
+    avatar->m_anim = anim;
+    avatar->m_checkGroundTrans = &ground->GetTransform();
+    avatar->m_groundMask = Snow::Layers::Mask({"Ground"});
+    avatar->m_model = modelRoot;
+    avatar->m_snowPs = ps;
+    avatar->m_prefabTrail = "SkidTrail";
+    avatar->m_skiBoard = board;
+    avatar->m_helpTxt = help;
+    avatar->m_render = body->GetComponent<Snow::MeshRenderer>();
+    avatar->m_helpMat = look.helpMat;
+    avatar->m_skiMat = look.skiMat;
+    return root;
+}
+
+Snow::SceneObject* BuildTrail(Snow::Scene& scene)
+{
+    Snow::SceneObject* root = scene.CreateObject("SkidTrail");
+    auto* trail = root->AddComponent<Trail>();
+    trail->skidmarksMaterial = Look().trailMat;
+    return root;
+}
+
+Snow::SceneObject* BuildBurst(Snow::Scene& scene, std::string name, int count, const Color& a, const Color& b,
+                              bool squares, float gravity)
+{
+    Snow::SceneObject* root = scene.CreateObject(std::move(name));
+    auto* ps = root->AddComponent<Snow::ParticleSystem>();
+    Snow::ParticleSettings& s = ps->Settings();
+    s.looping = false;
+    s.duration = 0.6f;
+    s.maxParticles = count;
+    s.shape = Snow::ParticleShape::Sphere;
+    s.shapeRadius = 0.3f;
+    s.lifetimeMin = 0.35f;
+    s.lifetimeMax = 0.7f;
+    s.speedMin = 1.5f;
+    s.speedMax = 3.2f;
+    s.sizeMin = 0.18f;
+    s.sizeMax = 0.4f;
+    s.sizeEnd = 0.4f;
+    s.colorA = a;
+    s.colorB = b;
+    s.gravity = gravity;
+    s.drag = 0.6f;
+    s.squares = squares;
+    s.spinMin = squares ? -360.0f : 0.0f;
+    s.spinMax = squares ? 360.0f : 0.0f;
+    ps->Emission().SetRateOverTime(0.0f);
+    ps->Emission().AddBurst({0.0f, count});
+    ps->SetMaterial(Look().snowMat);
+    // The effect frees itself, so its pool never has to grow during a level.
+    root->AddComponent<PlayOnceEffect>()->m_duration = 0.8f;
+    return root;
+}
+}  // namespace
+
+namespace ObjectTemplateParts
+{
+void RegisterHumanTemplates()
+{
+    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::Human), BuildHuman);
+    Snow::Resources::RegisterTemplate("SkidTrail", BuildTrail);
+    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::LandingEffect), [](Snow::Scene& scene) {
+        return BuildBurst(scene, std::string(Consts::Resource::LandingEffect), 16, Color::White(),
+                          Color::FromBytes(200, 230, 255), false, 0.5f);
+    });
+    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::HumanDisappearEffect), [](Snow::Scene& scene) {
+        return BuildBurst(scene, std::string(Consts::Resource::HumanDisappearEffect), 20,
+                          Color::FromBytes(255, 90, 160), Color::FromBytes(255, 230, 90), true, -0.2f);
+    });
+}
+}  // namespace ObjectTemplateParts

@@ -1,0 +1,81 @@
+#include "game/content/ObjectTemplates.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+
+namespace ObjectTemplateParts
+{
+Snow::SceneObject* Child(Snow::Scene& scene, Snow::Transform& parent, std::string name, const Snow::Vector3& position)
+{
+    Snow::SceneObject* obj = scene.CreateObject(std::move(name), &parent);
+    obj->GetTransform().SetLocalPosition(position);
+    return obj;
+}
+
+Snow::SceneObject* MeshChild(Snow::Scene& scene, Snow::Transform& parent, std::string name,
+                             const std::shared_ptr<Snow::Mesh>& mesh, const std::shared_ptr<Snow::Material>& material,
+                             const Snow::Vector3& position)
+{
+    Snow::SceneObject* obj = Child(scene, parent, std::move(name), position);
+    auto* r = obj->AddComponent<Snow::MeshRenderer>();
+    r->SetMesh(mesh);
+    r->SetMaterial(material);
+    return obj;
+}
+
+std::shared_ptr<Snow::Material> Toon(std::string name, const Snow::Color& color, const Snow::Color& shade)
+{
+    auto m = std::make_shared<Snow::Material>(Snow::ShaderKind::Toon, std::move(name));
+    m->SetColor("_Color", color);
+    m->SetColor("_SColor", shade);
+    return m;
+}
+
+std::shared_ptr<Snow::Material> Unlit(std::string name, const Snow::Color& color, bool transparent)
+{
+    auto m = std::make_shared<Snow::Material>(
+        transparent ? Snow::ShaderKind::UnlitTransparent : Snow::ShaderKind::Unlit, std::move(name));
+    m->SetColor("_Color", color);
+    if (transparent)
+        m->SetBlend(Snow::BlendMode::Alpha);
+    return m;
+}
+
+int Layer(std::string_view name)
+{
+    const int layer = Snow::Layers::NameToLayer(name);
+    return layer < 0 ? 0 : layer;
+}
+}  // namespace ObjectTemplateParts
+
+std::shared_ptr<Snow::Material> SharedTreeMaterial()
+{
+    static const std::shared_ptr<Snow::Material> material = ObjectTemplateParts::Toon(
+        "TreeLeaves", Snow::Color::FromBytes(46, 160, 96), Snow::Color::FromBytes(22, 96, 78));
+    return material;
+}
+
+void RegisterObjectTemplates()
+{
+    using namespace ObjectTemplateParts;
+    RegisterHumanTemplates();
+    RegisterCourseTemplates();
+    RegisterFinishTemplates();
+
+    // Crowd avatars never react to each other, and waiting skiers only to the crowd, so those pairs are
+    // kept out of the contact search altogether.
+    const int player = Snow::Layers::NameToLayer("Player");
+    const int rescue = Snow::Layers::NameToLayer("RescuePlayer");
+    const int obstacle = Snow::Layers::NameToLayer("Obstacle");
+    if (player >= 0)
+        Snow::Physics::IgnoreLayerCollision(player, player);
+    if (rescue >= 0)
+    {
+        Snow::Physics::IgnoreLayerCollision(rescue, rescue);
+        if (obstacle >= 0)
+            Snow::Physics::IgnoreLayerCollision(rescue, obstacle);
+    }
+}
