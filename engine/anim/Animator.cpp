@@ -15,11 +15,6 @@ namespace
 
 const std::string kNoState;
 
-bool SamePose(const AnimPartPose& a, const AnimPartPose& b)
-{
-    return a.position == b.position && a.rotation == b.rotation;
-}
-
 }  // namespace
 
 void Animator::AddState(std::string name, std::shared_ptr<const AnimClip> clip)
@@ -189,11 +184,11 @@ void Animator::Evaluate(float dt)
             p.position = glm::mix(m_blendFrom[i].position, p.position, weight);
             p.rotation = glm::mix(m_blendFrom[i].rotation, p.rotation, weight);
         }
-        // A still pose is not written again, so resting models do not dirty their transforms every frame.
-        if (part.hasWritten && SamePose(p, part.written))
-            continue;
-        part.transform->SetLocalPosition(part.restPosition + p.position);
-        part.transform->SetLocalRotation(part.restRotation * EulerToQuaternion(p.rotation));
+        // What did not change is not written again, so resting parts do not dirty their transforms.
+        if (!part.hasWritten || p.position != part.written.position)
+            part.transform->SetLocalPosition(part.restPosition + p.position);
+        if (!part.hasWritten || p.rotation != part.written.rotation)
+            part.transform->SetLocalRotation(part.restRotation * EulerToQuaternion(p.rotation));
         part.written = p;
         part.hasWritten = true;
     }

@@ -66,6 +66,8 @@ public:
     Tween& SetLink(const Lifetime& life);
 
     /// Ends the tween; with `complete` it first jumps to its final value and calls its completion callback.
+    /// The final value is the end value, or the start value after an even number of yoyo loops; an endless
+    /// tween completes at its end value, and a punch or shake at its start.
     void Kill(bool complete = false);
     /// Same as `Kill(true)`.
     void Complete() { Kill(true); }
