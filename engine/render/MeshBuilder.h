@@ -70,6 +70,7 @@ public:
 
 private:
     std::uint32_t AddVertex(const Vector3& p, const Vector3& n, const Color32& c, const Vector2& uv = Vector2(0.0f));
+    void AddFace(const Vector3 (&corners)[4], const Matrix4& m, const Color& color);
     void AddRing(float radiusBottom, float radiusTop, float y0, float y1, int segments, const Color32& c,
                  const Matrix4& m, const Matrix4& nm);
 

@@ -60,6 +60,7 @@ protected:
 
 private:
     friend class RenderSystem;
+    friend class RenderWorld;
     void Rebatch();
 
     std::shared_ptr<Mesh> m_mesh;

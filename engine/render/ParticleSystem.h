@@ -170,7 +170,10 @@ protected:
 private:
     friend class ParticleEmission;
     friend class RenderSystem;
+    friend class RenderWorld;
     void SpawnOne(const Matrix4& emitter, const Quaternion& emitterRotation);
+    void EnsurePool();
+    float Random01();
 
     ParticleSettings m_settings;
     std::shared_ptr<Material> m_material;
@@ -185,8 +188,11 @@ private:
     std::int64_t m_emittedTotal = 0;
     RenderSystem* m_system = nullptr;
     int m_slot = -1;
+    // Cosmetic randomness has its own generator, so effects never shift the game's seeded sequence.
+    std::uint32_t m_rng = 0x9E3779B9u;
     bool m_emissionEnabled = true;
     bool m_playing = false;
+    bool m_stopPending = false;
 };
 
 }  // namespace Snow

@@ -19,6 +19,7 @@ class SpriteRenderer;
 class TextMesh;
 class RenderBackend;
 class RenderWorld;
+struct RenderFrameState;
 
 /// Which backend draws: none (headless runs count what they would draw) or OpenGL 3.3.
 enum class RenderBackendKind
@@ -80,6 +81,7 @@ private:
     RenderStats m_stats;
     std::unique_ptr<RenderWorld> m_world;
     std::unique_ptr<RenderBackend> m_backend;
+    std::unique_ptr<RenderFrameState> m_frame;
     struct Overlay
     {
         int id;

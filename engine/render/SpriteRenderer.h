@@ -45,6 +45,7 @@ protected:
 
 private:
     friend class RenderSystem;
+    friend class RenderWorld;
 
     std::shared_ptr<Sprite> m_sprite;
     std::shared_ptr<Material> m_material;

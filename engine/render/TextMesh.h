@@ -73,6 +73,7 @@ protected:
 
 private:
     friend class RenderSystem;
+    friend class RenderWorld;
 
     std::string m_text;
     Color m_color = Color::White();

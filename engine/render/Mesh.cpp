@@ -1,0 +1,148 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Snow
+{
+
+namespace
+{
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+template <typename T>
+void Assign(std::vector<T>& dst, std::span<const T> src)
+{
+    // assign() reuses the storage when the size fits, which is what keeps per-frame updates allocation-free.
+    dst.assign(src.begin(), src.end());
+}
+}  // namespace
+
+Color32 Color32::From(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+void Mesh::Touch()
+{
+    ++m_version;
+    if (!m_boundsFixed)
+        m_boundsDirty = true;
+}
+
+void Mesh::SetVertices(std::span<const Vector3> positions)
+{
+    Assign(m_positions, positions);
+    Touch();
+}
+
+void Mesh::SetNormals(std::span<const Vector3> normals)
+{
+    Assign(m_normals, normals);
+    ++m_version;
+}
+
+void Mesh::SetTangents(std::span<const Vector4> tangents) { Assign(m_tangents, tangents); }
+
+void Mesh::SetColors(std::span<const Color32> colors)
+{
+    Assign(m_colors, colors);
+    ++m_version;
+}
+
+void Mesh::SetColors(std::span<const Color> colors)
+{
+    m_colors.resize(colors.size());
+    for (size_t i = 0; i < colors.size(); ++i)
+        m_colors[i] = Color32::From(colors[i]);
+    ++m_version;
+}
+
+void Mesh::SetUVs(std::span<const Vector2> uvs)
+{
+    Assign(m_uvs, uvs);
+    ++m_version;
+}
+
+void Mesh::SetIndices(std::span<const std::uint32_t> indices)
+{
+    Assign(m_indices, indices);
+    ++m_version;
+}
+
+void Mesh::SetTriangles(std::span<const int> indices)
+{
+    m_indices.resize(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        m_indices[i] = static_cast<std::uint32_t>(std::max(indices[i], 0));
+    ++m_version;
+}
+
+void Mesh::Clear()
+{
+    m_positions.clear();
+    m_normals.clear();
+    m_tangents.clear();
+    m_colors.clear();
+    m_uvs.clear();
+    m_indices.clear();
+    Touch();
+}
+
+const Bounds& Mesh::GetBounds() const
+{
+    if (m_boundsDirty && !m_boundsFixed)
+    {
+        if (m_positions.empty())
+        {
+            m_bounds = {};
+        }
+        else
+        {
+            Vector3 lo(std::numeric_limits<float>::max());
+            Vector3 hi(std::numeric_limits<float>::lowest());
+            for (const Vector3& p : m_positions)
+            {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            m_bounds = {(lo + hi) * 0.5f, hi - lo};
+        }
+        m_boundsDirty = false;
+    }
+    return m_bounds;
+}
+
+void Mesh::SetBounds(const Bounds& b)
+{
+    m_bounds = b;
+    m_boundsFixed = true;
+    m_boundsDirty = false;
+}
+
+void Mesh::RecalculateBounds()
+{
+    m_boundsFixed = false;
+    m_boundsDirty = true;
+    GetBounds();
+}
+
+void Mesh::RecalculateNormals()
+{
+    m_normals.assign(m_positions.size(), Vector3(0.0f));
+    for (size_t i = 0; i + 2 < m_indices.size(); i += 3)
+    {
+        const std::uint32_t a = m_indices[i], b = m_indices[i + 1], c = m_indices[i + 2];
+        if (a >= m_positions.size() || b >= m_positions.size() || c >= m_positions.size())
+            continue;
+        const Vector3 n = glm::cross(m_positions[b] - m_positions[a], m_positions[c] - m_positions[a]);
+        m_normals[a] += n;
+        m_normals[b] += n;
+        m_normals[c] += n;
+    }
+    for (Vector3& n : m_normals)
+    {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : Vector3(0.0f, 1.0f, 0.0f);
+    }
+    ++m_version;
+}
+
+}  // namespace Snow
