@@ -211,6 +211,36 @@ class Pattern:
             crowd = max(options)
         return crowd
 
+    def draw(self, step=1.0):
+        """A top view, the start at the top: T tree, H skier, + x - gates, ^ ramp, A animal, | banks."""
+        columns = 41  # x from -5 to 5 by 0.25
+        rows = int(self.length / step) + 1
+        grid = [[" "] * columns for _ in range(rows)]
+        marks = {UNIT_TREE: "T", UNIT_HUMAN: "H", UNIT_RAMP: "^", UNIT_ANIMAL: "A"}
+        for item in self.items:
+            if item.unit == UNIT_END:
+                continue
+            row = min(rows - 1, int(round(item.z / step)))
+            col = int(round((item.x + 5.0) / 0.25))
+            if item.unit == UNIT_GATE:
+                gate = json.loads(item.payload)
+                sign = "x+-"[gate["Type"]]
+                label = "%s%d" % (sign, gate["Num"])
+                for c in range(col - 6, col + 7):
+                    if 0 <= c < columns:
+                        grid[row][c] = "="
+                for i, ch in enumerate(label):
+                    grid[row][col - len(label) // 2 + i] = ch
+            elif item.unit == UNIT_RAMP:
+                for c in range(col - 5, col + 6):
+                    grid[row][c] = "^"
+            else:
+                grid[row][col] = marks[item.unit]
+        lines = ["Pattern %d: %s" % (self.number, self.title)]
+        for r in range(rows):
+            lines.append("%6.1f |%s|" % (r * step, "".join(grid[r])))
+        return "\n".join(lines)
+
     def counts(self):
         result = {}
         for item in self.items:

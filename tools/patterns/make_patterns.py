@@ -4,6 +4,7 @@
   tools/patterns/make_patterns.py            write every pattern
   tools/patterns/make_patterns.py --check    write nothing; exit 1 if a stored file differs from its layout
   tools/patterns/make_patterns.py --summary  print each pattern's length, contents and best-case crowd
+  tools/patterns/make_patterns.py --draw 7   print a top view of pattern 7
 
 Edit courses.py, run this, then run game_patterns_tests: it checks the lanes, gates and animals of every
 written pattern and names the pattern and the place that breaks a rule.
@@ -39,6 +40,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="compare with the stored files, write nothing")
     parser.add_argument("--summary", action="store_true", help="print a table of the patterns")
+    parser.add_argument("--draw", type=int, metavar="N", help="print a top view of pattern N")
     parser.add_argument("--out", default=OUT_DIR, help="folder of the pattern files (default: %(default)s)")
     args = parser.parse_args()
 
@@ -46,6 +48,13 @@ def main():
     if missing:
         print("no layout for pattern(s) %s" % ", ".join(map(str, missing)), file=sys.stderr)
         return 1
+
+    if args.draw is not None:
+        if args.draw not in PATTERNS:
+            print("no pattern %d (1-28)" % args.draw, file=sys.stderr)
+            return 1
+        print(PATTERNS[args.draw].draw())
+        return 0
 
     if args.summary:
         summary()
