@@ -1,0 +1,128 @@
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/UITweens.h"
+#include "tests/engine/ui/UITestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Snow;
+
+namespace
+{
+class ControlsTest : public SnowTest::UITest
+{
+protected:
+    ControlsTest() { m_canvas = MakeCanvas(); }
+    Canvas* m_canvas;
+};
+}  // namespace
+
+TEST_F(ControlsTest, AnInputFieldEditsWhileSelectedAndReportsTheTextWhenLeft)
+{
+    Image* box = MakeImage(*m_canvas, "Name", {0, 0}, {300, 60});
+    auto* field = box->GetSceneObject().AddComponent<InputField>();
+    Text* shown = MakeRect(*box, "Text", {0, 0}, {300, 60})->GetSceneObject().AddComponent<Text>();
+    field->SetTextComponent(shown);
+    field->SetCharacterLimit(6);
+    std::vector<std::string> changes;
+    std::vector<std::string> ends;
+    field->onValueChanged += [&](const std::string& t) { changes.push_back(t); };
+    field->onEndEdit += [&](const std::string& t) { ends.push_back(t); };
+
+    field->AppendText("ignored");  // not focused yet
+    Tap({540, 960});
+    ASSERT_TRUE(field->IsFocused());
+    field->AppendText("Zoë");
+    field->AppendText("Skier");  // cut at six characters, never inside the two-byte ë
+    field->Backspace();
+    EXPECT_EQ(field->GetText(), "ZoëSk");
+    EXPECT_EQ(shown->GetText(), "ZoëSk");
+    EXPECT_EQ(changes, (std::vector<std::string>{"Zoë", "ZoëSki", "ZoëSk"}));
+
+    Tap({540, 200});
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ends, (std::vector<std::string>{"ZoëSk"}));
+}
+
+TEST_F(ControlsTest, AScrollViewPlacesItsContentByNormalizedPosition)
+{
+    RectTransform* view = MakeRect(*m_canvas, "View", {0, 0}, {200, 100});
+    auto* scroll = view->GetSceneObject().AddComponent<ScrollRect>();
+    RectTransform* content = MakeRect(*view, "Content", {0, 0}, {200, 500});
+    scroll->SetContent(content);
+
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    const Rect v = view->WorldRect();
+    EXPECT_NEAR(content->WorldRect().y + 500, v.y + v.height, 1e-3f);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f, 1e-5f);
+
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    EXPECT_NEAR(content->WorldRect().y, v.y, 1e-3f);
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.25f, 1e-5f);
+}
+
+TEST_F(ControlsTest, AtlasesHandOutSpritesByNameAndImagesTakeTheirNativeSize)
+{
+    SpriteAtlas atlas("Flags", 256, 128);
+    atlas.AddSprite("flag_deu", {64, 32, 48, 32});
+    atlas.SetTextureId(7);
+
+    const SpritePtr flag = atlas.GetSprite("flag_deu");
+    ASSERT_TRUE(flag);
+    EXPECT_EQ(flag->textureId, 7);
+    EXPECT_FLOAT_EQ(flag->uv.x, 0.25f);
+    EXPECT_FLOAT_EQ(flag->uv.height, 0.25f);
+
+    EXPECT_EQ(atlas.GetSprite("flag_xyz"), nullptr);
+    EXPECT_TRUE(m_log.Has(LogLevel::Warning, "[SpriteAtlas] - No sprite \"flag_xyz\" in atlas \"Flags\"."));
+
+    Image* image = MakeImage(*m_canvas, "Flag", {0, 0}, {10, 10});
+    image->SetSprite(flag);
+    image->SetNativeSize();
+    EXPECT_EQ(image->GetRectTransform().Size(), Vector2(48, 32));
+}
+
+TEST_F(ControlsTest, TextsAreMeasuredByTheGlyphHookOrAFixedAdvance)
+{
+    Text* text = MakeRect(*m_canvas, "T", {0, 0}, {10, 10})->GetSceneObject().AddComponent<Text>();
+    text->SetFontSize(20);
+    text->SetText("Level 12\nÜber");
+    EXPECT_FLOAT_EQ(text->PreferredWidth(), 8 * TextMetrics::kFallbackAdvance * 20);
+    EXPECT_FLOAT_EQ(text->PreferredHeight(), 2 * TextMetrics::kFallbackLineHeight * 20);
+
+    TextMetrics::SetMeasurer([](std::string_view t, float size) { return Vector2(float(t.size()), size); });
+    EXPECT_FLOAT_EQ(text->PreferredWidth(), 14.0f);
+    TextMetrics::ClearMeasurer();
+}
+
+TEST_F(ControlsTest, UITweensAnimateGroupsAndColoursAndAreKilledByTheirComponent)
+{
+    auto* group = m_canvas->GetSceneObject().AddComponent<CanvasGroup>();
+    group->SetAlpha(0.0f);
+    Image* image = MakeImage(*m_canvas, "I", {0, 0}, {10, 10});
+    UITweens::Fade(*group, 1.0f, 0.5f).SetEase(Ease::Linear);
+    UITweens::ToColor(*image, {1, 0, 0, 1}, 0.5f);
+    UITweens::AnchorPosX(image->GetRectTransform(), 100.0f, 1.0f).SetEase(Ease::Linear);
+
+    RunSeconds(0.25f);
+    EXPECT_NEAR(group->Alpha(), 0.5f, 0.05f);
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+    EXPECT_EQ(image->GetColor(), (Color{1, 0, 0, 1}));
+
+    Tweens::Kill(&image->GetRectTransform());
+    const float x = image->GetRectTransform().AnchoredPosition().x;
+    EXPECT_GT(x, 50.0f);
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(image->GetRectTransform().AnchoredPosition().x, x);
+}
