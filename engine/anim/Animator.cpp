@@ -129,6 +129,12 @@ void Animator::CaptureRestPose()
     }
 }
 
+void Animator::OnEnable()
+{
+    // Others may have moved the parts while the animator was off, so nothing on screen can be trusted.
+    for (Part& part : m_parts) part.hasWritten = false;
+}
+
 void Animator::LateTick(float dt)
 {
     Evaluate(dt);

@@ -14,6 +14,8 @@ namespace Snow
 /// An animation state player: states registered by name, each a procedural clip over the model's parts;
 /// `Play(name)` switches state with a brief blend. Parts are looked up once, when a state is added, and
 /// their rest pose is taken then; the pose is written in the late tick, and nothing allocates per frame.
+/// While enabled the animator owns its parts' local placement; disable it to hand them to something else
+/// (physics, a knock-out): when enabled again it writes the whole pose afresh.
 ///
 ///     auto* anim = model->AddComponent<Animator>();
 ///     anim->AddState("Idle", idleClip);
@@ -56,6 +58,7 @@ public:
     void Evaluate(float dt);
 
 protected:
+    void OnEnable() override;
     void LateTick(float dt) override;
 
 private:

@@ -207,3 +207,19 @@ TEST_F(AnimatorTest, ASteadyFrameAllocatesNothing)
     }
     EXPECT_EQ(SnowTest::AllocationCount() - before, 0);
 }
+
+TEST_F(AnimatorTest, ReenablingRewritesPartsThatOthersMoved)
+{
+    m_anim->AddState("Hold", PoseClip(10.0f, 0.1f));  // a still pose: written once, then left alone
+    RunFrames(2);
+    m_anim->SetEnabled(false);
+    m_body->SetLocalRotation(EulerToQuaternion({70, 0, 0}));  // knocked about while off
+    m_legs->SetLocalPosition({3, 3, 3});
+    RunFrames(2);
+    EXPECT_NEAR(m_legs->LocalPosition().x, 3.0f, 1e-5f);
+    m_anim->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_NEAR(BodyLean(), 10.0f, 0.01f);
+    EXPECT_NEAR(m_legs->LocalPosition().y, 0.4f, 1e-5f);
+    EXPECT_NEAR(m_legs->LocalPosition().x, 0.0f, 1e-5f);
+}
