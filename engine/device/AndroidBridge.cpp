@@ -20,6 +20,9 @@ std::optional<std::string> AndroidBridge::GetSecureAndroidId()
     return std::string();
 }
 
-void AndroidBridge::SetSecureAndroidIdSource(SecureIdSource source) { Override() = std::move(source); }
+void AndroidBridge::SetSecureAndroidIdSource(SecureIdSource source)
+{
+    Override() = std::move(source);
+}
 
 }  // namespace Snow

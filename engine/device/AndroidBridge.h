@@ -18,7 +18,8 @@ public:
     /// has no value, "" off Android.
     static std::optional<std::string> GetSecureAndroidId();
 
-    /// Tests and desktop tools: answers from `source` in place of the platform; an empty function restores it.
+    /// Tests and desktop tools: answers from `source` in place of the platform; an empty function restores
+    /// it.
     static void SetSecureAndroidIdSource(SecureIdSource source);
 };
 

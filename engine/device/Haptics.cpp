@@ -66,7 +66,10 @@ bool Haptics::HasDevice()
     return State().device != nullptr;
 }
 
-int Haptics::RequestCount() { return State().requests; }
+int Haptics::RequestCount()
+{
+    return State().requests;
+}
 
 void Haptics::Shutdown()
 {

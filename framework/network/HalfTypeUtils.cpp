@@ -5,7 +5,10 @@
 namespace Quarn::Network::Utils
 {
 
-std::uint16_t HalfTypeUtils::Convert(float f) { return Convert(std::bit_cast<std::int32_t>(f)); }
+std::uint16_t HalfTypeUtils::Convert(float f)
+{
+    return Convert(std::bit_cast<std::int32_t>(f));
+}
 
 std::uint16_t HalfTypeUtils::Convert(std::int32_t i)
 {

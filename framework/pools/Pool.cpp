@@ -9,7 +9,8 @@
 namespace Quarn::Pool
 {
 
-Pool::Pool(PoolManager& manager, std::string path, int initialSize) : m_manager(manager), m_path(std::move(path))
+Pool::Pool(PoolManager& manager, std::string path, int initialSize)
+    : m_manager(manager), m_path(std::move(path))
 {
     Snow::Scene& scene = manager.GetSceneObject().GetScene();
     m_root = scene.CreateObject(fmt::format("[Pool] {0}", m_path));

@@ -6,7 +6,10 @@
 namespace Quarn::Pool
 {
 
-void PoolManager::OnCreate() { EnsureRoot(); }
+void PoolManager::OnCreate()
+{
+    EnsureRoot();
+}
 
 void PoolManager::EnsureRoot()
 {
@@ -19,23 +22,30 @@ void PoolManager::EnsureRoot()
     m_root = &root->GetTransform();
 }
 
-void PoolManager::InitPool(const std::string& poolName, int initialSize)
+void PoolManager::InitPool(std::string_view poolName, int initialSize)
 {
     if (FindPool(poolName))
     {
-        Snow::Log::Warning("[PoolManager] - Pool \"{0}\" already exists. Don't need to register it again.", poolName);
+        Snow::Log::Warning("[PoolManager] - Pool \"{0}\" already exists. Don't need to register it again.",
+                           poolName);
         return;
     }
     EnsureRoot();
-    auto pool = std::make_unique<Pool>(*this, poolName, initialSize);
+    auto pool = std::make_unique<Pool>(*this, std::string(poolName), initialSize);
     Pool* raw = pool.get();
-    m_pools.emplace(poolName, std::move(pool));
+    m_pools.emplace(std::string(poolName), std::move(pool));
     m_poolOrder.push_back(raw);
 }
 
-bool PoolManager::HasPool(std::string_view poolName) const { return FindPool(poolName) != nullptr; }
+bool PoolManager::HasPool(std::string_view poolName) const
+{
+    return FindPool(poolName) != nullptr;
+}
 
-Snow::SceneObject* PoolManager::GetObject(const std::string& poolName) { return GetPool(poolName).GetObject(); }
+Snow::SceneObject* PoolManager::GetObject(std::string_view poolName)
+{
+    return GetPool(poolName).GetObject();
+}
 
 void PoolManager::RecoverObject(Snow::SceneObject* recovery)
 {
@@ -53,34 +63,43 @@ void PoolManager::RecoverObject(Snow::SceneObject* recovery)
     GetPool(it->second).RecoveryObject(recovery);
 }
 
-void PoolManager::RecoverAllObjs(const std::string& poolName) { GetPool(poolName).RecoveryAllObjs(); }
+void PoolManager::RecoverAllObjs(std::string_view poolName)
+{
+    GetPool(poolName).RecoveryAllObjs();
+}
 
 void PoolManager::RecoverAllPools()
 {
     // A reset hook may create a pool; the index walk takes it in too.
-    for (size_t i = 0; i < m_poolOrder.size(); ++i)
-        m_poolOrder[i]->RecoveryAllObjs();
+    for (size_t i = 0; i < m_poolOrder.size(); ++i) m_poolOrder[i]->RecoveryAllObjs();
 }
 
-const Pool::ObjectList& PoolManager::GetAllObjs(const std::string& poolName) { return GetPool(poolName).GetObjs(); }
+const Pool::ObjectList& PoolManager::GetAllObjs(std::string_view poolName)
+{
+    return GetPool(poolName).GetObjs();
+}
 
-void PoolManager::SetObject(const std::string& poolName, Snow::SceneObject* recovery)
+void PoolManager::SetObject(std::string_view poolName, Snow::SceneObject* recovery)
 {
     GetPool(poolName).RecoveryObject(recovery);
 }
 
-void PoolManager::RegisterObj(const std::string& poolName, Snow::SceneObject* obj)
+void PoolManager::RegisterObj(std::string_view poolName, Snow::SceneObject* obj)
 {
-    if (obj)
-        m_objMapPoolName[obj->GetInstanceID()] = poolName;
+    if (!obj)
+        return;
+    std::string& name = m_objMapPoolName[obj->GetInstanceID()];
+    if (name != poolName)
+        name = poolName;
 }
 
-Pool& PoolManager::GetPool(const std::string& poolName)
+Pool& PoolManager::GetPool(std::string_view poolName)
 {
     if (Pool* pool = FindPool(poolName))
         return *pool;
-    Snow::Log::Warning("[PoolManager] - Pool \"{0}\" doesn't exist. Register a new \"{1}\" pool with initial size 1.",
-                       poolName, poolName);
+    Snow::Log::Warning(
+        "[PoolManager] - Pool \"{0}\" doesn't exist. Register a new \"{1}\" pool with initial size 1.",
+        poolName, poolName);
     InitPool(poolName, 1);
     return *FindPool(poolName);
 }

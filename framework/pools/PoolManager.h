@@ -26,25 +26,25 @@ class PoolManager : public Snow::Component
 public:
     /// Creates the pool `poolName` (also the template's resource path) with `initialSize` free objects;
     /// a name already registered only logs a warning and keeps its pool as it is.
-    void InitPool(const std::string& poolName, int initialSize);
+    void InitPool(std::string_view poolName, int initialSize);
     /// Whether `poolName` is registered; never creates a pool.
     bool HasPool(std::string_view poolName) const;
     /// A free object of the pool, active; an unknown name makes a pool of one first (with a warning), a pool
     /// without a free object grows by one. Null only when no template has that path.
-    Snow::SceneObject* GetObject(const std::string& poolName);
+    Snow::SceneObject* GetObject(std::string_view poolName);
     /// Hands `recovery` back to the pool that made it: inactive, below the pool's root, at local origin.
     /// An object no pool made is logged as an error and left untouched.
     void RecoverObject(Snow::SceneObject* recovery);
     /// Hands back every object of the pool, in use or free.
-    void RecoverAllObjs(const std::string& poolName);
+    void RecoverAllObjs(std::string_view poolName);
     /// `RecoverAllObjs` for every pool, in the order the pools were created.
     void RecoverAllPools();
     /// The pool's live list of every object it made (in use and free), not a copy.
-    const Pool::ObjectList& GetAllObjs(const std::string& poolName);
+    const Pool::ObjectList& GetAllObjs(std::string_view poolName);
     /// Parks `recovery` below the pool's root as a free object without making it one of the pool's objects.
-    void SetObject(const std::string& poolName, Snow::SceneObject* recovery);
+    void SetObject(std::string_view poolName, Snow::SceneObject* recovery);
     /// Enters or overwrites the pool name that `RecoverObject` uses for `obj`.
-    void RegisterObj(const std::string& poolName, Snow::SceneObject* obj);
+    void RegisterObj(std::string_view poolName, Snow::SceneObject* obj);
 
     /// The "[PoolManager]" object, parent of every pool's root.
     Snow::Transform* Root() const { return m_root; }
@@ -54,7 +54,7 @@ protected:
 
 private:
     void EnsureRoot();
-    Pool& GetPool(const std::string& poolName);
+    Pool& GetPool(std::string_view poolName);
     static std::string ObjectText(const Snow::SceneObject& obj);
     Pool* FindPool(std::string_view poolName) const;
 

@@ -11,6 +11,9 @@ void State::Destroy()
     m_taskManager.Destroy();
 }
 
-void State::Update(float deltaTime) { m_taskManager.Update(deltaTime); }
+void State::Update(float deltaTime)
+{
+    m_taskManager.Update(deltaTime);
+}
 
 }  // namespace Quarn::StateManagement

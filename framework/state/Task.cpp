@@ -5,7 +5,10 @@
 namespace Quarn::StateManagement
 {
 
-StateManager* Task::GetStateManager() const { return m_taskManager ? m_taskManager->GetStateManager() : nullptr; }
+StateManager* Task::GetStateManager() const
+{
+    return m_taskManager ? m_taskManager->GetStateManager() : nullptr;
+}
 
 void Task::OnActiveChanged()
 {

@@ -20,7 +20,8 @@ std::int64_t TaskManager::CreateState()
 {
     if (m_lastStateId >= MaxStates)
     {
-        Snow::Log::Error("[TaskManager] - All {0} sub-state ids are in use; no new one is handed out.", MaxStates);
+        Snow::Log::Error("[TaskManager] - All {0} sub-state ids are in use; no new one is handed out.",
+                         MaxStates);
         return 0;
     }
     const auto id = static_cast<std::int64_t>(std::uint64_t{1} << m_lastStateId);
@@ -46,7 +47,10 @@ void TaskManager::AddTask(std::shared_ptr<Task> task, std::int64_t activeStates)
         task->SetActive(task->Active());
 }
 
-bool TaskManager::ContainState(std::int64_t stateFlags, std::int64_t stateId) { return (stateId & ~stateFlags) == 0; }
+bool TaskManager::ContainState(std::int64_t stateFlags, std::int64_t stateId)
+{
+    return (stateId & ~stateFlags) == 0;
+}
 
 void TaskManager::ChangeState(std::int64_t stateId)
 {

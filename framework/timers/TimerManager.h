@@ -19,7 +19,8 @@ public:
     /// callback of that walk). Returns the timer so the caller may `Remove` it.
     std::shared_ptr<BaseTimer> Add(std::shared_ptr<BaseTimer> timer);
     /// Shorthand for `Add(std::make_shared<BaseTimer>(duration, callback, data))`. [Units: seconds]
-    std::shared_ptr<BaseTimer> Add(float duration, BaseTimer::TimerCallback onTimerFinished, std::any timerData = {});
+    std::shared_ptr<BaseTimer> Add(float duration, BaseTimer::TimerCallback onTimerFinished,
+                                   std::any timerData = {});
     /// Takes `timer` out at once; it never fires afterwards. Unknown timers are ignored.
     void Remove(const std::shared_ptr<BaseTimer>& timer);
 

@@ -35,8 +35,7 @@ std::vector<CsvConverter::Record> CsvConverter::ReadCSV(std::string_view Text, c
 {
     std::vector<Record> records;
     size_t position = 0;
-    while (position < Text.size())
-        records.push_back(ParseCSVline(Text, position, Separator));
+    while (position < Text.size()) records.push_back(ParseCSVline(Text, position, Separator));
     return records;
 }
 
@@ -121,13 +120,13 @@ CsvDataInfo::DataMap CsvConverter::GetCsvDatas(const std::string& fileName, std:
     {
         const std::vector<std::string_view> pieces = Split(header[i], '/');
         if (pieces.size() < 2)
-            throw CsvError(fmt::format("CSV table \"{0}\": header cell {1} \"{2}\" is not of the form type/name",
-                                       Shown(fileName), i + 1, Shown(header[i])));
+            throw CsvError(
+                fmt::format("CSV table \"{0}\": header cell {1} \"{2}\" is not of the form type/name",
+                            Shown(fileName), i + 1, Shown(header[i])));
         types.emplace_back(Trim(pieces[0]));
         names.emplace_back(Trim(pieces[1]));
     }
-    for (size_t i = 0; i < names.size(); ++i)
-        info.HeaderInfo[names[i]] = types[i];
+    for (size_t i = 0; i < names.size(); ++i) info.HeaderInfo[names[i]] = types[i];
 
     Record& last = records.back();
     if (records.size() > 1 && last.size() < header.size())
@@ -139,11 +138,11 @@ CsvDataInfo::DataMap CsvConverter::GetCsvDatas(const std::string& fileName, std:
         if (record.empty())
             continue;
         if (record.size() > header.size())
-            throw CsvError(fmt::format("CSV table \"{0}\": record {1} has {2} fields, the header only {3} columns",
-                                       Shown(fileName), r + 1, record.size(), header.size()));
+            throw CsvError(
+                fmt::format("CSV table \"{0}\": record {1} has {2} fields, the header only {3} columns",
+                            Shown(fileName), r + 1, record.size(), header.size()));
         auto& row = info.Datas[record[0]];
-        for (size_t i = 0; i < record.size(); ++i)
-            row[names[i]] = std::string(Trim(record[i]));
+        for (size_t i = 0; i < record.size(); ++i) row[names[i]] = std::string(Trim(record[i]));
     }
 
     CsvDataInfo& stored = Tables()[fileName];
@@ -174,8 +173,7 @@ CsvConverter::Record CsvConverter::SerializeCSVParameter(std::string_view csvTxt
     std::erase(text, kLineFeed);
     const std::string_view firstLine = std::string_view(text).substr(0, text.find('\r'));
     Record out;
-    for (std::string_view piece : Split(firstLine, ','))
-        out.emplace_back(piece);
+    for (std::string_view piece : Split(firstLine, ',')) out.emplace_back(piece);
     return out;
 }
 
@@ -193,8 +191,7 @@ std::vector<CsvConverter::Record> CsvConverter::SerializeCSVData(const Quarn::Ut
     for (size_t i = 1; i < lines.size(); ++i)
     {
         Record fields;
-        for (std::string_view piece : Split(lines[i], ','))
-            fields.emplace_back(piece);
+        for (std::string_view piece : Split(lines[i], ',')) fields.emplace_back(piece);
         out.push_back(std::move(fields));
     }
     return out;
@@ -203,10 +200,8 @@ std::vector<CsvConverter::Record> CsvConverter::SerializeCSVData(const Quarn::Ut
 std::string_view CsvConverter::Trim(std::string_view s)
 {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -231,10 +226,13 @@ void CsvConverter::ThrowBadValue(std::string_view piece, std::string_view typeNa
 
 bool CsvConverter::ParseBool(std::string_view piece, bool& out)
 {
-    const auto equalsNoCase = [piece](std::string_view word) {
-        return std::ranges::equal(piece, word, [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
+    const auto equalsNoCase = [piece](std::string_view word)
+    {
+        return std::ranges::equal(piece, word,
+                                  [](char a, char b) {
+                                      return std::tolower(static_cast<unsigned char>(a)) ==
+                                             std::tolower(static_cast<unsigned char>(b));
+                                  });
     };
     if (equalsNoCase("true"))
         out = true;

@@ -49,17 +49,21 @@ public:
         for (T v : All())
             if (EqualsNoCase(ToString(v), value))
                 return v;
-        throw std::invalid_argument("\"" + std::string(value) + "\" names no value of " + Quarn::ShortTypeName<T>());
+        throw std::invalid_argument("\"" + std::string(value) + "\" names no value of " +
+                                    Quarn::ShortTypeName<T>());
     }
 
 private:
     static const std::vector<T>& All()
     {
-        static const std::vector<T> values = [] {
+        static const std::vector<T> values = []
+        {
             std::vector<T> v = EnumHelperTraits<T>::Values();
-            std::sort(v.begin(), v.end(), [](T a, T b) {
-                return static_cast<std::underlying_type_t<T>>(a) < static_cast<std::underlying_type_t<T>>(b);
-            });
+            std::sort(v.begin(), v.end(),
+                      [](T a, T b) {
+                          return static_cast<std::underlying_type_t<T>>(a) <
+                                 static_cast<std::underlying_type_t<T>>(b);
+                      });
             return v;
         }();
         return values;
@@ -67,8 +71,10 @@ private:
 
     static bool EqualsNoCase(std::string_view a, std::string_view b)
     {
-        return std::ranges::equal(a, b, [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-        });
+        return std::ranges::equal(a, b,
+                                  [](char x, char y) {
+                                      return std::tolower(static_cast<unsigned char>(x)) ==
+                                             std::tolower(static_cast<unsigned char>(y));
+                                  });
     }
 };

@@ -16,7 +16,8 @@ public:
     /// subtree of each child in child order. `root` itself is never compared. Null when there is none.
     static Snow::SceneObject* FindChild(const Snow::SceneObject* root, std::string_view name);
     /// The direct children whose name contains `name` (case-sensitive), in child order; "" matches all.
-    static std::vector<Snow::SceneObject*> FindChildContainName(const Snow::SceneObject* root, std::string_view name);
+    static std::vector<Snow::SceneObject*> FindChildContainName(const Snow::SceneObject* root,
+                                                                std::string_view name);
     /// The T on `FindChild(root, name)`; null when there is no such child or it has no T.
     template <typename T>
     static T* GetChildComponent(const Snow::SceneObject* root, std::string_view name)

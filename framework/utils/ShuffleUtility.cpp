@@ -9,14 +9,21 @@ namespace Quarn::Utils
 
 RandomGenerator& ShuffleUtility::Shared()
 {
-    static RandomGenerator rng(static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count()));
+    static RandomGenerator rng(
+        static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count()));
     return rng;
 }
 
-void ShuffleUtility::Seed(std::uint32_t seed) { Shared().Seed(seed); }
+void ShuffleUtility::Seed(std::uint32_t seed)
+{
+    Shared().Seed(seed);
+}
 
-void ShuffleUtility::SeedFromEngineRandom() { Seed(Snow::Random::NextUInt()); }
+void ShuffleUtility::SeedFromEngineRandom()
+{
+    Seed(Snow::Random::NextUInt());
+}
 
 }  // namespace Quarn::Utils

@@ -5,6 +5,9 @@
 namespace Quarn
 {
 
-void VibrationAndroidNative::PlayVibration(VibrationService::FeedbackType /*type*/) { Snow::Haptics::VibrateOnce(); }
+void VibrationAndroidNative::PlayVibration(VibrationService::FeedbackType /*type*/)
+{
+    Snow::Haptics::VibrateOnce();
+}
 
 }  // namespace Quarn

@@ -18,14 +18,20 @@ bool VibrationIOSNative::FeedbackIdSet(int id) const
 {
     switch (id)
     {
-        case 0: return usedFeedbackTypes.SelectionChange;
-        case 1: return usedFeedbackTypes.ImpactLight;
-        case 2: return usedFeedbackTypes.ImpactMedium;
-        case 3: return usedFeedbackTypes.ImpactHeavy;
+        case 0:
+            return usedFeedbackTypes.SelectionChange;
+        case 1:
+            return usedFeedbackTypes.ImpactLight;
+        case 2:
+            return usedFeedbackTypes.ImpactMedium;
+        case 3:
+            return usedFeedbackTypes.ImpactHeavy;
         case 4:
         case 5:
-        case 6: return usedFeedbackTypes.Notifications();
-        default: return false;
+        case 6:
+            return usedFeedbackTypes.Notifications();
+        default:
+            return false;
     }
 }
 
@@ -49,15 +55,24 @@ void VibrationIOSNative::Trigger(VibrationService::FeedbackType feedbackType)
     TriggerFeedbackGenerator(std::min(id, kNotificationGenerator), false);
 }
 
-void VibrationIOSNative::InstantiateFeedbackGenerator(int id) { Snow::IOSHapticGenerators::_instantiateFeedbackGenerator(id); }
+void VibrationIOSNative::InstantiateFeedbackGenerator(int id)
+{
+    Snow::IOSHapticGenerators::_instantiateFeedbackGenerator(id);
+}
 
-void VibrationIOSNative::PrepareFeedbackGenerator(int id) { Snow::IOSHapticGenerators::_prepareFeedbackGenerator(id); }
+void VibrationIOSNative::PrepareFeedbackGenerator(int id)
+{
+    Snow::IOSHapticGenerators::_prepareFeedbackGenerator(id);
+}
 
 void VibrationIOSNative::TriggerFeedbackGenerator(int id, bool advanced)
 {
     Snow::IOSHapticGenerators::_triggerFeedbackGenerator(id, advanced);
 }
 
-void VibrationIOSNative::ReleaseFeedbackGenerator(int id) { Snow::IOSHapticGenerators::_releaseFeedbackGenerator(id); }
+void VibrationIOSNative::ReleaseFeedbackGenerator(int id)
+{
+    Snow::IOSHapticGenerators::_releaseFeedbackGenerator(id);
+}
 
 }  // namespace Quarn

@@ -23,7 +23,10 @@ public:
         bool NotificationFailure = true;
 
         /// Whether any notification kind is used.
-        bool Notifications() const { return NotificationSuccess || NotificationWarning || NotificationFailure; }
+        bool Notifications() const
+        {
+            return NotificationSuccess || NotificationWarning || NotificationFailure;
+        }
     };
 
     /// Makes the generators of the enabled kinds (ids 0 to 4).

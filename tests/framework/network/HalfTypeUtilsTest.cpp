@@ -11,10 +11,22 @@ using Quarn::Network::Utils::HalfTypeUtils;
 
 namespace
 {
-std::uint16_t ToHalf(float f) { return HalfTypeUtils::Convert(f); }
-std::uint16_t ToHalfBits(std::uint32_t bits) { return HalfTypeUtils::Convert(static_cast<std::int32_t>(bits)); }
-float ToFloat(std::uint16_t h) { return HalfTypeUtils::Convert(h); }
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint16_t ToHalf(float f)
+{
+    return HalfTypeUtils::Convert(f);
+}
+std::uint16_t ToHalfBits(std::uint32_t bits)
+{
+    return HalfTypeUtils::Convert(static_cast<std::int32_t>(bits));
+}
+float ToFloat(std::uint16_t h)
+{
+    return HalfTypeUtils::Convert(h);
+}
+std::uint32_t Bits(float f)
+{
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 // An independent rounding in double arithmetic: scale to the half's step, round half to even, rebuild.
 std::uint16_t ReferenceHalf(float f)
@@ -78,8 +90,7 @@ TEST(HalfTypeUtils, NamedValuesConvertAsIeeeSays)
         {-std::numeric_limits<float>::infinity(), 0xFC00},
         {std::numeric_limits<float>::denorm_min(), 0x0000},
     };
-    for (const auto& [f, h] : cases)
-        EXPECT_EQ(ToHalf(f), h) << f;
+    for (const auto& [f, h] : cases) EXPECT_EQ(ToHalf(f), h) << f;
     EXPECT_EQ(ToHalfBits(0x7FC00000u), 0x7E00);
     EXPECT_EQ(ToHalfBits(0x7F800001u), 0x7C01);
     EXPECT_EQ(ToHalfBits(0xFF800001u), 0xFC01);
@@ -99,7 +110,8 @@ TEST(HalfTypeUtils, MidpointsBetweenHalvesRoundToEvenAndTheirNeighboursToTheNear
         const double lo = ToFloat(static_cast<std::uint16_t>(h));
         const double hi = ToFloat(static_cast<std::uint16_t>(h + 1));
         const auto mid = static_cast<float>((lo + hi) / 2);  // exact: a float has bits to spare
-        const std::uint16_t even = (h & 1) ? static_cast<std::uint16_t>(h + 1) : static_cast<std::uint16_t>(h);
+        const std::uint16_t even =
+            (h & 1) ? static_cast<std::uint16_t>(h + 1) : static_cast<std::uint16_t>(h);
         ASSERT_EQ(ToHalf(mid), even) << std::hex << h;
         ASSERT_EQ(ToHalf(std::nextafter(mid, 0.0f)), h) << std::hex << h;
         ASSERT_EQ(ToHalf(std::nextafter(mid, 1e9f)), h + 1) << std::hex << h;

@@ -19,7 +19,8 @@ namespace
 {
 const std::string kCube = "PoolTestCube";
 const std::string kMissingWarning =
-    "[PoolManager] - Pool \"PoolTestCube\" doesn't exist. Register a new \"PoolTestCube\" pool with initial size 1.";
+    "[PoolManager] - Pool \"PoolTestCube\" doesn't exist. Register a new \"PoolTestCube\" pool with initial "
+    "size 1.";
 
 // Records the enable/disable transitions a pooled object's components see.
 class Probe : public Snow::Component
@@ -38,11 +39,13 @@ protected:
     PoolManagerTest()
     {
         if (!Snow::Resources::HasTemplate(kCube))
-            Snow::Resources::RegisterTemplate(kCube, [](Snow::Scene& scene) {
-                SceneObject* obj = scene.CreateObject("Cube");
-                obj->AddComponent<Probe>();
-                return obj;
-            });
+            Snow::Resources::RegisterTemplate(kCube,
+                                              [](Snow::Scene& scene)
+                                              {
+                                                  SceneObject* obj = scene.CreateObject("Cube");
+                                                  obj->AddComponent<Probe>();
+                                                  return obj;
+                                              });
     }
 
     PoolManager& Pools() { return *Singleton<PoolManager>::Instance(); }
@@ -53,8 +56,7 @@ protected:
     std::vector<SceneObject*> TakeAll(int n)
     {
         std::vector<SceneObject*> out;
-        for (int i = 0; i < n; ++i)
-            out.push_back(Pools().GetObject(kCube));
+        for (int i = 0; i < n; ++i) out.push_back(Pools().GetObject(kCube));
         return out;
     }
 
@@ -78,8 +80,7 @@ TEST_F(PoolManagerTest, RootsHangBelowTheSingletonHolder)
     EXPECT_EQ(PoolRoot()->ChildCount(), 2);
     EXPECT_TRUE(Pools().HasPool(kCube));
     EXPECT_FALSE(Pools().HasPool("PoolTestOther"));
-    for (size_t i = 0; i < 2; ++i)
-        ExpectFreeAtRoot(Obj(i));
+    for (size_t i = 0; i < 2; ++i) ExpectFreeAtRoot(Obj(i));
 }
 
 TEST_F(PoolManagerTest, InitPoolTwiceKeepsTheFirstSizeAndWarnsOnce)
@@ -89,7 +90,8 @@ TEST_F(PoolManagerTest, InitPoolTwiceKeepsTheFirstSizeAndWarnsOnce)
     EXPECT_EQ(Objs().size(), 5u);
     int warnings = 0;
     for (const auto& line : m_log.Lines())
-        warnings += line.text == "[PoolManager] - Pool \"PoolTestCube\" already exists. Don't need to register it again.";
+        warnings += line.text ==
+                    "[PoolManager] - Pool \"PoolTestCube\" already exists. Don't need to register it again.";
     EXPECT_EQ(warnings, 1);
 }
 
@@ -109,8 +111,7 @@ TEST_F(PoolManagerTest, GetPrefersTheEarliestFreeObjectAndGrowsByOneWhenNoneIsFr
 {
     Pools().InitPool(kCube, 5);
     const std::vector<SceneObject*> taken = TakeAll(5);
-    for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(taken[i], Obj(i));
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(taken[i], Obj(i));
 
     Pools().RecoverObject(taken[3]);
     Pools().RecoverObject(taken[1]);
@@ -190,7 +191,8 @@ TEST_F(PoolManagerTest, RecoverAllPoolsResetsEveryObjectOfEveryPoolAlsoTheFreeOn
 {
     const std::string other = "PoolTestOther";
     if (!Snow::Resources::HasTemplate(other))
-        Snow::Resources::RegisterTemplate(other, [](Snow::Scene& scene) { return scene.CreateObject("Other"); });
+        Snow::Resources::RegisterTemplate(other,
+                                          [](Snow::Scene& scene) { return scene.CreateObject("Other"); });
     Pools().InitPool(kCube, 3);
     Pools().InitPool(other, 1);
     SceneObject* inUse = Pools().GetObject(kCube);
@@ -200,8 +202,7 @@ TEST_F(PoolManagerTest, RecoverAllPoolsResetsEveryObjectOfEveryPoolAlsoTheFreeOn
     SceneObject* otherObj = Pools().GetObject(other);
 
     Pools().RecoverAllPools();
-    for (size_t i = 0; i < 3; ++i)
-        ExpectFreeAtRoot(Obj(i));
+    for (size_t i = 0; i < 3; ++i) ExpectFreeAtRoot(Obj(i));
     EXPECT_FALSE(otherObj->ActiveSelf());
     EXPECT_EQ(m_log.Count(LogLevel::Warning), 0);
 }

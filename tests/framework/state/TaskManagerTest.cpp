@@ -67,8 +67,7 @@ TEST_F(TaskManagerTest, IdsAreSingleBitsAndAllStatesIsTheirUnion)
 TEST_F(TaskManagerTest, PastSixtyFourIdsAnErrorIsLoggedAndZeroHandedOut)
 {
     std::int64_t last = 0;
-    for (int i = 0; i < TaskManager::MaxStates; ++i)
-        last = tasks.CreateState();
+    for (int i = 0; i < TaskManager::MaxStates; ++i) last = tasks.CreateState();
     EXPECT_EQ(last, std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(m_log.Count(Snow::LogLevel::Error), 0);
     EXPECT_EQ(tasks.CreateState(), 0);
@@ -92,10 +91,8 @@ TEST_F(TaskManagerTest, EveryChangeStateHidesFirstThenShowsAndCallsEachTaskOnce)
         CallLog calls;
     };
     const Case cases[] = {
-        {a, {"B-", "None-", "A+", "AB+", "All+"}},
-        {b, {"A-", "None-", "B+", "AB+", "All+"}},
-        {c, {"A-", "B-", "AB-", "None-", "All+"}},
-        {a | b, {"A-", "B-", "None-", "AB+", "All+"}},
+        {a, {"B-", "None-", "A+", "AB+", "All+"}}, {b, {"A-", "None-", "B+", "AB+", "All+"}},
+        {c, {"A-", "B-", "AB-", "None-", "All+"}}, {a | b, {"A-", "B-", "None-", "AB+", "All+"}},
         {0, {"A+", "B+", "AB+", "All+", "None+"}},
     };
     for (const Case& k : cases)
@@ -140,7 +137,8 @@ TEST_F(TaskManagerTest, DestroyDetachesAndUnsubscribesTheTasksAndStartsTheIdsOve
     const std::int64_t a = tasks.CreateState();
     tasks.CreateState();
     auto t = Add("T", a);
-    t->ListenForEvent(5, [](const std::any&) { return Event::OptionalEventResult{}; }, false, 0);
+    t->ListenForEvent(
+        5, [](const std::any&) { return Event::OptionalEventResult{}; }, false, 0);
     tasks.ChangeState(a);
     ASSERT_EQ(t->GetTaskManager(), &tasks);
 
@@ -159,7 +157,8 @@ TEST_F(TaskManagerTest, ChangingToTheCurrentStateDestroysItsTasksAndKeepsIt)
     auto state = std::make_shared<PlainState>(&manager);
     auto t = std::make_shared<RecordingTask>("T", log);
     state->GetTaskManager().AddTask(t, 0);
-    state->ListenForEvent(6, [](const std::any&) { return Event::OptionalEventResult{}; }, false, 0);
+    state->ListenForEvent(
+        6, [](const std::any&) { return Event::OptionalEventResult{}; }, false, 0);
     EXPECT_EQ(t->GetStateManager(), &manager);
     manager.ChangeState(state);
     manager.Update(0.1f);

@@ -34,7 +34,8 @@ TEST(BaseTimer, FiresOnceWhenTheSummedTimeReachesItsDurationAndHandsOverItsData)
 {
     int calls = 0;
     int seen = 0;
-    BaseTimer timer(0.5f, [&](const std::any& data) { ++calls, seen = std::any_cast<int>(data); }, 42);
+    BaseTimer timer(
+        0.5f, [&](const std::any& data) { ++calls, seen = std::any_cast<int>(data); }, 42);
     timer.Update(0.25f);
     EXPECT_FALSE(timer.IsDone());
     timer.Update(0.25f);
@@ -64,11 +65,13 @@ TEST_F(TimerManagerTest, TimerFiresOnTheFrameItsTimeIsUpAndLeavesTheList)
 TEST_F(TimerManagerTest, TimerAddedByACallbackTicksInTheSameWalk)
 {
     std::shared_ptr<BaseTimer> child;
-    Timers().Add(0.0f, [&](const std::any&) {
-        fired.push_back("parent");
-        // Gets this frame's time at once, so it fires after two frames, not three.
-        child = Timers().Add(1.5f * kFrame, Record("child"));
-    });
+    Timers().Add(0.0f,
+                 [&](const std::any&)
+                 {
+                     fired.push_back("parent");
+                     // Gets this frame's time at once, so it fires after two frames, not three.
+                     child = Timers().Add(1.5f * kFrame, Record("child"));
+                 });
     RunFrames(1);
     ASSERT_TRUE(child);
     EXPECT_NEAR(child->Remaining(), 0.5f * kFrame, 1e-6f);
@@ -92,11 +95,13 @@ TEST_F(TimerManagerTest, RemoveFromACallbackNeitherFiresTheRemovedNorSkipsTheNex
 {
     std::shared_ptr<BaseTimer> later;
     std::shared_ptr<BaseTimer> self;
-    self = Timers().Add(0.0f, [&](const std::any&) {
-        fired.push_back("self");
-        Timers().Remove(self);
-        Timers().Remove(later);
-    });
+    self = Timers().Add(0.0f,
+                        [&](const std::any&)
+                        {
+                            fired.push_back("self");
+                            Timers().Remove(self);
+                            Timers().Remove(later);
+                        });
     Timers().Add(0.0f, Record("next"));
     later = Timers().Add(0.0f, Record("later"));
     RunFrames(1);
@@ -107,10 +112,12 @@ TEST_F(TimerManagerTest, RemoveFromACallbackNeitherFiresTheRemovedNorSkipsTheNex
 TEST_F(TimerManagerTest, ThrowingCallbackStopsTheWalkAndIsNotCalledAgain)
 {
     int throws = 0;
-    Timers().Add(0.0f, [&](const std::any&) {
-        ++throws;
-        throw std::runtime_error("boom");
-    });
+    Timers().Add(0.0f,
+                 [&](const std::any&)
+                 {
+                     ++throws;
+                     throw std::runtime_error("boom");
+                 });
     Timers().Add(0.0f, Record("behind"));
     RunFrames(1);
     EXPECT_TRUE(fired.empty());

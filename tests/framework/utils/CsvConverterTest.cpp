@@ -33,8 +33,7 @@ TEST(CsvConverter, ReadsTheQuotingDialect)
         {"a,b\r\nc,d\r\n", {{"a", "b\r"}, {"c", "d\r"}}},
         {"", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CsvConverter::ReadCSV(c.text), c.records) << "text: " << c.text;
+    for (const Case& c : cases) EXPECT_EQ(CsvConverter::ReadCSV(c.text), c.records) << "text: " << c.text;
     EXPECT_EQ(CsvConverter::ReadCSV("a;b,c", ';'), (Records{{"a", "b,c"}}));
 }
 
@@ -46,7 +45,8 @@ TEST(CsvConverter, UnterminatedQuoteKeepsTheRestOfTheTextInOneField)
 
 TEST(CsvConverter, ConvertsATypedTableKeyedByTheFirstColumn)
 {
-    const auto datas = CsvConverter::GetCsvDatas("items", "int/ID, string / Name ,float/Speed\n1, Axe ,2.5\n2,Bow,3\n");
+    const auto datas =
+        CsvConverter::GetCsvDatas("items", "int/ID, string / Name ,float/Speed\n1, Axe ,2.5\n2,Bow,3\n");
     ASSERT_EQ(datas.size(), 2u);
     EXPECT_EQ(datas.at("1").at("Name"), "Axe");
     EXPECT_EQ(datas.at("2").at("Speed"), "3");
@@ -136,7 +136,8 @@ TEST(CsvConverter, ConvertsSemicolonListsAndRejectsBadPieces)
 
 TEST(CsvConverter, QuickSplittersIgnoreQuotes)
 {
-    EXPECT_EQ(CsvConverter::SerializeCSVParameter("a,\"b,c\"\r\nd,e"), (std::vector<std::string>{"a", "\"b", "c\""}));
+    EXPECT_EQ(CsvConverter::SerializeCSVParameter("a,\"b,c\"\r\nd,e"),
+              (std::vector<std::string>{"a", "\"b", "c\""}));
     EXPECT_EQ(CsvConverter::SerializeCSVParameter(""), (std::vector<std::string>{""}));
     const Quarn::Utils::TextAsset table{"h1,h2\r\n1,2\r\n3,4\r\n"};
     EXPECT_EQ(CsvConverter::SerializeCSVParameter(table), (std::vector<std::string>{"h1", "h2"}));

@@ -33,9 +33,12 @@ std::string_view ToString(Sparse s)
 {
     switch (s)
     {
-        case Sparse::High: return "High";
-        case Sparse::Low: return "Low";
-        case Sparse::Mid: return "Mid";
+        case Sparse::High:
+            return "High";
+        case Sparse::Low:
+            return "Low";
+        case Sparse::Mid:
+            return "Mid";
     }
     return {};
 }
@@ -49,7 +52,8 @@ struct EnumHelperTraits<Sparse>
 
 TEST(EnumHelper, ListsEveryValueInAscendingOrder)
 {
-    EXPECT_EQ(EnumHelper<Weather>::ToList(), (std::vector<Weather>{Weather::Sunny, Weather::Snowy, Weather::Foggy}));
+    EXPECT_EQ(EnumHelper<Weather>::ToList(),
+              (std::vector<Weather>{Weather::Sunny, Weather::Snowy, Weather::Foggy}));
     EXPECT_EQ(EnumHelper<Sparse>::ToList(), (std::vector<Sparse>{Sparse::Low, Sparse::Mid, Sparse::High}));
     EXPECT_EQ(EnumHelper<Weather>::ToEnumerable().size(), 3u);
 }

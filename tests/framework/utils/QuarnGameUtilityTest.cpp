@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 using namespace Quarn::Utils;
 using Snow::SystemLanguage;
@@ -36,26 +36,30 @@ protected:
     }
 
     std::string m_file =
-        (std::filesystem::temp_directory_path() / ("snow_wlan0_address_" + std::to_string(::getpid()))).string();
+        (std::filesystem::temp_directory_path() / ("snow_wlan0_address_" + std::to_string(::getpid())))
+            .string();
     Snow::LogCapture m_log;
 };
 
 DateTime Utc(int y, unsigned mo, unsigned d, int h, int mi, int s, int micros = 0)
 {
-    return sys_days(year(y) / month(mo) / day(d)) + hours(h) + minutes(mi) + seconds(s) + microseconds(micros);
+    return sys_days(year(y) / month(mo) / day(d)) + hours(h) + minutes(mi) + seconds(s) +
+           microseconds(micros);
 }
 }  // namespace
 
 TEST_F(DeviceIdentifierTest, OnThisPlatformTheAndroidStepIsEmptyAndTheAddressFileAnswers)
 {
     EXPECT_EQ(Snow::AndroidBridge::GetSecureAndroidId(), std::string());
-    EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("0a:1b:2c:3d:4e:5f\nsecond line\n")),
-              "0a1b2c3d4e5f");
+    EXPECT_EQ(
+        QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("0a:1b:2c:3d:4e:5f\nsecond line\n")),
+        "0a1b2c3d4e5f");
 }
 
 TEST_F(DeviceIdentifierTest, AnAndroidIdIsReturnedUnchangedAndAnAbsentOneAsAbsent)
 {
-    Snow::AndroidBridge::SetSecureAndroidIdSource([] { return std::optional<std::string>("9774d56d:682e549c"); });
+    Snow::AndroidBridge::SetSecureAndroidIdSource(
+        [] { return std::optional<std::string>("9774d56d:682e549c"); });
     EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("aa:bb")), "9774d56d:682e549c");
     Snow::AndroidBridge::SetSecureAndroidIdSource([] { return std::optional<std::string>(); });
     EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("aa:bb")), "");
@@ -68,8 +72,7 @@ TEST_F(DeviceIdentifierTest, AnUnreadableAddressFileGivesThirtyTwoZerosAndAnErro
     EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier("/nonexistent/snow/address"), zeros);
     EXPECT_EQ(QuarnGameUtility::GetDeviceUniqueIdentifier(WriteAddressFile("")), zeros);
     ASSERT_EQ(m_log.Count(Snow::LogLevel::Error), 2);
-    for (const auto& line : m_log.Lines())
-        EXPECT_EQ(line.text.rfind("Error : ", 0), 0u) << line.text;
+    for (const auto& line : m_log.Lines()) EXPECT_EQ(line.text.rfind("Error : ", 0), 0u) << line.text;
 }
 
 TEST(QuarnGameUtility, UnixTimestampsAroundTheEpochRoundDown)

@@ -77,7 +77,8 @@ TEST(ShuffleUtility, KeepsTheElementsAndSwapsTwoHalfTheTime)
 
 TEST(ShuffleUtility, ASeededRunReplays)
 {
-    const auto run = [] {
+    const auto run = []
+    {
         std::vector<int> list = Iota(20);
         ShuffleUtility::Shuffle(list);
         return list;
@@ -102,13 +103,14 @@ TEST(ShuffleUtility, ThreadSafeShuffleUsesOneGeneratorPerThread)
     std::vector<const RandomGenerator*> generators(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            generators[static_cast<size_t>(t)] = &ThreadSafeRandom::ThisThreadsRandom();
-            for (int i = 0; i < 100; ++i)
-                ShuffleUtility::ThreadSafeShuffle(lists[static_cast<size_t>(t)]);
-        });
-    for (std::thread& t : threads)
-        t.join();
+        threads.emplace_back(
+            [&, t]
+            {
+                generators[static_cast<size_t>(t)] = &ThreadSafeRandom::ThisThreadsRandom();
+                for (int i = 0; i < 100; ++i)
+                    ShuffleUtility::ThreadSafeShuffle(lists[static_cast<size_t>(t)]);
+            });
+    for (std::thread& t : threads) t.join();
     for (int t = 0; t < kThreads; ++t)
     {
         std::vector<int> sorted = lists[static_cast<size_t>(t)];
@@ -131,8 +133,7 @@ TEST(RandomGenerator, DrawsStayInRangeAndReachEveryValue)
         ASSERT_LT(k, 7);
         ++seen[static_cast<size_t>(k)];
     }
-    for (int count : seen)
-        EXPECT_NEAR(count, 1000, 150);
+    for (int count : seen) EXPECT_NEAR(count, 1000, 150);
     EXPECT_EQ(rng.Next(1), 0);
     EXPECT_EQ(rng.Next(0), 0);
     EXPECT_EQ(rng.Next(-5), 0);

@@ -21,7 +21,10 @@ public:
     using VibrationIOSNative::FeedbackIdSet;
 };
 
-int Errors(const Snow::LogCapture& log) { return log.Count(Snow::LogLevel::Error); }
+int Errors(const Snow::LogCapture& log)
+{
+    return log.Count(Snow::LogLevel::Error);
+}
 
 using VibrationServiceTest = SnowTest::EngineTest;
 }  // namespace
@@ -42,8 +45,7 @@ TEST(VibrationIOSNative, TriggerLogsForADisabledGeneratorOnly)
     Snow::LogCapture log;
     VibrationIOSNative backend;
     backend.Init();
-    for (int t = 0; t <= 6; ++t)
-        backend.Trigger(static_cast<Type>(t));
+    for (int t = 0; t <= 6; ++t) backend.Trigger(static_cast<Type>(t));
     backend.PlayVibration(Type::None);
     EXPECT_EQ(Errors(log), 0);
     backend.Trigger(Type::None);
@@ -57,20 +59,16 @@ TEST(VibrationIOSNative, TriggerLogsForADisabledGeneratorOnly)
     log.Clear();
     backend.usedFeedbackTypes.NotificationSuccess = false;
     backend.usedFeedbackTypes.NotificationFailure = false;
-    for (Type t : {Type::Success, Type::Warning, Type::Failure})
-        backend.Trigger(t);
+    for (Type t : {Type::Success, Type::Warning, Type::Failure}) backend.Trigger(t);
     EXPECT_EQ(Errors(log), 0);
     backend.usedFeedbackTypes.NotificationWarning = false;
-    for (Type t : {Type::Success, Type::Warning, Type::Failure})
-        backend.Trigger(t);
+    for (Type t : {Type::Success, Type::Warning, Type::Failure}) backend.Trigger(t);
     EXPECT_EQ(Errors(log), 3);
 }
 
 TEST(VibrationIOSNative, GeneratorIdsOutsideTheTableAreNeverSet)
 {
     OpenGenerators backend;
-    for (int id : {7, 8, -1, -100})
-        EXPECT_FALSE(backend.FeedbackIdSet(id)) << id;
-    for (int id = 0; id <= 6; ++id)
-        EXPECT_TRUE(backend.FeedbackIdSet(id)) << id;
+    for (int id : {7, 8, -1, -100}) EXPECT_FALSE(backend.FeedbackIdSet(id)) << id;
+    for (int id = 0; id <= 6; ++id) EXPECT_TRUE(backend.FeedbackIdSet(id)) << id;
 }
