@@ -393,6 +393,7 @@ def hard_animals(p):
     p.column(0.0, 4.0, 2)
     p.animal(3.8, 24.0, facing=180.0)
     p.rescues(24.0, [-3.4, -2.4])
+    p.pair(37.0)
     p.animal(-3.8, 50.0)
     p.rescues(50.0, [2.4, 3.4])
     p.choice(66.0, "x2", "-6")
@@ -415,6 +416,7 @@ def hard_zigzag(p):
 def hard_minus_field(p):
     p.rescue(0.0, 4.0)
     p.choice(14.0, "-5", "+5")
+    p.pair(23.0)
     p.choice(32.0, "x2", "-10")
     p.ramp(0.0, 46.0)
     p.gate(0.0, 58.0, "-6")
@@ -430,7 +432,8 @@ def hard_wall_jump(p):
     p.animal(3.8, 44.0, facing=180.0)
     p.column(-2.8, 40.0, 3)
     p.choice(64.0, "+8", "x2")
-    p.end(80.0)
+    p.pair(74.0)
+    p.end(82.0)
 
 
 @pattern(25, "Hard: a long narrow avenue of big trees that trims a wide crowd")
@@ -449,12 +452,13 @@ def hard_avenue(p):
 @pattern(26, "Hardest: a gauntlet of walls, an animal, and a needle")
 def hardest_gauntlet(p):
     p.wall(12.0, 2.2)
-    p.wall(24.0, -2.2)
-    p.rescue(-2.2, 28.0)
-    p.animal(3.8, 44.0, facing=180.0)
-    p.wall(58.0, -1.6)
-    p.needle(74.0, "-6", "x3")
-    p.end(88.0)
+    p.wall(23.0, -2.2)
+    p.rescue(-2.2, 27.0)
+    p.animal(3.8, 42.0, facing=180.0)
+    p.wall(56.0, -1.6)
+    p.wall(67.0, 2.0)
+    p.needle(80.0, "-6", "x3")
+    p.end(90.0)
 
 
 @pattern(27, "Hardest: three animals taking turns on the banks")
@@ -462,9 +466,12 @@ def hardest_pack(p):
     p.column(0.0, 4.0, 2)
     p.animal(3.8, 22.0, facing=180.0)
     p.rescue(-3.0, 22.0)
+    p.pair(34.0)
     p.animal(-3.8, 46.0)
     p.rescue(3.0, 46.0)
+    p.pair(58.0)
     p.animal(3.8, 70.0, facing=180.0)
+    p.rescue(-3.0, 70.0)
     p.choice(82.0, "x2", "-10")
     p.end(90.0)
 
