@@ -120,6 +120,7 @@ public:
     /// Running tweens.
     int ActiveCount() const { return m_aliveCount; }
 
+    /// Advances every tween by `dt` scaled seconds; the frame calls it after the frame ticks.
     void Update(float dt) override;
 
 private:
