@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <system_error>
 
 namespace Snow
 {
@@ -22,7 +23,8 @@ std::filesystem::path DefaultDataDir()
     }
     if (home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "snowcrowd";
-    return std::filesystem::current_path() / "snowcrowd-data";
+    std::error_code ec;
+    return std::filesystem::current_path(ec) / "snowcrowd-data";
 }
 
 }  // namespace Snow
