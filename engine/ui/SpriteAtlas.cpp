@@ -19,11 +19,19 @@ void SpriteAtlas::SetTextureId(int id)
         s->textureId = id;
 }
 
+void SpriteAtlas::SetTexture(std::shared_ptr<Texture> texture)
+{
+    m_texture = std::move(texture);
+    for (auto& s : m_sprites)
+        s->texture = m_texture;
+}
+
 SpritePtr SpriteAtlas::AddSprite(std::string name, const Rect& pixelRect)
 {
-    auto sprite = std::make_shared<Sprite>();
+    auto sprite = std::make_shared<UISprite>();
     sprite->name = std::move(name);
     sprite->textureId = m_textureId;
+    sprite->texture = m_texture;
     sprite->rect = pixelRect;
     const float w = float(m_textureWidth);
     const float h = float(m_textureHeight);

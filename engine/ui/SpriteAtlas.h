@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/platform/Input.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/UISprite.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +25,9 @@ public:
     int TextureId() const { return m_textureId; }
     /// Renderer: the id of the uploaded texture; every sprite of the atlas follows.
     void SetTextureId(int id);
+    const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
+    /// The painted atlas texture; every sprite of the atlas follows.
+    void SetTexture(std::shared_ptr<Texture> texture);
 
     /// Adds (or replaces) a sprite at `pixelRect` of the texture and returns it.
     SpritePtr AddSprite(std::string name, const Rect& pixelRect);
@@ -33,14 +36,15 @@ public:
     bool HasSprite(std::string_view name) const;
     int SpriteCount() const { return static_cast<int>(m_sprites.size()); }
     /// Sprites in the order they were added.
-    const std::vector<std::shared_ptr<Sprite>>& Sprites() const { return m_sprites; }
+    const std::vector<std::shared_ptr<UISprite>>& Sprites() const { return m_sprites; }
 
 private:
     std::string m_name;
     int m_textureWidth;
     int m_textureHeight;
     int m_textureId = 0;
-    std::vector<std::shared_ptr<Sprite>> m_sprites;
+    std::shared_ptr<Texture> m_texture;
+    std::vector<std::shared_ptr<UISprite>> m_sprites;
 };
 
 }  // namespace Snow

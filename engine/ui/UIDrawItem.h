@@ -12,7 +12,7 @@ namespace Snow
 class Graphic;
 class Image;
 class Text;
-struct Sprite;
+struct UISprite;
 
 /// A shadow or outline drawn behind a graphic.
 struct UIDrawEffect
@@ -42,7 +42,7 @@ struct UIDrawItem
     Color color;
 
     /// Image: the sprite (uv and texture id), or null for a plain quad.
-    const Sprite* sprite = nullptr;
+    const UISprite* sprite = nullptr;
     /// Image: visible part of the rect, cut horizontally; 1 draws all of it.
     float fill = 1.0f;
     bool fillFromRight = false;
