@@ -373,7 +373,20 @@ std::vector<std::string> CheckPlacement(const Pattern& pattern, const Footprints
 std::vector<std::string> CheckLane(const Pattern& pattern, bool fromAnyEntry, const Footprints& sizes)
 {
     // The lane may run along a bank: its edge is the bank itself.
-    return Steer(pattern, fromAnyEntry, 1.5f, sizes.wallX - 1.5f, 0.6f, false, sizes, "a lane 3 wide");
+    std::vector<std::string> problems =
+        Steer(pattern, fromAnyEntry, 1.5f, sizes.wallX - 1.5f, 0.6f, false, sizes, "a lane 3 wide");
+    if (!fromAnyEntry)
+        return problems;
+    // Stretches meet with a gap of 3 to 6: a clear margin at both ends leaves room to cross from the
+    // neighbour's lane to this one's, wherever they lie.
+    constexpr float kMargin = 4.0f;
+    for (const Blocker& b : Blockers(pattern, sizes, false))
+    {
+        const float reach = b.box ? b.halfZ : b.radius + b.halfLength;
+        if (b.z - reach < kMargin || b.z + reach > pattern.length - kMargin)
+            problems.push_back(b.what + " stands within " + Num(kMargin) + " of an end of the stretch");
+    }
+    return problems;
 }
 
 std::vector<std::string> CheckLoneSkier(const Pattern& pattern, bool fromAnyEntry, const Footprints& sizes)

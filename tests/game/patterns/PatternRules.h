@@ -58,7 +58,7 @@ std::vector<std::string> CheckPlacement(const Pattern& pattern, const Footprints
 
 /// A lane at least 3 wide, free of trunks, minus gates and animals, can be steered from the start to the
 /// end at no more than 0.6 units sideways per unit down the slope. From x 0, or from anywhere when
-/// `fromAnyEntry` (a stretch chained behind another).
+/// `fromAnyEntry` (a stretch chained behind another), which must also keep 4 units at each end clear.
 std::vector<std::string> CheckLane(const Pattern& pattern, bool fromAnyEntry, const Footprints& sizes = {});
 
 /// A lone skier can get through without touching a trunk or a minus gate and without coming into any

@@ -105,6 +105,7 @@ TEST(PatternRules, RejectsWhatAPlayerOrTheGameCouldNotCopeWith)
         {"a wall of trees across the slope", File(wall), "a lane 3 wide cannot get past z"},
         {"an animal in the middle", File({El("Animal", "0.0", "25.0"), End("50.0")}), "a lone skier"},
         {"an animal by the end of its stretch", File({El("Animal", "3.8", "42.0"), End("50.0")}), "outside its stretch"},
+        {"a tree at the very start of a stretch", File({Tree("0.0", "2.0"), End("50.0")}), "within 4 of an end"},
         {"a lone minus gate", File({Gate("0.0", "25.0", 2, 5), End("50.0")}), "no better gate beside it"},
         {"a multiply gate the ramp jumps over",
          File({El("Slope", "0.0", "10.0", R"({"x":1.0,"y":1.0,"z":1.0})"), Gate("0.0", "20.0", 0, 2), End("50.0")}),
