@@ -63,7 +63,8 @@ std::vector<std::string> CheckLane(const Pattern& pattern, bool fromAnyEntry, co
 
 /// A lone skier can get through without touching a trunk or a minus gate and without coming into any
 /// animal's notice, steering at most 0.8 sideways per unit down the slope.
-std::vector<std::string> CheckLoneSkier(const Pattern& pattern, bool fromAnyEntry, const Footprints& sizes = {});
+std::vector<std::string> CheckLoneSkier(const Pattern& pattern, bool fromAnyEntry,
+                                        const Footprints& sizes = {});
 
 /// Every minus gate stands beside a better gate in its row, or in the flight of a ramp; gates in a row
 /// leave room between them; no better gate or rescue skier lies under a ramp's flight.

@@ -12,23 +12,32 @@ namespace
 using namespace PatternRules;
 
 // Fixtures are written in the stored form, one element a line; numbers are given as they must be written.
-std::string El(const std::string& name, const std::string& x, const std::string& z, const std::string& pack = "",
-               const std::string& turn = "0.0")
+std::string El(const std::string& name, const std::string& x, const std::string& z,
+               const std::string& pack = "", const std::string& turn = "0.0")
 {
     std::string escaped;
-    for (char c : pack)
-        escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+    for (char c : pack) escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
     return "{\"UnitName\":\"" + name + "\",\"Pos\":{\"x\":" + x + ",\"y\":0.0,\"z\":" + z +
            "},\"Rotation\":{\"x\":0.0,\"y\":" + turn + ",\"z\":0.0},\"PackData\":\"" + escaped + "\"}";
 }
 
-std::string Tree(const std::string& x, const std::string& z) { return El("TreeRoot", x, z, R"({"x":1.0,"y":1.0,"z":1.0})"); }
+std::string Tree(const std::string& x, const std::string& z)
+{
+    return El("TreeRoot", x, z, R"({"x":1.0,"y":1.0,"z":1.0})");
+}
 std::string Gate(const std::string& x, const std::string& z, int type, int num)
 {
-    return El("GrowthPlatform", x, z, "{\"Type\":" + std::to_string(type) + ",\"Num\":" + std::to_string(num) + "}");
+    return El("GrowthPlatform", x, z,
+              "{\"Type\":" + std::to_string(type) + ",\"Num\":" + std::to_string(num) + "}");
 }
-std::string Skier(const std::string& x, const std::string& z) { return El("Human", x, z, R"({"ShowHelp":true})"); }
-std::string End(const std::string& z) { return El("EndPos", "0.0", z); }
+std::string Skier(const std::string& x, const std::string& z)
+{
+    return El("Human", x, z, R"({"ShowHelp":true})");
+}
+std::string End(const std::string& z)
+{
+    return El("EndPos", "0.0", z);
+}
 
 std::string File(const std::vector<std::string>& elements)
 {
@@ -43,8 +52,8 @@ using Check = std::function<std::vector<std::string>(const Pattern&)>;
 const Check kAll = [](const Pattern& p)
 {
     std::vector<std::string> all;
-    for (const auto& part : {CheckEnd(p, 40.0f, 90.0f), CheckPayloads(p), CheckPlacement(p), CheckLane(p, true),
-                             CheckLoneSkier(p, true), CheckGatesAndRamps(p)})
+    for (const auto& part : {CheckEnd(p, 40.0f, 90.0f), CheckPayloads(p), CheckPlacement(p),
+                             CheckLane(p, true), CheckLoneSkier(p, true), CheckGatesAndRamps(p)})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 };
@@ -82,33 +91,41 @@ TEST(PatternRules, RejectsWhatAPlayerOrTheGameCouldNotCopeWith)
 
     const Case cases[] = {
         {"not JSON", "[{\"UnitName\":", "not valid JSON"},
-        {"a number without its decimal point", File({El("Human", "0", "6.0", R"({"ShowHelp":true})"), End("50.0")}),
-         "wrong type"},
-        {"a number with a needless zero", File({El("Human", "0.0", "6.50", R"({"ShowHelp":true})"), End("50.0")}),
+        {"a number without its decimal point",
+         File({El("Human", "0", "6.0", R"({"ShowHelp":true})"), End("50.0")}), "wrong type"},
+        {"a number with a needless zero",
+         File({El("Human", "0.0", "6.50", R"({"ShowHelp":true})"), End("50.0")}),
          "line 2 is not written as the game writes it"},
         {"members out of order",
-         "[\n{\"Pos\":{\"x\":0.0,\"y\":0.0,\"z\":6.0},\"UnitName\":\"Human\",\"Rotation\":{\"x\":0.0,\"y\":0.0,\"z\":0.0},"
+         "[\n{\"Pos\":{\"x\":0.0,\"y\":0.0,\"z\":6.0},\"UnitName\":\"Human\",\"Rotation\":{\"x\":0.0,\"y\":0."
+         "0,\"z\":0.0},"
          "\"PackData\":\"\"}\n]\n",
          "in that order"},
         {"two ends", File({End("40.0"), End("50.0")}), "2 EndPos"},
         {"no end", File({Skier("0.0", "6.0")}), "0 EndPos"},
         {"too short for a stretch", File({End("30.0")}), "outside 40..90"},
         {"an unknown object", File({El("Rock", "0.0", "6.0"), End("50.0")}), "not a kind of object"},
-        {"a gate number written as a float", File({El("GrowthPlatform", "0.0", "6.0", R"({"Type":1,"Num":2.0})"), End("50.0")}),
+        {"a gate number written as a float",
+         File({El("GrowthPlatform", "0.0", "6.0", R"({"Type":1,"Num":2.0})"), End("50.0")}),
          "not {\"Type\":<int>,\"Num\":<int>}"},
         {"a gate of no type", File({Gate("0.0", "6.0", 3, 2), End("50.0")}), "types 0..2"},
         {"a payload with spaces", File({El("Human", "0.0", "6.0", R"({"ShowHelp": true})"), End("50.0")}),
          "not written as the game writes it"},
         {"an object beyond the bank", File({Skier("4.5", "6.0"), End("50.0")}), "off the slope"},
-        {"a skier against a trunk", File({Tree("0.0", "20.0"), Skier("0.5", "20.0"), End("50.0")}), "too close"},
-        {"an animal pacing across", File({El("Animal", "3.8", "25.0", "", "90.0"), End("50.0")}), "across the lanes"},
+        {"a skier against a trunk", File({Tree("0.0", "20.0"), Skier("0.5", "20.0"), End("50.0")}),
+         "too close"},
+        {"an animal pacing across", File({El("Animal", "3.8", "25.0", "", "90.0"), End("50.0")}),
+         "across the lanes"},
         {"a wall of trees across the slope", File(wall), "a lane 3 wide cannot get past z"},
         {"an animal in the middle", File({El("Animal", "0.0", "25.0"), End("50.0")}), "a lone skier"},
-        {"an animal by the end of its stretch", File({El("Animal", "3.8", "42.0"), End("50.0")}), "outside its stretch"},
-        {"a tree at the very start of a stretch", File({Tree("0.0", "2.0"), End("50.0")}), "within 4 of an end"},
+        {"an animal by the end of its stretch", File({El("Animal", "3.8", "42.0"), End("50.0")}),
+         "outside its stretch"},
+        {"a tree at the very start of a stretch", File({Tree("0.0", "2.0"), End("50.0")}),
+         "within 4 of an end"},
         {"a lone minus gate", File({Gate("0.0", "25.0", 2, 5), End("50.0")}), "no better gate beside it"},
         {"a multiply gate the ramp jumps over",
-         File({El("Slope", "0.0", "10.0", R"({"x":1.0,"y":1.0,"z":1.0})"), Gate("0.0", "20.0", 0, 2), End("50.0")}),
+         File({El("Slope", "0.0", "10.0", R"({"x":1.0,"y":1.0,"z":1.0})"), Gate("0.0", "20.0", 0, 2),
+               End("50.0")}),
          "under the flight"},
     };
     for (const Case& c : cases)

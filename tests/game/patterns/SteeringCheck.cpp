@@ -76,10 +76,11 @@ SteeringResult SteeringCheck::Run(const std::vector<Blocker>& blockers) const
             if (!CoveredAt(b, z, from, to))
                 continue;
             // Centres whose band [c - halfWidth, c + halfWidth] overlaps [from, to].
-            const int first = std::max(0, static_cast<int>(std::floor((from - halfWidth + reach) / kStepX)) + 1);
-            const int last = std::min(cells - 1, static_cast<int>(std::ceil((to + halfWidth + reach) / kStepX)) - 1);
-            for (int c = first; c <= last; ++c)
-                free[c] = 0;
+            const int first =
+                std::max(0, static_cast<int>(std::floor((from - halfWidth + reach) / kStepX)) + 1);
+            const int last =
+                std::min(cells - 1, static_cast<int>(std::ceil((to + halfWidth + reach) / kStepX)) - 1);
+            for (int c = first; c <= last; ++c) free[c] = 0;
         }
     };
 

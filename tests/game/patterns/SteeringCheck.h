@@ -6,7 +6,8 @@
 namespace PatternRules
 {
 
-/// Something a line down the slope must not touch: a capsule along z (a circle when halfLength is 0) or a box.
+/// Something a line down the slope must not touch: a capsule along z (a circle when halfLength is 0) or a
+/// box.
 struct Blocker
 {
     float x = 0.0f, z = 0.0f;

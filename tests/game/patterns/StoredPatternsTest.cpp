@@ -14,7 +14,10 @@ using namespace PatternRules;
 
 constexpr int kPatternCount = 28;
 
-bool IsStretch(int number) { return number > 10; }
+bool IsStretch(int number)
+{
+    return number > 10;
+}
 
 struct Loaded
 {
@@ -36,8 +39,7 @@ Loaded Load(int number)
 std::string Joined(const std::vector<std::string>& problems)
 {
     std::string text;
-    for (const std::string& problem : problems)
-        text += "\n  " + problem;
+    for (const std::string& problem : problems) text += "\n  " + problem;
     return text;
 }
 
@@ -56,7 +58,8 @@ std::set<std::string> Mechanics(const Pattern& pattern)
         else if (unit.name == "Animal")
             found.insert("animals");
         else if (unit.name == "GrowthPlatform")
-            for (const auto& [text, sign] : {std::pair{"\"Type\":0", "x"}, {"\"Type\":1", "+"}, {"\"Type\":2", "-"}})
+            for (const auto& [text, sign] :
+                 {std::pair{"\"Type\":0", "x"}, {"\"Type\":1", "+"}, {"\"Type\":2", "-"}})
                 if (unit.packData.find(text) != std::string::npos)
                     found.insert(sign);
     }
@@ -91,9 +94,15 @@ TEST_P(StoredPattern, EndsOnceAtALengthOfItsBand)
         ExpectNone(CheckEnd(pattern(), 150.0f, 300.0f));
 }
 
-TEST_P(StoredPattern, HoldsOnlyKnownObjectsWithPayloadsOfTheirKind) { ExpectNone(CheckPayloads(pattern())); }
+TEST_P(StoredPattern, HoldsOnlyKnownObjectsWithPayloadsOfTheirKind)
+{
+    ExpectNone(CheckPayloads(pattern()));
+}
 
-TEST_P(StoredPattern, KeepsItsObjectsOnTheSlopeAndApart) { ExpectNone(CheckPlacement(pattern())); }
+TEST_P(StoredPattern, KeepsItsObjectsOnTheSlopeAndApart)
+{
+    ExpectNone(CheckPlacement(pattern()));
+}
 
 TEST_P(StoredPattern, LeavesALaneThreeWideThatCanBeSteered)
 {
@@ -141,7 +150,8 @@ TEST(StoredPatterns, TheFirstTenLevelsBringInOneMechanicAtATime)
         ASSERT_TRUE(loaded.problems.empty()) << Joined(loaded.problems);
         const std::set<std::string> found = Mechanics(loaded.pattern);
         for (const std::string& mechanic : found)
-            EXPECT_TRUE(level.allowed.count(mechanic)) << "level " << level.number << " already has " << mechanic;
+            EXPECT_TRUE(level.allowed.count(mechanic))
+                << "level " << level.number << " already has " << mechanic;
         for (const std::string& mechanic : level.required)
             EXPECT_TRUE(found.count(mechanic)) << "level " << level.number << " lacks " << mechanic;
     }
