@@ -9,7 +9,7 @@ namespace Snow
 struct RenderSettings
 {
     /// Direction the sunlight travels, world space (normalised when used).
-    Vector3 lightDirection{0.35f, -1.0f, 0.45f};
+    Vector3 lightDirection{-0.55f, -0.75f, -0.35f};
     /// Fog blends toward this colour with depth; match it to the camera's background for a soft horizon.
     Color fogColor = Color::FromBytes(214, 232, 248);
     bool fog = true;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+// The anchor enum is shared with UI texts, so one set of names serves both.
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <string_view>
@@ -10,20 +12,6 @@ namespace Snow
 {
 
 class RenderSystem;
-
-/// Which point of the text block sits at the object's position.
-enum class TextAnchor
-{
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 /// Text drawn in the world (gate numbers, score popups, labels over skiers), from the shared glyph atlas.
 /// By default it turns to face the camera; otherwise it lies in its object's x-y plane, reading along +x.

@@ -1,0 +1,305 @@
+#include "engine/window/SdlPlatform.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/window/DevGui.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+
+namespace Snow
+{
+
+struct SdlPlatform::Impl
+{
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool imgui = false;
+};
+
+namespace
+{
+KeyCode MapKey(SDL_Scancode s)
+{
+    switch (s)
+    {
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_A:
+            return KeyCode::A;
+        case SDL_SCANCODE_D:
+            return KeyCode::D;
+        case SDL_SCANCODE_W:
+            return KeyCode::W;
+        case SDL_SCANCODE_S:
+            return KeyCode::S;
+        case SDL_SCANCODE_F1:
+            return KeyCode::F1;
+        case SDL_SCANCODE_F2:
+            return KeyCode::F2;
+        default:
+            return KeyCode::None;
+    }
+}
+
+int MapButton(Uint8 b)
+{
+    switch (b)
+    {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    {
+        Log::Error("Window: SDL could not start: {0}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene is drawn off-screen with its own depth buffer; the window needs colour only.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    const int w = std::clamp(options.width, 64, 8192);
+    const int h = std::clamp(options.height, 64, 8192);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window)
+    {
+        Log::Error("Window: cannot open a {0} x {1} window: {2}", w, h, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context)
+    {
+        Log::Error("Window: no OpenGL 3.3 core context: {0}", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+        Log::Warning("Window: vsync is not available: {0}", SDL_GetError());
+    if (!options.vsync)
+        SDL_GL_SetSwapInterval(0);
+
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->m_impl = std::make_unique<Impl>();
+    p->m_impl->window = window;
+    p->m_impl->context = context;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    if (ImGui_ImplSDL2_InitForOpenGL(window, context) && ImGui_ImplOpenGL3_Init("#version 330"))
+    {
+        p->m_impl->imgui = true;
+        DevGui::SetActive(true);
+    }
+    else
+    {
+        Log::Warning("Window: the developer overlay could not start");
+    }
+
+    Input::Reset();
+    p->RefreshSize();
+    Screen::ClearSafeArea();
+    RenderSystem::SetDefaultBackend(RenderBackendKind::OpenGL);
+    return p;
+}
+
+SdlPlatform::~SdlPlatform()
+{
+    RenderSystem::SetDefaultBackend(RenderBackendKind::Null);
+    if (!m_impl)
+        return;
+    if (m_impl->imgui)
+    {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        DevGui::SetActive(false);
+    }
+    if (ImGui::GetCurrentContext())
+        ImGui::DestroyContext();
+    SDL_GL_DeleteContext(m_impl->context);
+    SDL_DestroyWindow(m_impl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void SdlPlatform::RefreshSize()
+{
+    int dw = 0;
+    int dh = 0;
+    SDL_GL_GetDrawableSize(m_impl->window, &dw, &dh);
+    m_drawableWidth = std::max(dw, 1);
+    m_drawableHeight = std::max(dh, 1);
+    Screen::SetSize(m_drawableWidth, m_drawableHeight);
+    Screen::SetOrientation(m_drawableHeight >= m_drawableWidth ? ScreenOrientation::Portrait
+                                                               : ScreenOrientation::LandscapeLeft);
+}
+
+void SdlPlatform::PollEvents()
+{
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(m_impl->window, &ww, &wh);
+    // Mouse events come in window coordinates; the game works in drawable pixels from the bottom.
+    auto toPixels = [&](int x, int y) {
+        const float sx = ww > 0 ? static_cast<float>(m_drawableWidth) / static_cast<float>(ww) : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(m_drawableHeight) / static_cast<float>(wh) : 1.0f;
+        return Vector2(static_cast<float>(x) * sx, static_cast<float>(m_drawableHeight) - static_cast<float>(y) * sy);
+    };
+    auto fingerToPixels = [&](float x, float y) {
+        return Vector2(x * static_cast<float>(m_drawableWidth), (1.0f - y) * static_cast<float>(m_drawableHeight));
+    };
+    const bool overlayUp = m_impl->imgui && DevGui::Visible() && DevGui::DrawerCount() > 0;
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+    {
+        if (m_impl->imgui)
+            ImGui_ImplSDL2_ProcessEvent(&e);
+        const bool overlayWantsMouse = overlayUp && ImGui::GetIO().WantCaptureMouse;
+        switch (e.type)
+        {
+            case SDL_QUIT:
+                m_quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event)
+                {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        m_focus = false;
+                        m_impl->fingerDown = false;
+                        Input::Reset();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        m_focus = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        RefreshSize();
+                        SDL_GetWindowSize(m_impl->window, &ww, &wh);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            {
+                // Touches are handled as fingers below; SDL's mouse copies of them would press twice.
+                if (e.button.which == SDL_TOUCH_MOUSEID)
+                    break;
+                const int b = MapButton(e.button.button);
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (b < 0 || (down && overlayWantsMouse))
+                    break;
+                Input::SetRawPointer(toPixels(e.button.x, e.button.y));
+                Input::SetRawButton(b, down);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::SetRawPointer(toPixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (!m_impl->fingerDown)
+                {
+                    m_impl->fingerDown = true;
+                    m_impl->finger = e.tfinger.fingerId;
+                    Input::SetRawPointer(fingerToPixels(e.tfinger.x, e.tfinger.y));
+                    Input::SetRawButton(0, true);
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (m_impl->fingerDown && e.tfinger.fingerId == m_impl->finger)
+                    Input::SetRawPointer(fingerToPixels(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (m_impl->fingerDown && e.tfinger.fingerId == m_impl->finger)
+                {
+                    m_impl->fingerDown = false;
+                    Input::SetRawPointer(fingerToPixels(e.tfinger.x, e.tfinger.y));
+                    Input::SetRawButton(0, false);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            {
+                const KeyCode k = MapKey(e.key.keysym.scancode);
+                if (k == KeyCode::None)
+                    break;
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && !e.key.repeat && k == KeyCode::F1)
+                    DevGui::ToggleVisible();
+                Input::SetRawKey(k, down);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void SdlPlatform::Present()
+{
+    if (m_impl->imgui && DevGui::Visible() && DevGui::DrawerCount() > 0)
+    {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        DevGui::RunDrawers();
+        ImGui::Render();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, m_drawableWidth, m_drawableHeight);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+    SDL_GL_SwapWindow(m_impl->window);
+}
+
+double SdlPlatform::NowSeconds() const
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace Snow

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+#include <memory>
+#include <string>
+
+namespace Snow
+{
+
+/// The desktop platform on SDL2: a resizable, high-DPI aware window with an OpenGL 3.3 core context and
+/// vsync. The mouse and the first touch drive pointer button 0 (right and middle mouse buttons are 1 and 2);
+/// positions are drawable pixels from the bottom-left corner. The arrow keys, A/D, Space, F1, Escape and
+/// Return reach `Input`; F1 also shows and hides the developer overlay. Losing focus releases every
+/// button and key and reports no focus, which pauses the game. The screen size follows the drawable size.
+class SdlPlatform final : public Platform
+{
+public:
+    struct Options
+    {
+        /// Window size in screen coordinates. [Limits: 64..8192]
+        int width = 540;
+        int height = 960;
+        std::string title = "snowcrowd";
+        bool vsync = true;
+        /// No visible window (drawn-frame tests still render into it).
+        bool hidden = false;
+    };
+
+    /// Opens the window and its context and switches new render systems to OpenGL; null, with an error
+    /// line, when SDL or the context cannot start.
+    static std::unique_ptr<SdlPlatform> Create(const Options& options);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool IsHeadless() const override { return false; }
+    void PollEvents() override;
+    bool QuitRequested() const override { return m_quit; }
+    bool HasFocus() const override { return m_focus; }
+    void Present() override;
+    double NowSeconds() const override;
+
+    void RequestQuit() { m_quit = true; }
+    /// Drawable size in pixels (the window size times the display's pixel ratio).
+    int DrawableWidth() const { return m_drawableWidth; }
+    int DrawableHeight() const { return m_drawableHeight; }
+
+private:
+    SdlPlatform() = default;
+    void RefreshSize();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_drawableWidth = 0;
+    int m_drawableHeight = 0;
+    bool m_quit = false;
+    bool m_focus = true;
+};
+
+}  // namespace Snow
