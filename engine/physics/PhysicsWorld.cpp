@@ -294,12 +294,34 @@ void PhysicsWorld::SyncSolid(Proxy& p, bool layerChanged)
         m_bullet->RemoveSolid(p.bullet);
         p.bullet = kNone;
     }
+    p.bulletStale = false;
     if (!wanted)
         return;
+    // Solids only matter to Bullet while some body is dynamic; until then a crowd of solid movers costs
+    // Bullet nothing, and the solids catch up when the first dynamic body appears.
+    if (m_dynamicBodies.empty())
+    {
+        p.bulletStale = true;
+        m_bulletStale = true;
+        return;
+    }
     if (p.bullet == kNone)
         p.bullet = m_bullet->AddSolid(p.shape, p.layer, rb != nullptr);
     else
         m_bullet->MoveSolid(p.bullet, p.shape);
+}
+
+void PhysicsWorld::FlushStaleSolids()
+{
+    if (!m_bulletStale || m_dynamicBodies.empty())
+        return;
+    m_bulletStale = false;
+    for (std::uint32_t id : m_live)
+    {
+        Proxy& p = m_proxies[id];
+        if (p.bulletStale)
+            SyncSolid(p, false);
+    }
 }
 
 void PhysicsWorld::SyncBodies()
@@ -367,6 +389,7 @@ void PhysicsWorld::StepDynamics(float dt)
 {
     if (m_dynamicBodies.empty())
         return;
+    FlushStaleSolids();
     const Vector3 gravity = Physics::GetGravity();
     for (std::uint32_t id : m_dynamicBodies)
     {

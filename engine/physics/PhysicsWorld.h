@@ -90,6 +90,7 @@ private:
         bool trigger = false;
         bool dirty = true;
         bool removed = false;
+        bool bulletStale = false;
     };
 
     struct Body
@@ -133,6 +134,7 @@ private:
     bool SyncProxy(std::uint32_t id, bool force);
     bool RefreshShape(std::uint32_t id);
     void SyncSolid(Proxy& p, bool layerChanged);
+    void FlushStaleSolids();
     void MarkBodyDirty(std::uint32_t body);
     void SyncBodies();
     void RebuildBody(std::uint32_t id);
@@ -173,6 +175,7 @@ private:
     std::uint32_t m_queryMark = 0;
     unsigned m_layerVersion = 0;
     int m_dynamicCount = 0;
+    bool m_bulletStale = false;
     long m_enterCount = 0;
     long m_exitCount = 0;
 };

@@ -1,0 +1,128 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Snow;
+
+namespace
+{
+class Bodies : public PhysicsTest::PhysicsTestBase
+{
+protected:
+    Rigidbody* Ball(const std::string& name, const Vector3& position, bool kinematic)
+    {
+        SphereCollider* c = Sphere(name, position, 0.25f, false);
+        auto* rb = c->GetSceneObject().AddComponent<Rigidbody>();
+        rb->SetIsKinematic(kinematic);
+        return rb;
+    }
+};
+}  // namespace
+
+TEST_F(Bodies, ADynamicBodyFallsOntoTheGroundAndAKinematicOneStays)
+{
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+    Rigidbody* falling = Ball("falling", {0, 3, 0}, false);
+    Rigidbody* held = Ball("held", {2, 3, 0}, true);
+    held->SetVelocity({0, -5, 0});
+    Step(150);
+    EXPECT_NEAR(falling->GetTransform().Position().y, 0.25f, 0.05f);
+    EXPECT_NEAR(held->GetTransform().Position().y, 3.0f, 1e-6f);
+    EXPECT_EQ(World().DynamicBodyCount(), 1);
+}
+
+TEST_F(Bodies, SwitchingToDynamicStartsFromTheObjectsPlacementAndBackStopsIt)
+{
+    Physics::SetGravity({0, 0, 0});
+    Rigidbody* part = Ball("part", {0, 1, 0}, true);
+    part->GetTransform().SetPosition({5, 1, 5});
+    Step();
+    part->SetIsKinematic(false);
+    part->SetVelocity({1, 0, 0});
+    Step(50);
+    EXPECT_NEAR(part->GetTransform().Position().x, 6.0f, 1e-3f);
+    EXPECT_NEAR(part->GetTransform().Position().z, 5.0f, 1e-3f);
+
+    part->SetIsKinematic(true);
+    part->GetTransform().SetPosition({0, 1, 0});
+    Step(10);
+    EXPECT_EQ(part->GetTransform().Position(), Vector3(0, 1, 0));
+    EXPECT_EQ(World().DynamicBodyCount(), 0);
+}
+
+TEST_F(Bodies, ExplosionPushesOutwardWithLinearFalloffAndNoLift)
+{
+    Physics::SetGravity({0, 0, 0});
+    const Vector3 centre{0, 1, 0};
+    Rigidbody* close = Ball("close", {1, 1, 0}, false);
+    Rigidbody* far = Ball("far", {0, 1, -3}, false);
+    Rigidbody* above = Ball("above", {0, 3, 0}, false);
+    Rigidbody* outside = Ball("outside", {6, 1, 0}, false);
+    Rigidbody* kinematic = Ball("kinematic", {-1, 1, 0}, true);
+    for (Rigidbody* rb : {close, far, above, outside, kinematic})
+        rb->AddExplosionForce(200.0f, centre, 5.0f);
+    Step();
+
+    // Force 200 * (1 - d / 5) on mass 1 over one 0.02 s step.
+    EXPECT_NEAR(close->GetVelocity().x, 200.0f * 0.8f * 0.02f, 1e-3f);
+    EXPECT_NEAR(close->GetVelocity().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(far->GetVelocity().z, -200.0f * 0.4f * 0.02f, 1e-3f);
+    EXPECT_NEAR(far->GetVelocity().y, 0.0f, 1e-5f);
+    // Straight up from the centre is pushed up by the falloff only, nothing more.
+    EXPECT_NEAR(above->GetVelocity().y, 200.0f * 0.6f * 0.02f, 1e-3f);
+    EXPECT_EQ(outside->GetVelocity(), Vector3(0.0f));
+    EXPECT_EQ(kinematic->GetVelocity(), Vector3(0.0f));
+
+    // A body at the centre itself has no direction to go.
+    Rigidbody* atCentre = Ball("atCentre", centre, false);
+    atCentre->AddExplosionForce(300.0f, centre, 3.0f);
+    Step();
+    EXPECT_EQ(atCentre->GetVelocity(), Vector3(0.0f));
+}
+
+TEST_F(Bodies, ForceModesDragAndGravitySwitch)
+{
+    Physics::SetGravity({0, -10, 0});
+    Rigidbody* heavy = Ball("heavy", {0, 10, 0}, false);
+    heavy->SetMass(2.0f);
+    heavy->SetUseGravity(false);
+    heavy->AddForce({10, 0, 0}, ForceMode::Impulse);
+    Rigidbody* dragged = Ball("dragged", {5, 10, 0}, false);
+    dragged->SetUseGravity(false);
+    dragged->SetVelocity({0, 0, 10});
+    dragged->SetDrag(5.0f);
+    Rigidbody* dropping = Ball("dropping", {10, 10, 0}, false);
+    Step();
+    EXPECT_NEAR(heavy->GetVelocity().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(heavy->GetVelocity().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(dragged->GetVelocity().z, 10.0f / 1.1f, 1e-3f);
+    EXPECT_NEAR(dropping->GetVelocity().y, -0.2f, 1e-4f);
+}
+
+TEST_F(Bodies, DynamicBodiesCarryTheirTriggersThroughPairs)
+{
+    Physics::SetGravity({0, 0, 0});
+    SphereCollider* zone = Sphere("zone", {0, 0, 5}, 1.0f, true);
+    PhysicsTest::Recorder* log = Record(zone);
+    Rigidbody* part = Ball("part", {0, 0, 0}, false);
+    part->SetVelocity({0, 0, 10});
+    Step(50);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter:part", "exit:part"}));
+}
+
+TEST_F(Bodies, DisablingABodysObjectTakesItOutAndBadValuesAreRefused)
+{
+    Rigidbody* part = Ball("part", {0, 1, 0}, false);
+    Step();
+    EXPECT_EQ(World().DynamicBodyCount(), 1);
+    part->GetSceneObject().SetActive(false);
+    Step();
+    EXPECT_EQ(World().DynamicBodyCount(), 0);
+    part->SetVelocity({NAN, 0, 0});
+    part->SetMass(-3.0f);
+    part->AddForce({INFINITY, 0, 0});
+    part->GetSceneObject().SetActive(true);
+    Step();
+    EXPECT_TRUE(std::isfinite(part->GetTransform().Position().x));
+    EXPECT_GT(part->GetMass(), 0.0f);
+}

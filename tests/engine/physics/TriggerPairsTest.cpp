@@ -1,0 +1,238 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Snow;
+using PhysicsTest::Recorder;
+using Calls = std::vector<std::string>;
+
+namespace
+{
+class TriggerPairs : public PhysicsTest::PhysicsTestBase
+{
+};
+}  // namespace
+
+TEST_F(TriggerPairs, AMoverPassingATriggerSendsOneEnterAndOneExitToBothSides)
+{
+    SphereCollider* gate = Sphere("gate", {0, 0, 10}, 1.0f, true);
+    SphereCollider* skier = Sphere("skier", {0, 0, 0}, 0.4f, false);
+    Recorder* gateLog = Record(gate);
+    Recorder* skierLog = Record(skier);
+
+    for (float z = 0.0f; z <= 20.0f; z += 0.26f)
+    {
+        MoveTo(skier, {0, 0, z});
+        Step();
+    }
+    EXPECT_EQ(gateLog->calls, (Calls{"enter:skier", "exit:skier"}));
+    EXPECT_EQ(skierLog->calls, (Calls{"enter:gate", "exit:gate"}));
+    EXPECT_EQ(World().PairCount(), 0);
+}
+
+TEST_F(TriggerPairs, PairsNeedATriggerAndTwoObjects)
+{
+    struct Case
+    {
+        bool firstTrigger;
+        bool secondTrigger;
+        bool sameObject;
+        bool pairs;
+    };
+    const Case cases[] = {
+        {true, false, false, true},
+        {true, true, false, true},
+        {false, false, false, false},
+        {true, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SphereCollider* a = Sphere("a", {0, 0, 0}, 1.0f, c.firstTrigger);
+        Collider* b = nullptr;
+        if (c.sameObject)
+        {
+            auto* s = a->GetSceneObject().AddComponent<SphereCollider>();
+            s->SetIsTrigger(c.secondTrigger);
+            b = s;
+        }
+        else
+            b = Sphere("b", {0.5f, 0, 0}, 1.0f, c.secondTrigger);
+        Recorder* log = Record(a);
+        Step();
+        EXPECT_EQ(log->calls.size(), c.pairs ? 1u : 0u) << c.firstTrigger << c.secondTrigger << c.sameObject;
+        a->GetSceneObject().SetActive(false);
+        b->GetSceneObject().SetActive(false);
+        Step();
+    }
+}
+
+TEST_F(TriggerPairs, ShapesPairOnlyWhenTheyReallyTouch)
+{
+    // Each case overlaps in bounding boxes; only the exact test tells them apart.
+    BoxCollider* box = Box("box", {0, 0, 0}, {2, 2, 2}, true);
+    box->GetTransform().SetEulerAngles({0, 45, 0});
+    SphereCollider* nearCorner = Sphere("sphere", {1.2f, 0, 1.2f}, 0.3f, false);
+    auto* capsule = Object("capsule", {-1.0f, 0, 1.0f})->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(3.0f);
+    Recorder* log = Record(box);
+    Step();
+    // Turned 45 degrees, the box's faces look along the diagonals, at distance 1 from its centre.
+    EXPECT_TRUE(log->calls.empty());
+
+    MoveTo(nearCorner, {0.8f, 0, 0.8f});
+    MoveTo(capsule, {-0.85f, 0, 0.85f});
+    Step();
+    EXPECT_EQ(log->calls, (Calls{"enter:sphere", "enter:capsule"}));
+}
+
+TEST_F(TriggerPairs, LayersThatIgnoreEachOtherNeverPairAndAnIgnoreSetLaterEndsThePair)
+{
+    Physics::IgnoreLayerCollision(8, 8);
+    SphereCollider* a = Sphere("a", {0, 0, 0}, 1.0f, true, 8);
+    SphereCollider* b = Sphere("b", {0.5f, 0, 0}, 1.0f, true, 8);
+    SphereCollider* tree = Sphere("tree", {0, 0, 0.5f}, 1.0f, true, 9);
+    Recorder* treeLog = Record(tree);
+    Recorder* aLog = Record(a);
+    Step();
+    EXPECT_EQ(aLog->calls, (Calls{"enter:tree"}));
+    EXPECT_EQ(treeLog->calls, (Calls{"enter:a", "enter:b"}));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9));
+
+    Physics::IgnoreLayerCollision(9, 8);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+    Step();
+    EXPECT_EQ(treeLog->calls, (Calls{"enter:a", "enter:b", "exit:a", "exit:b"}));
+    EXPECT_EQ(World().PairCount(), 0);
+    (void)b;
+}
+
+TEST_F(TriggerPairs, ChangingAnObjectsLayerReevaluatesItsPairs)
+{
+    Physics::IgnoreLayerCollision(8, 9);
+    SphereCollider* skier = Sphere("skier", {0, 0, 0}, 0.5f, true, 8);
+    Recorder* log = Record(Sphere("rescue", {0.5f, 0, 0}, 0.5f, true, 9));
+    Step();
+    EXPECT_TRUE(log->calls.empty());
+    skier->GetSceneObject().SetLayer(10);
+    Step();
+    EXPECT_EQ(log->calls, (Calls{"enter:skier"}));
+}
+
+TEST_F(TriggerPairs, LeavingTheWorldSendsNoExitAndRejoiningEntersAgain)
+{
+    SphereCollider* gate = Sphere("gate", {0, 0, 0}, 1.0f, true);
+    Recorder* gateLog = Record(gate);
+    auto* parent = Object("crowd", {0, 0, 0});
+    SphereCollider* skier = Sphere("skier", {0, 0, 0}, 0.4f, false);
+    skier->GetTransform().SetParent(&parent->GetTransform());
+    Step();
+    ASSERT_EQ(gateLog->calls, (Calls{"enter:skier"}));
+    const int colliders = World().ColliderCount();
+
+    skier->SetEnabled(false);
+    Step();
+    EXPECT_FALSE(skier->IsInWorld());
+    EXPECT_EQ(World().ColliderCount(), colliders - 1);
+    skier->SetEnabled(true);
+    Step();
+    EXPECT_EQ(gateLog->calls, (Calls{"enter:skier", "enter:skier"}));
+
+    parent->SetActive(false);
+    Step();
+    EXPECT_FALSE(skier->IsInWorld());
+    std::vector<Collider*> found;
+    Physics::OverlapSphere({0, 0, 0}, 0.1f, found);
+    EXPECT_EQ(found, (std::vector<Collider*>{gate}));
+    parent->SetActive(true);
+    Step();
+    EXPECT_EQ(gateLog->calls, (Calls{"enter:skier", "enter:skier", "enter:skier"}));
+}
+
+TEST_F(TriggerPairs, ACallbackThatDeactivatesOrMovesObjectsDoesNotBreakTheDispatch)
+{
+    SphereCollider* gate = Sphere("gate", {0, 0, 0}, 1.0f, true);
+    SphereCollider* first = Sphere("first", {0, 0, 0.1f}, 0.3f, false);
+    SphereCollider* pooled = Sphere("pooled", {0, 0, 0.2f}, 0.3f, false);
+    SphereCollider* moved = Sphere("moved", {0, 0, 0.3f}, 0.3f, false);
+    SphereCollider* self = Sphere("self", {0, 0, 0.4f}, 0.3f, false);
+    Recorder* gateLog = Record(gate);
+    Recorder* pooledLog = Record(pooled);
+    Recorder* selfLog = Record(self);
+    auto* newcomerObject = Object("newcomer", {0, 0, 0});
+    newcomerObject->SetActive(false);
+    newcomerObject->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    gateLog->onEnter = [&](Collider& other) {
+        if (&other == first)
+        {
+            // Pool one object, move another far away, reparent it, and bring a new one into the gate.
+            pooled->GetSceneObject().SetActive(false);
+            MoveTo(moved, {0, 0, 100});
+            moved->GetTransform().SetParent(&first->GetTransform());
+            newcomerObject->SetActive(true);
+        }
+        if (&other == self)
+            self->GetSceneObject().SetActive(false);
+    };
+    Step();
+    // The pooled object's pair is dropped; the moved one still enters now (it overlapped when the step ran).
+    EXPECT_EQ(gateLog->calls, (Calls{"enter:first", "enter:moved", "enter:self"}));
+    EXPECT_TRUE(pooledLog->calls.empty());
+    // The object that switched itself off from the gate's callback hears nothing of it.
+    EXPECT_TRUE(selfLog->calls.empty());
+
+    Step();
+    EXPECT_EQ(gateLog->calls, (Calls{"enter:first", "enter:moved", "enter:self", "exit:moved", "enter:newcomer"}));
+    pooled->GetSceneObject().SetActive(true);
+    Step();
+    EXPECT_EQ(gateLog->calls.back(), "enter:pooled");
+}
+
+TEST_F(TriggerPairs, AnExceptionInACallbackIsLoggedAndTheRestStillRun)
+{
+    SphereCollider* gate = Sphere("gate", {0, 0, 0}, 1.0f, true);
+    Recorder* gateLog = Record(gate);
+    Sphere("a", {0, 0, 0.1f}, 0.3f, false);
+    Sphere("b", {0, 0, 0.2f}, 0.3f, false);
+    gateLog->onEnter = [](Collider& other) {
+        if (other.GetSceneObject().GetName() == "a")
+            throw std::runtime_error("boom");
+    };
+    Step();
+    EXPECT_EQ(gateLog->calls, (Calls{"enter:a", "enter:b"}));
+    EXPECT_GE(m_log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(TriggerPairs, DisabledComponentsHearNothingAndTheEngineFrameDeliversInPhysicsTicks)
+{
+    SphereCollider* gate = Sphere("gate", {0, 0, 0}, 1.0f, true);
+    Recorder* on = Record(gate);
+    Recorder* off = Record(gate);
+    off->SetEnabled(false);
+    Sphere("skier", {0, 0, 0.5f}, 0.3f, false);
+    RunFrames(3);
+    EXPECT_EQ(on->calls, (Calls{"enter:skier"}));
+    EXPECT_TRUE(off->calls.empty());
+}
+
+TEST_F(TriggerPairs, ColliderShapeChangesAndDestroyAreSeen)
+{
+    SphereCollider* gate = Sphere("gate", {0, 0, 0}, 1.0f, true);
+    Recorder* log = Record(gate);
+    SphereCollider* skier = Sphere("skier", {0, 0, 2.0f}, 0.4f, false);
+    Step();
+    EXPECT_TRUE(log->calls.empty());
+    skier->SetRadius(1.5f);
+    Step();
+    EXPECT_EQ(log->calls, (Calls{"enter:skier"}));
+    skier->SetCenter({0, 0, 5});
+    Step();
+    EXPECT_EQ(log->calls, (Calls{"enter:skier", "exit:skier"}));
+    skier->SetCenter({0, 0, 0});
+    Step();
+    GetScene().DestroyImmediate(&skier->GetSceneObject());
+    Step();
+    EXPECT_EQ(log->calls, (Calls{"enter:skier", "exit:skier", "enter:skier"}));
+    EXPECT_EQ(World().PairCount(), 0);
+}
