@@ -1,8 +1,11 @@
 #include "game/content/GameContent.h"
 
-#include "engine/render/Material.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/MainGameScene.h"
+#include "game/content/ObjectTemplates.h"
+#include "game/content/StartupScene.h"
+#include "game/content/UiTemplates.h"
 #include "game/flow/Consts.h"
 
 #include <string>
@@ -20,17 +23,6 @@ void DefineLayers()
 }
 }  // namespace
 
-std::shared_ptr<Snow::Material> GetTreeMaterial()
-{
-    static const std::shared_ptr<Snow::Material> material = [] {
-        auto m = std::make_shared<Snow::Material>(Snow::ShaderKind::Toon, "Tree");
-        m->SetColor("_Color", Snow::Color::FromBytes(64, 150, 96));
-        m->SetColor("_SColor", Snow::Color::FromBytes(30, 84, 72));
-        return m;
-    }();
-    return material;
-}
-
 void RegisterGameContent()
 {
     static bool registered = false;
@@ -38,6 +30,8 @@ void RegisterGameContent()
         return;
     registered = true;
     DefineLayers();
-    Snow::Scene::RegisterScene("Startup", [](Snow::Scene&) {});
-    Snow::Scene::RegisterScene(std::string(Consts::Scene::MainGame), [](Snow::Scene&) {});
+    RegisterObjectTemplates();
+    RegisterWindowTemplates();
+    Snow::Scene::RegisterScene("Startup", BuildStartupScene);
+    Snow::Scene::RegisterScene(std::string(Consts::Scene::MainGame), BuildMainGameScene);
 }

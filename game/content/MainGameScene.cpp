@@ -1,0 +1,247 @@
+#include "game/content/MainGameScene.h"
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "game/content/ObjectTemplates.h"
+#include "game/content/UiTemplates.h"
+#include "game/course/AtlasMgr.h"
+#include "game/course/ColorMgr.h"
+#include "game/course/MainMapObj.h"
+#include "game/course/MapPatternMgr.h"
+#include "game/crowd/MainCamera.h"
+#include "game/crowd/PlayerController.h"
+#include "game/flow/Consts.h"
+#include "game/flow/MainGameMgr.h"
+#include "game/objects/FinalRewardCreator.h"
+#include "game/ui/MainGameUIMgr.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+
+using Snow::Color;
+using Snow::Vector2;
+using Snow::Vector3;
+using namespace UiParts;
+
+namespace
+{
+// The course runs to z 500 plus the finish and the bonus row; the ground and banks reach beyond that.
+constexpr float kCourseStartZ = -20.0f;
+constexpr float kCourseLength = 640.0f;
+constexpr float kGroundWidth = 11.0f;
+
+struct Theme
+{
+    Color tree;
+    Color treeShadow;
+    Color bar;
+    Color director;
+};
+
+// Pine, glacier teal, autumn orange, cherry pink, larch gold and dusk violet.
+const Theme kThemes[] = {
+    {Color::FromBytes(60, 154, 95), Color::FromBytes(34, 89, 79), Color::FromBytes(72, 179, 108),
+     Color::FromBytes(31, 111, 74)},
+    {Color::FromBytes(46, 156, 166), Color::FromBytes(29, 87, 112), Color::FromBytes(54, 181, 194),
+     Color::FromBytes(27, 106, 128)},
+    {Color::FromBytes(224, 122, 58), Color::FromBytes(140, 59, 46), Color::FromBytes(240, 140, 66),
+     Color::FromBytes(160, 74, 42)},
+    {Color::FromBytes(224, 106, 140), Color::FromBytes(138, 52, 96), Color::FromBytes(240, 124, 160),
+     Color::FromBytes(154, 58, 106)},
+    {Color::FromBytes(226, 179, 60), Color::FromBytes(153, 101, 42), Color::FromBytes(242, 193, 74),
+     Color::FromBytes(168, 116, 42)},
+    {Color::FromBytes(138, 106, 208), Color::FromBytes(75, 58, 128), Color::FromBytes(156, 124, 228),
+     Color::FromBytes(90, 68, 150)},
+};
+
+ColorMgr* CreateColorMgr(Snow::Scene& scene)
+{
+    ColorMgr* colors = scene.CreateObject("ColorMgr")->AddComponent<ColorMgr>();
+    for (const Theme& t : kThemes)
+    {
+        colors->TreeColors.push_back(t.tree);
+        colors->TreeShadowColors.push_back(t.treeShadow);
+        colors->ProgressBarColor.push_back(t.bar);
+        colors->ProgressDirectorColor.push_back(t.director);
+    }
+    return colors;
+}
+
+AtlasMgr* CreateAtlasMgr(Snow::Scene& scene)
+{
+    AtlasMgr* atlases = scene.CreateObject("AtlasMgr")->AddComponent<AtlasMgr>();
+    // Sprite rectangles only: the drawing of the sheets belongs to the renderer.
+    auto flags = std::make_shared<Snow::SpriteAtlas>("FlagAtlas", 512, 512);
+    const char* codes[] = {"us", "gb", "de", "fr", "es", "it", "br", "jp", "kr", "cn", "ru", "ca", "au", "mx",
+                           "se", "no", "nl", "pl", "tr", "in"};
+    int i = 0;
+    for (const char* code : codes)
+    {
+        flags->AddSprite(fmt::format("flag_{0}", code),
+                         Snow::Rect{float(i % 5) * 96.0f, float(i / 5) * 64.0f, 96.0f, 64.0f});
+        ++i;
+    }
+    auto ranks = std::make_shared<Snow::SpriteAtlas>("RankIconAtlas", 384, 128);
+    for (int r = 1; r <= 3; ++r)
+        ranks->AddSprite(fmt::format("rank_{0}", r), Snow::Rect{float(r - 1) * 128.0f, 0.0f, 128.0f, 128.0f});
+    atlases->FlagAtlas = flags;
+    atlases->RankIconAtlas = ranks;
+    return atlases;
+}
+
+MainCamera* CreateCamera(Snow::Scene& scene)
+{
+    Snow::SceneObject* obj = scene.CreateObject("Main Camera");
+    obj->SetTag("MainCamera");
+    // Looks back up the slope from above and ahead of the crowd: the crowd runs down the screen toward the
+    // player, with the course ahead below it, and world -x is screen right.
+    obj->GetTransform().SetPosition(Vector3(0.0f, 20.0f, 22.0f));
+    obj->GetTransform().SetEulerAngles(Vector3(50.0f, 180.0f, 0.0f));
+    Snow::Camera* cam = obj->AddComponent<Snow::Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(9.0f);
+    cam->SetClipPlanes(0.3f, 200.0f);
+    cam->SetBackgroundColor(Color::FromBytes(196, 222, 246));
+    MainCamera* mainCam = obj->AddComponent<MainCamera>();
+    mainCam->m_camera = cam;
+    return mainCam;
+}
+
+MainMapObj* CreateCourseRoot(Snow::Scene& scene)
+{
+    Snow::SceneObject* root = scene.CreateObject("MainMap");
+    MainMapObj* map = root->AddComponent<MainMapObj>();
+
+    Snow::SceneObject* ground = scene.CreateObject("Ground", &root->GetTransform());
+    ground->SetLayer(Snow::Layers::NameToLayer("Ground"));
+    const float centerZ = kCourseStartZ + kCourseLength * 0.5f;
+    Snow::BoxCollider* box = ground->AddComponent<Snow::BoxCollider>();
+    box->SetSize(Vector3(kGroundWidth, 1.0f, kCourseLength));
+    box->SetCenter(Vector3(0.0f, -0.5f, centerZ));
+    Snow::MeshBuilder snow;
+    snow.AddPlane(kGroundWidth + 30.0f, kCourseLength, Color::FromBytes(246, 250, 255),
+                  Snow::MeshBuilder::Place(Vector3(0.0f, 0.0f, centerZ)), 4, 64);
+    ground->AddComponent<Snow::MeshFilter>()->SetMesh(snow.Build());
+    ground->AddComponent<Snow::MeshRenderer>()->SetMaterial(ObjectTemplateParts::Toon(
+        "Snow", Color::FromBytes(248, 251, 255), Color::FromBytes(200, 216, 238)));
+
+    // Animals path-find over the ground; trees and the other colliders below the course root are carved out.
+    Snow::NavMeshSurface* surface = root->AddComponent<Snow::NavMeshSurface>();
+    Snow::NavMeshBuildSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.cellSize = 0.3f;
+    settings.collectObjects = Snow::NavCollectObjects::Children;
+    surface->SetSettings(settings);
+    map->m_meshSurfaces.push_back(surface);
+    return map;
+}
+
+// A snow bank along the whole course; its origin is where the game manager places it (z -18).
+Snow::SceneObject* CreateBank(Snow::Scene& scene, const std::string& name, float side)
+{
+    Snow::SceneObject* bank = scene.CreateObject(name);
+    bank->SetTag(Consts::Tag::Obstacle);
+    bank->GetTransform().SetPosition(Vector3(5.0f * side, 0.7f, -18.0f));
+    Snow::SceneObject* body = scene.CreateObject("Body", &bank->GetTransform());
+    body->SetTag(Consts::Tag::Obstacle);
+    body->SetLayer(Snow::Layers::NameToLayer("Obstacle"));
+    Snow::BoxCollider* box = body->AddComponent<Snow::BoxCollider>();
+    // The inner face stands at the screen edge; the bank itself lies outside it.
+    box->SetSize(Vector3(2.0f, 1.4f, kCourseLength));
+    box->SetCenter(Vector3(side, 0.0f, kCourseLength * 0.5f));
+    Snow::MeshBuilder b;
+    b.AddBox(Vector3(2.4f, 1.4f, kCourseLength), Color::FromBytes(236, 244, 255), Color::White(),
+             Snow::MeshBuilder::Place(Vector3(side * 1.2f, 0.0f, kCourseLength * 0.5f)));
+    body->AddComponent<Snow::MeshFilter>()->SetMesh(b.Build());
+    body->AddComponent<Snow::MeshRenderer>()->SetMaterial(ObjectTemplateParts::Toon(
+        "SnowBank", Color::FromBytes(240, 246, 255), Color::FromBytes(190, 208, 234)));
+    return bank;
+}
+
+Snow::Canvas* CreateUICanvas(Snow::Scene& scene)
+{
+    Snow::RectTransform* node = Snow::RectTransform::Create(scene, "UICanvas");
+    Snow::Canvas* canvas = node->GetSceneObject().AddComponent<Snow::Canvas>();
+    Snow::CanvasScaler* scaler = node->GetSceneObject().AddComponent<Snow::CanvasScaler>();
+    scaler->SetReferenceResolution(Vector2(1080.0f, 1920.0f));
+    scaler->SetMatchWidthOrHeight(0.0f);
+    return canvas;
+}
+
+// "Level {0}" stands on the snow just ahead of the start and scrolls away with the course.
+Snow::Text* CreateLevelLabel(Snow::Scene& scene)
+{
+    Snow::RectTransform* node = Snow::RectTransform::Create(scene, "LevelLabel");
+    Snow::Canvas* canvas = node->GetSceneObject().AddComponent<Snow::Canvas>();
+    canvas->SetRenderMode(Snow::RenderMode::WorldSpace);
+    node->SetSizeDelta(Vector2(800.0f, 200.0f));
+    node->GetTransform().SetPosition(Vector3(0.0f, 0.05f, 5.0f));
+    node->GetTransform().SetEulerAngles(Vector3(50.0f, 180.0f, 0.0f));
+    node->GetTransform().SetLocalScale(Vector3(0.01f));
+    return AddText(*Stretch(scene, "Txt", &node->GetTransform()), "Level 1", 130, Color::FromBytes(40, 70, 120));
+}
+}  // namespace
+
+void BuildMainGameScene(Snow::Scene& scene)
+{
+    MainCamera* camera = CreateCamera(scene);
+    (void)camera;
+    ColorMgr* colors = CreateColorMgr(scene);
+    CreateAtlasMgr(scene);
+
+    Snow::SceneObject* playerInit = scene.CreateObject("PlayerInitPos");
+    Snow::SceneObject* patternInit = scene.CreateObject("PatternInitPos");
+    patternInit->GetTransform().SetPosition(Vector3(0.0f, 0.0f, 6.0f));
+
+    PlayerController* player = scene.CreateObject("PlayerController")->AddComponent<PlayerController>();
+    MapPatternMgr* patterns = scene.CreateObject("MapPatternMgr")->AddComponent<MapPatternMgr>();
+    FinalRewardCreator* rewards = scene.CreateObject("FinalRewardCreator")->AddComponent<FinalRewardCreator>();
+    rewards->m_xRange = Vector2(-2.5f, 2.5f);
+    rewards->m_colors = {Color::FromBytes(255, 99, 132), Color::FromBytes(54, 162, 235), Color::FromBytes(255, 206, 86),
+                         Color::FromBytes(75, 192, 120), Color::FromBytes(153, 102, 255),
+                         Color::FromBytes(255, 159, 64)};
+    MainMapObj* map = CreateCourseRoot(scene);
+    Snow::SceneObject* left = CreateBank(scene, "BoundaryLeft", 1.0f);
+    Snow::SceneObject* right = CreateBank(scene, "BoundaryRight", -1.0f);
+
+    Snow::Canvas* canvas = CreateUICanvas(scene);
+    HUD* hud = CreateHUD(scene, canvas->GetTransform());
+    Snow::RectTransform* debugNode = Node(scene, "DebugTime", &canvas->GetTransform(), Vector2(0.0f, 0.0f),
+                                          Vector2(160.0f, 60.0f), Vector2(300.0f, 80.0f));
+    Snow::Text* debugTime = AddText(*debugNode, "0", 40, Color::White(), false);
+    debugNode->GetSceneObject().SetActive(false);
+    MainGameUIMgr* ui = scene.CreateObject("MainGameUIMgr")->AddComponent<MainGameUIMgr>();
+    ui->UICavas = canvas;
+
+    LoadingTransitionMgr* overlay = CreateFadeOverlay(scene, "GameLoadingTransition");
+
+    MainGameMgr* mgr = scene.CreateObject("MainGameMgr")->AddComponent<MainGameMgr>();
+    mgr->m_debugTimeTxt = debugTime;
+    mgr->m_playerInitPos = &playerInit->GetTransform();
+    mgr->m_patternInitPos = &patternInit->GetTransform();
+    mgr->m_playerCtrl = player;
+    mgr->m_patternMgr = patterns;
+    mgr->m_finalRewardCreator = rewards;
+    mgr->m_colorMgr = colors;
+    mgr->m_mainMapRoot = map;
+    mgr->m_snowLevelTxt = CreateLevelLabel(scene);
+    mgr->m_loadingTransitionObj = overlay;
+    mgr->m_boundaryLeft = left;
+    mgr->m_boundaryRight = right;
+    mgr->m_hud = hud;
+    mgr->m_treeRenderMat = SharedTreeMaterial();
+}

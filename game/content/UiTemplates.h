@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace Snow
+{
+class Scene;
+class Transform;
+class RectTransform;
+class Text;
+class Image;
+}  // namespace Snow
+
+class LoadingTransitionMgr;
+class HUD;
+
+/// Registers the window templates "UI/StartUI", "UI/FinishUI" and "UI/LevelProgressUI".
+void RegisterWindowTemplates();
+
+/// A fade overlay with its own canvas drawn over everything; its cover starts switched off.
+LoadingTransitionMgr* CreateFadeOverlay(Snow::Scene& scene, std::string name);
+
+/// The coin, best-score and run-score overlay under `canvas`.
+HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas);
+
+/// Small builders for UI trees, shared by the scene files.
+namespace UiParts
+{
+/// A UI node under `parent`, anchored at `anchor` (fractions of the parent), at `pos` from it, `size` big.
+Snow::RectTransform* Node(Snow::Scene& scene, std::string name, Snow::Transform* parent, const Snow::Vector2& anchor,
+                          const Snow::Vector2& pos, const Snow::Vector2& size);
+/// A UI node that fills its parent.
+Snow::RectTransform* Stretch(Snow::Scene& scene, std::string name, Snow::Transform* parent);
+Snow::Image* AddImage(Snow::RectTransform& node, const Snow::Color& color, bool raycastTarget = false);
+/// A centred text of `fontSize`, with a soft dark outline so it reads over snow.
+Snow::Text* AddText(Snow::RectTransform& node, const std::string& text, int fontSize, const Snow::Color& color,
+                    bool bold = true);
+}  // namespace UiParts

@@ -1,0 +1,53 @@
+#include "tests/game/course/TestPatterns.h"
+
+#include "engine/scene/Resources.h"
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+namespace SnowTest
+{
+
+TempAssets::TempAssets() : m_previous(Snow::Resources::AssetsDir())
+{
+    static std::atomic<int> counter{0};
+    m_dir = std::filesystem::temp_directory_path() /
+            ("snowcrowd-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(m_dir / "MapPattern");
+    Snow::Resources::SetAssetsDir(m_dir.string());
+}
+
+TempAssets::~TempAssets()
+{
+    Snow::Resources::SetAssetsDir(m_previous);
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+}
+
+void TempAssets::WritePattern(int idx, std::string_view text) const
+{
+    std::ofstream out(m_dir / "MapPattern" / ("Pattern" + std::to_string(idx) + ".json"));
+    out << text;
+}
+
+PatternEditorData Unit(std::string name, Snow::Vector3 pos, std::string packData, Snow::Vector3 rotation)
+{
+    PatternEditorData d;
+    d.UnitName = std::move(name);
+    d.Pos = pos;
+    d.Rotation = rotation;
+    d.PackData = std::move(packData);
+    return d;
+}
+
+std::string TreeCourse(float length, int trees)
+{
+    std::vector<PatternEditorData> datas;
+    for (int i = 0; i < trees; ++i)
+        datas.push_back(Unit("TreeRoot", {i % 2 == 0 ? -3.5f : 3.5f, 0.0f, length * (i + 1) / (trees + 1)}));
+    datas.push_back(Unit("EndPos", {0.0f, 0.0f, length}));
+    return PatternEditorData::WriteList(datas);
+}
+
+}  // namespace SnowTest

@@ -1,0 +1,163 @@
+#include "engine/store/PlayerPrefs.h"
+#include "framework/events/EventListener.h"
+#include "framework/events/Singleton.h"
+#include "game/course/ColorMgr.h"
+#include "game/data/PlayerDataMgr.h"
+#include "game/flow/GameEnums.h"
+#include "tests/support/EngineFixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Snow::PlayerPrefs;
+
+class PlayerDataMgrTest : public SnowTest::EngineTest
+{
+protected:
+    PlayerDataMgrTest() { PlayerPrefs::Close(); }
+    ~PlayerDataMgrTest() override { PlayerPrefs::Close(); }
+
+    // The scene's colour manager decides the size of the deck.
+    void AddThemes(int count)
+    {
+        ColorMgr* colors = GetScene().CreateObject("ColorMgr")->AddComponent<ColorMgr>();
+        for (int i = 0; i < count; ++i)
+            colors->TreeColors.push_back(Snow::Color{i / 10.0f, 0.5f, 0.5f, 1.0f});
+    }
+
+    PlayerDataMgr& Data() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
+};
+
+TEST_F(PlayerDataMgrTest, ANewPlayerStartsOnLevelOneWithNothingStored)
+{
+    AddThemes(3);
+    Data().Init();
+    EXPECT_EQ(Data().MapLevel(), 1);
+    EXPECT_EQ(Data().Name(), "You");
+    EXPECT_EQ(Data().Coin(), 0);
+    EXPECT_EQ(Data().MaxScore(), 0);
+    EXPECT_TRUE(Data().GetMapData().PatternIdxs.empty());
+    EXPECT_EQ(Data().GetMapData().ColorIdx, 0);
+
+    Data().SaveMapData();
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_MAP_DATA_KEY"), R"({"PatternIdxs":[],"ColorIdx":0})");
+}
+
+TEST_F(PlayerDataMgrTest, SettersWriteTheirKeys)
+{
+    Data().SetMapLevel(12);
+    Data().SetCoin(1500);
+    Data().SetMaxScore(88);
+    Data().SetName("Ana");
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_MAP_LEVEL_KEY"), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY"), 1500);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_MAX_SCORE_KEY"), 88);
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_NAME_KEY"), "Ana");
+    EXPECT_EQ(Data().MapLevel(), 12);
+    EXPECT_EQ(Data().Name(), "Ana");
+}
+
+TEST_F(PlayerDataMgrTest, SettingTheNameAnnouncesIt)
+{
+    int calls = 0;
+    Quarn::Event::EventListener listener;
+    listener.ListenForEvent(
+        EventId(EGameEventTypes::ON_PLAYER_NAME_CHANGE),
+        [&](const std::any&) {
+            ++calls;
+            return Quarn::Event::OptionalEventResult{};
+        },
+        false, 0);
+    Data().SetName("Bo");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PlayerDataMgrTest, LoadsAStoredCourseRecordAndKeepsDefaultsForMissingMembers)
+{
+    struct Case
+    {
+        const char* stored;
+        std::vector<int> patterns;
+        int colorIdx;
+    };
+    const std::vector<Case> cases = {
+        {R"({"PatternIdxs":[12,17,26],"ColorIdx":2})", {12, 17, 26}, 2},
+        {R"({"ColorIdx":3})", {}, 3},
+        {R"({"PatternIdxs":[11],"Other":true})", {11}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Quarn::Singleton<PlayerDataMgr>::Remove();
+        PlayerPrefs::SetString("PLAYER_MAP_DATA_KEY", c.stored);
+        Data().Init();
+        EXPECT_EQ(Data().GetMapData().PatternIdxs, c.patterns) << c.stored;
+        EXPECT_EQ(Data().GetMapData().ColorIdx, c.colorIdx) << c.stored;
+    }
+}
+
+TEST_F(PlayerDataMgrTest, UnreadableCourseDataLoadsFreshAndIsOnlyReplacedByTheNextSave)
+{
+    for (const char* stored : {"not json", "null", "[12,13]", R"({"PatternIdxs":"12"})", R"({"PatternIdxs":[1.5]})",
+                               R"({"ColorIdx":"2"})", R"({"PatternIdxs":[12)"})
+    {
+        Quarn::Singleton<PlayerDataMgr>::Remove();
+        PlayerPrefs::SetString("PLAYER_MAP_DATA_KEY", stored);
+        m_log.Clear();
+        Data().Init();
+        EXPECT_TRUE(Data().GetMapData().PatternIdxs.empty()) << stored;
+        EXPECT_EQ(Data().GetMapData().ColorIdx, 0) << stored;
+        EXPECT_EQ(m_log.Count(Snow::LogLevel::Warning), 0) << stored;
+        EXPECT_EQ(PlayerPrefs::GetString("PLAYER_MAP_DATA_KEY"), stored);
+
+        Data().GetMapData().PatternIdxs = {14};
+        Data().SaveMapData();
+        EXPECT_EQ(PlayerPrefs::GetString("PLAYER_MAP_DATA_KEY"), R"({"PatternIdxs":[14],"ColorIdx":0})");
+    }
+}
+
+TEST_F(PlayerDataMgrTest, DealsTheDeckInOrderThenReshufflesFromItsStart)
+{
+    AddThemes(4);
+    Data().Init();
+    std::vector<int> dealt;
+    for (int i = 0; i < 3; ++i)
+    {
+        Data().ChangeColor();
+        dealt.push_back(Data().GetMapData().ColorIdx);
+    }
+    EXPECT_EQ(dealt, (std::vector<int>{1, 2, 3}));
+
+    Data().ChangeColor();
+    std::vector<int> deck = Data().ColorDeck();
+    EXPECT_EQ(Data().GetMapData().ColorIdx, deck[0]);
+    std::sort(deck.begin(), deck.end());
+    EXPECT_EQ(deck, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(PlayerDataMgrTest, ADealtThemeReachesTheStoreOnlyWithTheNextSave)
+{
+    AddThemes(4);
+    Data().Init();
+    Data().GetMapData().PatternIdxs = {12, 13};
+    Data().SaveMapData();
+
+    Data().ResetMapData();
+    Data().ChangeColor();
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_MAP_DATA_KEY"), R"({"PatternIdxs":[],"ColorIdx":0})");
+    Data().SaveMapData();
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_MAP_DATA_KEY"), R"({"PatternIdxs":[],"ColorIdx":1})");
+}
+
+TEST_F(PlayerDataMgrTest, DealingWithoutThemesKeepsTheThemeAndSaysSo)
+{
+    Data().Init();
+    Data().ChangeColor();
+    EXPECT_EQ(Data().GetMapData().ColorIdx, 0);
+    EXPECT_EQ(m_log.Count(Snow::LogLevel::Error), 1);
+}
+
+}  // namespace
