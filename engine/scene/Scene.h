@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/System.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -170,6 +171,10 @@ private:
     size_t m_liveComponents = 0;
     bool m_needsCompact = false;
     Scene* m_previousCurrent = nullptr;
+    // Activation changes nest (a hook may switch other objects); one reused buffer per depth keeps pooled
+    // get/recover free of allocations. A deque so deeper buffers never move shallower ones.
+    std::deque<std::vector<SceneObject*>> m_activationScratch;
+    size_t m_activationDepth = 0;
 };
 
 }  // namespace Snow

@@ -51,11 +51,16 @@ void SceneObject::RefreshActiveInHierarchy()
 {
     const Transform* parent = m_transform.GetParent();
     const bool parentActive = parent ? parent->GetSceneObject().ActiveInHierarchy() : true;
-    std::vector<SceneObject*> changed;
+    if (m_scene.m_activationScratch.size() <= m_scene.m_activationDepth)
+        m_scene.m_activationScratch.emplace_back();
+    std::vector<SceneObject*>& changed = m_scene.m_activationScratch[m_scene.m_activationDepth];
+    changed.clear();
     CollectHierarchyChanges(parentActive, changed);
+    ++m_scene.m_activationDepth;
     // Flags first, hooks after: a hook sees the whole subtree in its new state.
-    for (SceneObject* obj : changed)
+    for (size_t k = 0; k < changed.size(); ++k)
     {
+        SceneObject* obj = changed[k];
         // A hook may have added components; index loop keeps up with them.
         for (size_t i = 0; i < obj->m_components.size(); ++i)
         {
@@ -66,6 +71,7 @@ void SceneObject::RefreshActiveInHierarchy()
                 m_scene.SyncLive(c);
         }
     }
+    --m_scene.m_activationDepth;
 }
 
 }  // namespace Snow
