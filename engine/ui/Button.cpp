@@ -3,7 +3,10 @@
 namespace Snow
 {
 
-void Button::OnPointerClick(PointerEventData& /*eventData*/) { Press(); }
+void Button::OnPointerClick(PointerEventData& /*eventData*/)
+{
+    Press();
+}
 
 void Button::Press()
 {

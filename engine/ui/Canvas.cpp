@@ -63,7 +63,10 @@ void Canvas::OnCreate()
     UpdateScreenRect();
 }
 
-void Canvas::OnEnable() { GetSceneObject().GetScene().GetSystem<UISystem>().Register(this); }
+void Canvas::OnEnable()
+{
+    GetSceneObject().GetScene().GetSystem<UISystem>().Register(this);
+}
 
 void Canvas::OnDisable()
 {
@@ -71,7 +74,10 @@ void Canvas::OnDisable()
         ui->Unregister(this);
 }
 
-void Canvas::OnDestroy() { OnDisable(); }
+void Canvas::OnDestroy()
+{
+    OnDisable();
+}
 
 void Canvas::SetSortingOrder(int order)
 {
@@ -82,9 +88,15 @@ void Canvas::SetSortingOrder(int order)
         ui->MarkOrderDirty();
 }
 
-Rect Canvas::PixelRect() const { return {0.0f, 0.0f, float(Screen::Width()), float(Screen::Height())}; }
+Rect Canvas::PixelRect() const
+{
+    return {0.0f, 0.0f, float(Screen::Width()), float(Screen::Height())};
+}
 
-RectTransform& Canvas::GetRectTransform() { return RectTransform::Of(GetSceneObject()); }
+RectTransform& Canvas::GetRectTransform()
+{
+    return RectTransform::Of(GetSceneObject());
+}
 
 void Canvas::UpdateScreenRect()
 {
@@ -225,8 +237,7 @@ void Canvas::Walk(Transform& node, WalkState state, int hideLayer)
         }
     }
 
-    for (Transform* child : node.Children())
-        Walk(*child, state, hideLayer);
+    for (Transform* child : node.Children()) Walk(*child, state, hideLayer);
 }
 
 void Canvas::AddDrawItem(Graphic& graphic, RectTransform& rect, const Rect& drawRect, const WalkState& state)

@@ -5,6 +5,9 @@
 namespace Snow
 {
 
-void CanvasGroup::SetAlpha(float alpha) { m_alpha = Mathf::Clamp01(alpha); }
+void CanvasGroup::SetAlpha(float alpha)
+{
+    m_alpha = Mathf::Clamp01(alpha);
+}
 
 }  // namespace Snow

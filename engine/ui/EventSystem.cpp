@@ -63,7 +63,10 @@ bool Contains(const std::vector<Ref<SceneObject>>& list, const SceneObject* obj)
 
 EventSystem::EventSystem(Scene& scene) : System(scene), m_pointer(this) {}
 
-EventSystem& EventSystem::Current() { return Scene::Current().GetSystem<EventSystem>(); }
+EventSystem& EventSystem::Current()
+{
+    return Scene::Current().GetSystem<EventSystem>();
+}
 
 void EventSystem::RaycastAll(const Vector2& screenPosition, std::vector<RaycastResult>& out)
 {
@@ -72,8 +75,7 @@ void EventSystem::RaycastAll(const Vector2& screenPosition, std::vector<RaycastR
     if (!ui)
         return;
     const std::vector<Canvas*>& canvases = ui->Canvases();
-    for (size_t i = canvases.size(); i-- > 0;)
-        canvases[i]->Raycast(screenPosition, out);
+    for (size_t i = canvases.size(); i-- > 0;) canvases[i]->Raycast(screenPosition, out);
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& out)
@@ -104,7 +106,8 @@ void EventSystem::Update(float /*dt*/)
     {
         BaseEventData data(this);
         data.selectedObject = selected;
-        Execute<IUpdateSelectedHandler>(selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+        Execute<IUpdateSelectedHandler>(selected,
+                                        [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
     }
 
     const Vector2 position = Input::MousePosition();
@@ -191,8 +194,10 @@ void EventSystem::ProcessRelease()
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(m_pointer); });
 
     SceneObject* candidate = m_clickCandidate.Get();
-    if (candidate && m_pointer.eligibleForClick && FindHandlerObject<IPointerClickHandler>(hovered) == candidate)
-        Execute<IPointerClickHandler>(candidate, [&](IPointerClickHandler& h) { h.OnPointerClick(m_pointer); });
+    if (candidate && m_pointer.eligibleForClick &&
+        FindHandlerObject<IPointerClickHandler>(hovered) == candidate)
+        Execute<IPointerClickHandler>(candidate,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(m_pointer); });
 
     m_pointer.eligibleForClick = false;
     m_pointer.pointerPress = nullptr;

@@ -19,13 +19,37 @@ void EventTrigger::Execute(EventTriggerType type, BaseEventData& eventData)
             triggers[i].callback.Invoke(eventData);
 }
 
-void EventTrigger::OnPointerEnter(PointerEventData& e) { Execute(EventTriggerType::PointerEnter, e); }
-void EventTrigger::OnPointerExit(PointerEventData& e) { Execute(EventTriggerType::PointerExit, e); }
-void EventTrigger::OnPointerDown(PointerEventData& e) { Execute(EventTriggerType::PointerDown, e); }
-void EventTrigger::OnPointerUp(PointerEventData& e) { Execute(EventTriggerType::PointerUp, e); }
-void EventTrigger::OnPointerClick(PointerEventData& e) { Execute(EventTriggerType::PointerClick, e); }
-void EventTrigger::OnSelect(BaseEventData& e) { Execute(EventTriggerType::Select, e); }
-void EventTrigger::OnDeselect(BaseEventData& e) { Execute(EventTriggerType::Deselect, e); }
-void EventTrigger::OnUpdateSelected(BaseEventData& e) { Execute(EventTriggerType::UpdateSelected, e); }
+void EventTrigger::OnPointerEnter(PointerEventData& e)
+{
+    Execute(EventTriggerType::PointerEnter, e);
+}
+void EventTrigger::OnPointerExit(PointerEventData& e)
+{
+    Execute(EventTriggerType::PointerExit, e);
+}
+void EventTrigger::OnPointerDown(PointerEventData& e)
+{
+    Execute(EventTriggerType::PointerDown, e);
+}
+void EventTrigger::OnPointerUp(PointerEventData& e)
+{
+    Execute(EventTriggerType::PointerUp, e);
+}
+void EventTrigger::OnPointerClick(PointerEventData& e)
+{
+    Execute(EventTriggerType::PointerClick, e);
+}
+void EventTrigger::OnSelect(BaseEventData& e)
+{
+    Execute(EventTriggerType::Select, e);
+}
+void EventTrigger::OnDeselect(BaseEventData& e)
+{
+    Execute(EventTriggerType::Deselect, e);
+}
+void EventTrigger::OnUpdateSelected(BaseEventData& e)
+{
+    Execute(EventTriggerType::UpdateSelected, e);
+}
 
 }  // namespace Snow

@@ -7,10 +7,19 @@
 namespace Snow
 {
 
-void Graphic::OnCreate() { RectTransform::Of(GetSceneObject()); }
+void Graphic::OnCreate()
+{
+    RectTransform::Of(GetSceneObject());
+}
 
-RectTransform& Graphic::GetRectTransform() { return RectTransform::Of(GetSceneObject()); }
+RectTransform& Graphic::GetRectTransform()
+{
+    return RectTransform::Of(GetSceneObject());
+}
 
-Canvas* Graphic::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const
+{
+    return GetSceneObject().GetComponentInParent<Canvas>();
+}
 
 }  // namespace Snow

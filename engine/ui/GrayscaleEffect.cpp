@@ -5,6 +5,9 @@
 namespace Snow
 {
 
-void GrayscaleEffect::SetFactor(float f) { m_factor = Mathf::Clamp01(f); }
+void GrayscaleEffect::SetFactor(float f)
+{
+    m_factor = Mathf::Clamp01(f);
+}
 
 }  // namespace Snow

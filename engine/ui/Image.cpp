@@ -5,7 +5,10 @@
 namespace Snow
 {
 
-void Image::SetFillAmount(float amount) { m_fillAmount = Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount)
+{
+    m_fillAmount = Mathf::Clamp01(amount);
+}
 
 void Image::SetNativeSize()
 {

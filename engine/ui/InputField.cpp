@@ -8,7 +8,10 @@ namespace Snow
 
 namespace
 {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+bool IsContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
 
 // Cuts `text` to at most `limit` UTF-8 code points, never inside one.
 std::string_view Limit(std::string_view text, int limit)
@@ -40,9 +43,15 @@ void InputField::Store(std::string_view text, bool notify)
         onValueChanged.Invoke(m_text);
 }
 
-void InputField::SetText(std::string_view text) { Store(text, true); }
+void InputField::SetText(std::string_view text)
+{
+    Store(text, true);
+}
 
-void InputField::SetTextWithoutNotify(std::string_view text) { Store(text, false); }
+void InputField::SetTextWithoutNotify(std::string_view text)
+{
+    Store(text, false);
+}
 
 void InputField::SetTextComponent(Text* text)
 {
@@ -77,8 +86,7 @@ void InputField::Backspace()
     if (!m_focused || m_text.empty())
         return;
     size_t end = m_text.size() - 1;
-    while (end > 0 && IsContinuation(m_text[end]))
-        --end;
+    while (end > 0 && IsContinuation(m_text[end])) --end;
     Store(std::string_view(m_text).substr(0, end), true);
 }
 

@@ -13,7 +13,10 @@ namespace
 constexpr float kSameHeight = 1e-4f;
 }
 
-RectTransform& ScrollRect::ViewRect() { return m_viewport ? *m_viewport : RectTransform::Of(GetSceneObject()); }
+RectTransform& ScrollRect::ViewRect()
+{
+    return m_viewport ? *m_viewport : RectTransform::Of(GetSceneObject());
+}
 
 float ScrollRect::VerticalNormalizedPosition()
 {

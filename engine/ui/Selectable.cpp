@@ -14,14 +14,21 @@ bool Selectable::IsInteractable() const
     {
         const SceneObject& obj = t->GetSceneObject();
         for (const auto& c : obj.Components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled() && !g->Interactable())
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get());
+                g && g->IsActiveAndEnabled() && !g->Interactable())
                 return false;
     }
     return true;
 }
 
-void Selectable::OnSelect(BaseEventData& /*eventData*/) { m_selected = true; }
+void Selectable::OnSelect(BaseEventData& /*eventData*/)
+{
+    m_selected = true;
+}
 
-void Selectable::OnDeselect(BaseEventData& /*eventData*/) { m_selected = false; }
+void Selectable::OnDeselect(BaseEventData& /*eventData*/)
+{
+    m_selected = false;
+}
 
 }  // namespace Snow

@@ -8,22 +8,22 @@ namespace Snow
 {
 
 SpriteAtlas::SpriteAtlas(std::string name, int textureWidth, int textureHeight)
-    : m_name(std::move(name)), m_textureWidth(std::max(1, textureWidth)), m_textureHeight(std::max(1, textureHeight))
+    : m_name(std::move(name)),
+      m_textureWidth(std::max(1, textureWidth)),
+      m_textureHeight(std::max(1, textureHeight))
 {
 }
 
 void SpriteAtlas::SetTextureId(int id)
 {
     m_textureId = id;
-    for (auto& s : m_sprites)
-        s->textureId = id;
+    for (auto& s : m_sprites) s->textureId = id;
 }
 
 void SpriteAtlas::SetTexture(std::shared_ptr<Texture> texture)
 {
     m_texture = std::move(texture);
-    for (auto& s : m_sprites)
-        s->texture = m_texture;
+    for (auto& s : m_sprites) s->texture = m_texture;
 }
 
 SpritePtr SpriteAtlas::AddSprite(std::string name, const Rect& pixelRect)

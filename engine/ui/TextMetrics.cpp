@@ -14,11 +14,20 @@ TextMetrics::Measurer& Current()
 }
 }  // namespace
 
-void TextMetrics::SetMeasurer(Measurer measurer) { Current() = std::move(measurer); }
+void TextMetrics::SetMeasurer(Measurer measurer)
+{
+    Current() = std::move(measurer);
+}
 
-void TextMetrics::ClearMeasurer() { Current() = nullptr; }
+void TextMetrics::ClearMeasurer()
+{
+    Current() = nullptr;
+}
 
-bool TextMetrics::HasMeasurer() { return static_cast<bool>(Current()); }
+bool TextMetrics::HasMeasurer()
+{
+    return static_cast<bool>(Current());
+}
 
 Vector2 TextMetrics::Measure(std::string_view text, float fontSize)
 {

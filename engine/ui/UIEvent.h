@@ -31,7 +31,8 @@ public:
         const size_t count = m_listeners.size();
         for (size_t i = 0; i < count && i < m_listeners.size(); ++i)
         {
-            // A copy, so that a listener adding listeners (and growing the vector) cannot pull it from under us.
+            // A copy, so that a listener adding listeners (and growing the vector) cannot pull it from under
+            // us.
             Listener l = m_listeners[i];
             if (l)
                 l(args...);

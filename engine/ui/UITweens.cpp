@@ -19,15 +19,14 @@ Tween UITweens::Fade(CanvasGroup& group, float end, float duration)
 Tween UITweens::Fade(Graphic& graphic, float end, float duration)
 {
     Graphic* g = &graphic;
-    Tween t = Tweens::ToFloat(
-        [g] { return g->GetColor().a; },
-        [g](float v)
-        {
-            Snow::Color c = g->GetColor();
-            c.a = v;
-            g->SetColor(c);
-        },
-        end, duration);
+    Tween t = Tweens::ToFloat([g] { return g->GetColor().a; },
+                              [g](float v)
+                              {
+                                  Snow::Color c = g->GetColor();
+                                  c.a = v;
+                                  g->SetColor(c);
+                              },
+                              end, duration);
     t.SetTarget(g).SetLink(g->GetLifetime());
     return t;
 }
@@ -35,8 +34,8 @@ Tween UITweens::Fade(Graphic& graphic, float end, float duration)
 Tween UITweens::ToColor(Graphic& graphic, const Snow::Color& end, float duration)
 {
     Graphic* g = &graphic;
-    Tween t = Tweens::ToColor([g] { return g->GetColor(); }, [g](const Snow::Color& c) { g->SetColor(c); }, end,
-                              duration);
+    Tween t = Tweens::ToColor([g] { return g->GetColor(); }, [g](const Snow::Color& c) { g->SetColor(c); },
+                              end, duration);
     t.SetTarget(g).SetLink(g->GetLifetime());
     return t;
 }
@@ -45,8 +44,8 @@ Tween UITweens::AnchorPos(RectTransform& rect, const Vector2& end, float duratio
 {
     RectTransform* r = &rect;
     Tween t = Tweens::ToVector3([r] { return Vector3(r->AnchoredPosition(), 0.0f); },
-                                [r](const Vector3& v) { r->SetAnchoredPosition(Vector2(v)); }, Vector3(end, 0.0f),
-                                duration);
+                                [r](const Vector3& v) { r->SetAnchoredPosition(Vector2(v)); },
+                                Vector3(end, 0.0f), duration);
     t.SetTarget(r).SetLink(r->GetLifetime());
     return t;
 }
@@ -55,7 +54,10 @@ Tween UITweens::AnchorPosX(RectTransform& rect, float end, float duration)
 {
     RectTransform* r = &rect;
     Tween t = Tweens::ToFloat([r] { return r->AnchoredPosition().x; },
-                              [r](float v) { r->SetAnchoredPosition({v, r->AnchoredPosition().y}); }, end, duration);
+                              [r](float v) {
+                                  r->SetAnchoredPosition({v, r->AnchoredPosition().y});
+                              },
+                              end, duration);
     t.SetTarget(r).SetLink(r->GetLifetime());
     return t;
 }
@@ -64,7 +66,10 @@ Tween UITweens::AnchorPosY(RectTransform& rect, float end, float duration)
 {
     RectTransform* r = &rect;
     Tween t = Tweens::ToFloat([r] { return r->AnchoredPosition().y; },
-                              [r](float v) { r->SetAnchoredPosition({r->AnchoredPosition().x, v}); }, end, duration);
+                              [r](float v) {
+                                  r->SetAnchoredPosition({r->AnchoredPosition().x, v});
+                              },
+                              end, duration);
     t.SetTarget(r).SetLink(r->GetLifetime());
     return t;
 }

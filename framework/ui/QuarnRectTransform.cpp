@@ -35,8 +35,8 @@ void QuarnRectTransform::SetStretchHorizontalRect(RectTransform& rect, float pad
     rect.SetSizeDelta({rect.SizeDelta().x, height});
 }
 
-void QuarnRectTransform::SetStretchVerticalRect(RectTransform& rect, float offsetX, float paddingTop, float width,
-                                                float paddingBottom)
+void QuarnRectTransform::SetStretchVerticalRect(RectTransform& rect, float offsetX, float paddingTop,
+                                                float width, float paddingBottom)
 {
     rect.SetOffsetMin({rect.OffsetMin().x, paddingBottom});
     rect.SetOffsetMax({rect.OffsetMax().x, -paddingTop});
@@ -65,29 +65,29 @@ void QuarnRectTransform::StretchHorizontalBottom(RectTransform& rect, float padd
     SetStretchHorizontalRect(rect, paddingLeft, offsetY, paddingRight, height);
 }
 
-void QuarnRectTransform::StretchVerticalLeft(RectTransform& rect, float offsetX, float paddingTop, float width,
-                                             float paddingBottom, bool adjustPivot)
+void QuarnRectTransform::StretchVerticalLeft(RectTransform& rect, float offsetX, float paddingTop,
+                                             float width, float paddingBottom, bool adjustPivot)
 {
     Anchor(rect, {0.0f, 0.0f}, {0.0f, 1.0f}, adjustPivot, 0, 0.0f);
     SetStretchVerticalRect(rect, offsetX, paddingTop, width, paddingBottom);
 }
 
-void QuarnRectTransform::StretchVerticalCenter(RectTransform& rect, float offsetX, float paddingTop, float width,
-                                               float paddingBottom, bool adjustPivot)
+void QuarnRectTransform::StretchVerticalCenter(RectTransform& rect, float offsetX, float paddingTop,
+                                               float width, float paddingBottom, bool adjustPivot)
 {
     Anchor(rect, {0.5f, 0.0f}, {0.5f, 1.0f}, adjustPivot, 0, 0.5f);
     SetStretchVerticalRect(rect, offsetX, paddingTop, width, paddingBottom);
 }
 
-void QuarnRectTransform::StretchVerticalRight(RectTransform& rect, float offsetX, float paddingTop, float width,
-                                              float paddingBottom, bool adjustPivot)
+void QuarnRectTransform::StretchVerticalRight(RectTransform& rect, float offsetX, float paddingTop,
+                                              float width, float paddingBottom, bool adjustPivot)
 {
     Anchor(rect, {1.0f, 0.0f}, {1.0f, 1.0f}, adjustPivot, 0, 1.0f);
     SetStretchVerticalRect(rect, offsetX, paddingTop, width, paddingBottom);
 }
 
-void QuarnRectTransform::StretchFull(RectTransform& rect, float paddingLeft, float paddingTop, float paddingRight,
-                                     float paddingBottom)
+void QuarnRectTransform::StretchFull(RectTransform& rect, float paddingLeft, float paddingTop,
+                                     float paddingRight, float paddingBottom)
 {
     rect.SetAnchorMin({0.0f, 0.0f});
     rect.SetAnchorMax({1.0f, 1.0f});
@@ -96,31 +96,37 @@ void QuarnRectTransform::StretchFull(RectTransform& rect, float paddingLeft, flo
 }
 
 void QuarnRectTransform::Stretch(RectTransform& rect, QuarnRectStretch stretch, float leftOrOffsetX,
-                                 float topOrOffsetY, float rightOrWidth, float bottomOrHeight, bool adjustPivot)
+                                 float topOrOffsetY, float rightOrWidth, float bottomOrHeight,
+                                 bool adjustPivot)
 {
     switch (stretch)
     {
-    case QuarnRectStretch::HorizontalTop:
-        StretchHorizontalTop(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight, adjustPivot);
-        break;
-    case QuarnRectStretch::HorizontalCenter:
-        StretchHorizontalCenter(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight, adjustPivot);
-        break;
-    case QuarnRectStretch::HorizontalBottom:
-        StretchHorizontalBottom(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight, adjustPivot);
-        break;
-    case QuarnRectStretch::VerticalLeft:
-        StretchVerticalLeft(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight, adjustPivot);
-        break;
-    case QuarnRectStretch::VerticalCenter:
-        StretchVerticalCenter(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight, adjustPivot);
-        break;
-    case QuarnRectStretch::VerticalRight:
-        StretchVerticalRight(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight, adjustPivot);
-        break;
-    case QuarnRectStretch::FullStretch:
-        StretchFull(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight);
-        break;
+        case QuarnRectStretch::HorizontalTop:
+            StretchHorizontalTop(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight,
+                                 adjustPivot);
+            break;
+        case QuarnRectStretch::HorizontalCenter:
+            StretchHorizontalCenter(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight,
+                                    adjustPivot);
+            break;
+        case QuarnRectStretch::HorizontalBottom:
+            StretchHorizontalBottom(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight,
+                                    adjustPivot);
+            break;
+        case QuarnRectStretch::VerticalLeft:
+            StretchVerticalLeft(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight, adjustPivot);
+            break;
+        case QuarnRectStretch::VerticalCenter:
+            StretchVerticalCenter(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight,
+                                  adjustPivot);
+            break;
+        case QuarnRectStretch::VerticalRight:
+            StretchVerticalRight(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight,
+                                 adjustPivot);
+            break;
+        case QuarnRectStretch::FullStretch:
+            StretchFull(rect, leftOrOffsetX, topOrOffsetY, rightOrWidth, bottomOrHeight);
+            break;
     }
 }
 

@@ -30,8 +30,8 @@ class QuarnRectTransform
 public:
     /// Spans the parent's width at its top edge, less the paddings, `height` tall, the pivot `offsetY`
     /// above the top; with `adjustPivot` the pivot's y becomes 1.
-    static void StretchHorizontalTop(Snow::RectTransform& rect, float paddingLeft, float offsetY, float paddingRight,
-                                     float height, bool adjustPivot);
+    static void StretchHorizontalTop(Snow::RectTransform& rect, float paddingLeft, float offsetY,
+                                     float paddingRight, float height, bool adjustPivot);
     /// As above on the parent's horizontal centre line (pivot y 0.5).
     static void StretchHorizontalCenter(Snow::RectTransform& rect, float paddingLeft, float offsetY,
                                         float paddingRight, float height, bool adjustPivot);
@@ -49,17 +49,18 @@ public:
     static void StretchVerticalRight(Snow::RectTransform& rect, float offsetX, float paddingTop, float width,
                                      float paddingBottom, bool adjustPivot);
     /// Fills the parent less the four paddings; the pivot is left alone.
-    static void StretchFull(Snow::RectTransform& rect, float paddingLeft, float paddingTop, float paddingRight,
-                            float paddingBottom);
-    /// The function of `stretch` with the four numbers in order; a value outside the enumeration does nothing.
-    static void Stretch(Snow::RectTransform& rect, QuarnRectStretch stretch, float leftOrOffsetX, float topOrOffsetY,
-                        float rightOrWidth, float bottomOrHeight, bool adjustPivot);
+    static void StretchFull(Snow::RectTransform& rect, float paddingLeft, float paddingTop,
+                            float paddingRight, float paddingBottom);
+    /// The function of `stretch` with the four numbers in order; a value outside the enumeration does
+    /// nothing.
+    static void Stretch(Snow::RectTransform& rect, QuarnRectStretch stretch, float leftOrOffsetX,
+                        float topOrOffsetY, float rightOrWidth, float bottomOrHeight, bool adjustPivot);
 
 private:
     static void SetStretchHorizontalRect(Snow::RectTransform& rect, float paddingLeft, float offsetY,
                                          float paddingRight, float height);
-    static void SetStretchVerticalRect(Snow::RectTransform& rect, float offsetX, float paddingTop, float width,
-                                       float paddingBottom);
+    static void SetStretchVerticalRect(Snow::RectTransform& rect, float offsetX, float paddingTop,
+                                       float width, float paddingBottom);
 };
 
 }  // namespace Quarn::UI

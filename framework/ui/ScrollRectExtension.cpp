@@ -2,7 +2,10 @@
 
 #include "engine/ui/ScrollRect.h"
 
-void ScrollRectExtension::ScrollToTop(Snow::ScrollRect& scrollRect) { scrollRect.SetVerticalNormalizedPosition(1.0f); }
+void ScrollRectExtension::ScrollToTop(Snow::ScrollRect& scrollRect)
+{
+    scrollRect.SetVerticalNormalizedPosition(1.0f);
+}
 
 void ScrollRectExtension::ScrollToBottom(Snow::ScrollRect& scrollRect)
 {

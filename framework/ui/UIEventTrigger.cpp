@@ -12,9 +12,15 @@ UIEventTrigger* UIEventTrigger::Get(Snow::SceneObject& go)
     return go.AddComponent<UIEventTrigger>();
 }
 
-void UIEventTrigger::OnPointerEnter(Snow::PointerEventData& /*eventData*/) { onEnter.Invoke(&GetSceneObject()); }
+void UIEventTrigger::OnPointerEnter(Snow::PointerEventData& /*eventData*/)
+{
+    onEnter.Invoke(&GetSceneObject());
+}
 
-void UIEventTrigger::OnPointerExit(Snow::PointerEventData& /*eventData*/) { onExit.Invoke(&GetSceneObject()); }
+void UIEventTrigger::OnPointerExit(Snow::PointerEventData& /*eventData*/)
+{
+    onExit.Invoke(&GetSceneObject());
+}
 
 void UIEventTrigger::OnPointerDown(Snow::PointerEventData& eventData)
 {
@@ -26,10 +32,19 @@ void UIEventTrigger::OnPointerUp(Snow::PointerEventData& eventData)
     onUp.Invoke(&GetSceneObject(), eventData.position);
 }
 
-void UIEventTrigger::OnPointerClick(Snow::PointerEventData& /*eventData*/) { onClick.Invoke(&GetSceneObject()); }
+void UIEventTrigger::OnPointerClick(Snow::PointerEventData& /*eventData*/)
+{
+    onClick.Invoke(&GetSceneObject());
+}
 
-void UIEventTrigger::OnSelect(Snow::BaseEventData& /*eventData*/) { onSelect.Invoke(&GetSceneObject()); }
+void UIEventTrigger::OnSelect(Snow::BaseEventData& /*eventData*/)
+{
+    onSelect.Invoke(&GetSceneObject());
+}
 
-void UIEventTrigger::OnUpdateSelected(Snow::BaseEventData& /*eventData*/) { onUpdateSelect.Invoke(&GetSceneObject()); }
+void UIEventTrigger::OnUpdateSelected(Snow::BaseEventData& /*eventData*/)
+{
+    onUpdateSelect.Invoke(&GetSceneObject());
+}
 
 }  // namespace Quarn::UI

@@ -16,7 +16,10 @@ bool IsLandscapeOrientation(Snow::ScreenOrientation o)
 }
 }  // namespace
 
-Snow::Vector2 CanvasHelper::CurrentResolution() { return {float(Snow::Screen::Width()), float(Snow::Screen::Height())}; }
+Snow::Vector2 CanvasHelper::CurrentResolution()
+{
+    return {float(Snow::Screen::Width()), float(Snow::Screen::Height())};
+}
 
 Snow::Vector2 CanvasHelper::CurrentSafeAreaSize()
 {
@@ -49,9 +52,15 @@ void CanvasHelper::OnCreate()
     }
 }
 
-void CanvasHelper::OnStart() { ApplySafeArea(); }
+void CanvasHelper::OnStart()
+{
+    ApplySafeArea();
+}
 
-void CanvasHelper::OnDestroy() { helpers.erase(std::remove(helpers.begin(), helpers.end(), this), helpers.end()); }
+void CanvasHelper::OnDestroy()
+{
+    helpers.erase(std::remove(helpers.begin(), helpers.end(), this), helpers.end());
+}
 
 void CanvasHelper::Tick(float /*dt*/)
 {
@@ -77,11 +86,13 @@ void CanvasHelper::ApplySafeArea()
     if (!safeAreaTransform)
         return;
     const Snow::Rect safe = Snow::Screen::SafeArea();
-    const Snow::Rect pixels = canvas ? canvas->PixelRect() : Snow::Rect{0, 0, lastResolution.x, lastResolution.y};
+    const Snow::Rect pixels =
+        canvas ? canvas->PixelRect() : Snow::Rect{0, 0, lastResolution.x, lastResolution.y};
     if (pixels.width <= 0.0f || pixels.height <= 0.0f)
         return;
     safeAreaTransform->SetAnchorMin({safe.x / pixels.width, safe.y / pixels.height});
-    safeAreaTransform->SetAnchorMax({(safe.x + safe.width) / pixels.width, (safe.y + safe.height) / pixels.height});
+    safeAreaTransform->SetAnchorMax(
+        {(safe.x + safe.width) / pixels.width, (safe.y + safe.height) / pixels.height});
 }
 
 void CanvasHelper::UpdateCanvasCamera()
@@ -120,8 +131,7 @@ void CanvasHelper::SafeAreaChanged()
     if (size == lastSafeArea)
         return;
     lastSafeArea = size;
-    for (size_t i = 0; i < helpers.size(); ++i)
-        helpers[i]->ApplySafeArea();
+    for (size_t i = 0; i < helpers.size(); ++i) helpers[i]->ApplySafeArea();
 }
 
 void CanvasHelper::SetAllCanvasCamera(Snow::Ref<Snow::Camera> cam)
@@ -129,8 +139,7 @@ void CanvasHelper::SetAllCanvasCamera(Snow::Ref<Snow::Camera> cam)
     if (cam == wantedCanvasCamera)
         return;
     wantedCanvasCamera = cam;
-    for (size_t i = 0; i < helpers.size(); ++i)
-        helpers[i]->UpdateCanvasCamera();
+    for (size_t i = 0; i < helpers.size(); ++i) helpers[i]->UpdateCanvasCamera();
 }
 
 void CanvasHelper::SetAllReferenceResolutions(const Snow::Vector2& newReferenceResolution)
@@ -138,8 +147,7 @@ void CanvasHelper::SetAllReferenceResolutions(const Snow::Vector2& newReferenceR
     if (newReferenceResolution == wantedReferenceResolution)
         return;
     wantedReferenceResolution = newReferenceResolution;
-    for (size_t i = 0; i < helpers.size(); ++i)
-        helpers[i]->UpdateReferenceResolution();
+    for (size_t i = 0; i < helpers.size(); ++i) helpers[i]->UpdateReferenceResolution();
 }
 
 Snow::Vector2 CanvasHelper::CanvasSize()

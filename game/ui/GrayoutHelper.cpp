@@ -6,7 +6,10 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 
-void GrayoutHelper::OnCreate() { Init(); }
+void GrayoutHelper::OnCreate()
+{
+    Init();
+}
 
 void GrayoutHelper::Init()
 {
@@ -52,8 +55,7 @@ void GrayoutHelper::SetGray(bool enable)
 {
     m_isGray = enable;
     Init();
-    for (Snow::GrayscaleEffect* effect : m_allEffects)
-        effect->SetEnabled(enable);
+    for (Snow::GrayscaleEffect* effect : m_allEffects) effect->SetEnabled(enable);
     for (auto& [id, info] : m_txtInfos)
     {
         if (enable)

@@ -18,7 +18,8 @@ UIWindow* MainGameUIMgr::GetUI(std::string_view uiName)
     {
         if (UIWindow* window = it->second.Get())
             return window;
-        // Windows are never destroyed by us; if something else did, make it again rather than hand out a corpse.
+        // Windows are never destroyed by us; if something else did, make it again rather than hand out a
+        // corpse.
         m_UIs.erase(it);
     }
 
@@ -27,7 +28,8 @@ UIWindow* MainGameUIMgr::GetUI(std::string_view uiName)
     Snow::SceneObject* root = scene.Instantiate(path);
     if (!root)
     {
-        Snow::Log::Error("[MainGameUIMgr] - No window template \"{0}\"; \"{1}\" cannot be shown.", path, uiName);
+        Snow::Log::Error("[MainGameUIMgr] - No window template \"{0}\"; \"{1}\" cannot be shown.", path,
+                         uiName);
         return nullptr;
     }
     UIWindow* window = root->GetComponent<UIWindow>();
@@ -43,7 +45,8 @@ UIWindow* MainGameUIMgr::GetUI(std::string_view uiName)
     if (!canvas)
     {
         canvas = scene.FindFirstActive<Snow::Canvas>();
-        Snow::Log::Warning("[MainGameUIMgr] - No UI canvas set; \"{0}\" goes under the first canvas found.", uiName);
+        Snow::Log::Warning("[MainGameUIMgr] - No UI canvas set; \"{0}\" goes under the first canvas found.",
+                           uiName);
     }
     if (canvas)
         root->GetTransform().SetParent(&canvas->GetTransform(), false);

@@ -32,12 +32,10 @@ void UIWindow::SetClipping(bool enabled)
 {
     std::vector<Snow::RectMask*> masks;
     GetSceneObject().GetComponentsInChildren(masks, true);
-    for (Snow::RectMask* mask : masks)
-        mask->SetEnabled(enabled);
+    for (Snow::RectMask* mask : masks) mask->SetEnabled(enabled);
     std::vector<Snow::ScrollRect*> scrolls;
     GetSceneObject().GetComponentsInChildren(scrolls, true);
-    for (Snow::ScrollRect* scroll : scrolls)
-        scroll->SetEnabled(enabled);
+    for (Snow::ScrollRect* scroll : scrolls) scroll->SetEnabled(enabled);
 }
 
 void UIWindow::Hide()

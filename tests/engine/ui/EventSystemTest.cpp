@@ -155,8 +155,7 @@ TEST_F(EventSystemTest, RaycastsListEveryHitFrontMostFirstAcrossCanvases)
     std::vector<RaycastResult> hits;
     EventSystem::Current().RaycastAll(m_centre, hits);
     std::vector<std::string> names;
-    for (const RaycastResult& r : hits)
-        names.push_back(r.gameObject->GetName());
+    for (const RaycastResult& r : hits) names.push_back(r.gameObject->GetName());
     EXPECT_EQ(names, (std::vector<std::string>{"High", "Low2", "Low1"}));
 }
 
@@ -169,11 +168,10 @@ TEST_F(EventSystemTest, WhatCannotBeHitLetsThePointerThroughToWhatIsBehind)
     };
     const Case cases[] = {
         {"raycast target off", [](Image& f, RectTransform&) { f.SetRaycastTarget(false); }},
-        {"group not blocking",
-         [](Image&, RectTransform& h) { h.GetSceneObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }},
+        {"group not blocking", [](Image&, RectTransform& h)
+         { h.GetSceneObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }},
         {"hidden layer", [](Image&, RectTransform& h) { h.GetSceneObject().SetLayer(UILayers::Hide()); }},
-        {"outside a mask",
-         [](Image&, RectTransform& h) { h.GetSceneObject().AddComponent<RectMask>(); }},
+        {"outside a mask", [](Image&, RectTransform& h) { h.GetSceneObject().AddComponent<RectMask>(); }},
     };
     for (const Case& c : cases)
     {

@@ -67,19 +67,34 @@ TEST_F(RectTransformTest, DerivedValuesStayConsistentThroughAnySequenceOfSetters
         int what;
         Vector2 value;
     };
-    const Step steps[] = {{0, {0.2f, 0.1f}}, {1, {0.9f, 0.7f}}, {2, {0.3f, 0.8f}}, {3, {12, -7}}, {4, {-5, 30}},
-                          {5, {4, 9}},       {6, {-11, -3}},    {2, {1, 0}},       {0, {0, 0.5f}}, {6, {20, 20}}};
+    const Step steps[] = {{0, {0.2f, 0.1f}}, {1, {0.9f, 0.7f}}, {2, {0.3f, 0.8f}}, {3, {12, -7}},
+                          {4, {-5, 30}},     {5, {4, 9}},       {6, {-11, -3}},    {2, {1, 0}},
+                          {0, {0, 0.5f}},    {6, {20, 20}}};
     for (const Step& s : steps)
     {
         switch (s.what)
         {
-        case 0: m_child->SetAnchorMin(s.value); break;
-        case 1: m_child->SetAnchorMax(s.value); break;
-        case 2: m_child->SetPivot(s.value); break;
-        case 3: m_child->SetAnchoredPosition(s.value); break;
-        case 4: m_child->SetSizeDelta(s.value); break;
-        case 5: m_child->SetOffsetMin(s.value); break;
-        case 6: m_child->SetOffsetMax(s.value); break;
+            case 0:
+                m_child->SetAnchorMin(s.value);
+                break;
+            case 1:
+                m_child->SetAnchorMax(s.value);
+                break;
+            case 2:
+                m_child->SetPivot(s.value);
+                break;
+            case 3:
+                m_child->SetAnchoredPosition(s.value);
+                break;
+            case 4:
+                m_child->SetSizeDelta(s.value);
+                break;
+            case 5:
+                m_child->SetOffsetMin(s.value);
+                break;
+            case 6:
+                m_child->SetOffsetMax(s.value);
+                break;
         }
         const Vector2 ap = m_child->AnchoredPosition();
         const Vector2 sd = m_child->SizeDelta();

@@ -74,8 +74,9 @@ TEST_F(QuarnUIUtilityTest, CreateUIObjsOfAnObjectWithoutTemplateLogsAndMakesNoth
 {
     RowUnit* handMade = GetScene().CreateObject("HandMade")->AddComponent<RowUnit>();
     EXPECT_TRUE(QuarnUIUtility::CreateUIObjs<RowUnit>(nullptr, handMade, 2).empty());
-    EXPECT_TRUE(m_log.Has(LogLevel::Error,
-                          "[QuarnGameUtility] - \"HandMade\" was not made from a template and cannot be copied."));
+    EXPECT_TRUE(
+        m_log.Has(LogLevel::Error,
+                  "[QuarnGameUtility] - \"HandMade\" was not made from a template and cannot be copied."));
     EXPECT_TRUE(QuarnUIUtility::CreateUIObjs<RowUnit>(nullptr, nullptr, 2).empty());
 }
 
@@ -88,7 +89,8 @@ TEST_F(QuarnUIUtilityTest, FitScreenKeepsTheScreenAspectAtAWidthOf1280)
 
     SceneObject* plain = GetScene().CreateObject("Plain");
     SceneObjectUIUtils::FitScreen(*plain);
-    EXPECT_TRUE(m_log.Has(LogLevel::Error, "[SceneObjectUtils] - FitScreen: \"Plain\" has no rect transform."));
+    EXPECT_TRUE(
+        m_log.Has(LogLevel::Error, "[SceneObjectUtils] - FitScreen: \"Plain\" has no rect transform."));
 }
 
 TEST_F(QuarnUIUtilityTest, InputToWorldPositionCentresAndRoundsHalvesToEven)
@@ -100,7 +102,7 @@ TEST_F(QuarnUIUtilityTest, InputToWorldPositionCentresAndRoundsHalvesToEven)
         Vector2 expectedPixels;  // offset from the centre after rounding
     };
     const Case cases[] = {
-        {1080, {540, 960}, {0, 0}},   {720, {720, 640}, {360, 0}}, {1080, {542.5f, 962.5f}, {2, 2}},
+        {1080, {540, 960}, {0, 0}},        {720, {720, 640}, {360, 0}},    {1080, {542.5f, 962.5f}, {2, 2}},
         {1080, {543.5f, 957.5f}, {4, -2}}, {1080, {537.5f, 960}, {-2, 0}},
     };
     for (const Case& c : cases)

@@ -37,7 +37,8 @@ TEST_F(UIEventTriggerTest, RelaysTheSevenEventsWithTheObjectAndPointerPositions)
 {
     UIEventTrigger* trigger = UIEventTrigger::Get(*m_target);
     std::vector<std::string> log;
-    auto named = [&](const char* what) { return [&log, what](SceneObject* go) { log.push_back(go->GetName() + ":" + what); }; };
+    auto named = [&](const char* what)
+    { return [&log, what](SceneObject* go) { log.push_back(go->GetName() + ":" + what); }; };
     trigger->onEnter += named("enter");
     trigger->onExit += named("exit");
     trigger->onClick += named("click");
@@ -57,7 +58,8 @@ TEST_F(UIEventTriggerTest, RelaysTheSevenEventsWithTheObjectAndPointerPositions)
 
     EXPECT_EQ(down, Vector2(530, 950));
     EXPECT_EQ(up, Vector2(550, 970));
-    EXPECT_EQ(log, (std::vector<std::string>{"Target:enter", "Target:select", "Target:click", "Target:exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Target:enter", "Target:select", "Target:click", "Target:exit"}));
     EXPECT_GE(updates, 3);
 }
 
@@ -65,8 +67,8 @@ TEST_F(UIEventTriggerTest, BaseEntriesRunOnlyForTheEventsItDoesNotRelay)
 {
     UIEventTrigger* trigger = UIEventTrigger::Get(*m_target);
     std::vector<EventTriggerType> raised;
-    for (EventTriggerType t : {EventTriggerType::PointerClick, EventTriggerType::PointerDown, EventTriggerType::Select,
-                               EventTriggerType::Deselect})
+    for (EventTriggerType t : {EventTriggerType::PointerClick, EventTriggerType::PointerDown,
+                               EventTriggerType::Select, EventTriggerType::Deselect})
         trigger->AddTrigger(t, [&raised, t](BaseEventData&) { raised.push_back(t); });
 
     // Empty relay fields do nothing; the base entry for deselect still runs.

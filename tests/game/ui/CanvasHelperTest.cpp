@@ -21,7 +21,8 @@ protected:
     CanvasHelperTest() { CanvasHelper::ResetSharedState(); }
     ~CanvasHelperTest() override { CanvasHelper::ResetSharedState(); }
 
-    CanvasHelper* MakeHelper(const char* name, Vector2 resolution, bool safeArea = true, Camera* camera = nullptr)
+    CanvasHelper* MakeHelper(const char* name, Vector2 resolution, bool safeArea = true,
+                             Camera* camera = nullptr)
     {
         Scene::BuildScope scope(GetScene());
         SceneObject* obj = GetScene().CreateObject(name);
@@ -110,7 +111,8 @@ TEST_F(CanvasHelperTest, TheSafeAreaChildIsAnchoredToTheScreensSafeArea)
         ExpectVec(helper->safeAreaTransform->AnchorMax(), c.max);
         // Only the anchors move.
         ExpectVec(helper->safeAreaTransform->SizeDelta(), {0, 0});
-        ExpectVec(CanvasHelper::SafeAreaSize(), {c.set ? c.safe.width : 1080, c.set ? c.safe.height : 1920}, 1e-3f);
+        ExpectVec(CanvasHelper::SafeAreaSize(), {c.set ? c.safe.width : 1080, c.set ? c.safe.height : 1920},
+                  1e-3f);
         GetScene().DestroyImmediate(&helper->GetSceneObject());
     }
 }
@@ -181,7 +183,8 @@ TEST_F(CanvasHelperTest, WhenTheWatchingHelperGoesTheNextOneTakesOver)
 TEST_F(CanvasHelperTest, CanvasSizeIsTheFirstCanvasInUIUnitsAndNeedsAHelper)
 {
     EXPECT_EQ(CanvasHelper::CanvasSize(), Vector2(0, 0));
-    EXPECT_TRUE(m_log.Has(LogLevel::Error, "[CanvasHelper] - CanvasSize() needs a live canvas helper; there is none."));
+    EXPECT_TRUE(m_log.Has(LogLevel::Error,
+                          "[CanvasHelper] - CanvasSize() needs a live canvas helper; there is none."));
 
     MakeHelper("Canvas", {540, 960}, false);
     ExpectVec(CanvasHelper::CanvasSize(), {540, 960}, 1e-3f);

@@ -59,7 +59,10 @@ protected:
         EXPECT_EQ(m_plain->GetColor(), kBlue);
         EXPECT_EQ(m_asleep->GetColor(), kRed);
     }
-    bool EffectOn(Image& image) { return image.GetSceneObject().GetComponent<GrayscaleEffect>()->IsEnabled(); }
+    bool EffectOn(Image& image)
+    {
+        return image.GetSceneObject().GetComponent<GrayscaleEffect>()->IsEnabled();
+    }
 
     Image* m_root;
     Image* m_sepia;

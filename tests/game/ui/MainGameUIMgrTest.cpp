@@ -49,8 +49,8 @@ void RegisterTemplates()
     };
     Resources::RegisterTemplate("UI/TestA", window("TestA"));
     Resources::RegisterTemplate("UI/TestB", window("TestB"));
-    Resources::RegisterTemplate("UI/NoWindow",
-                                [](Scene& scene) { return &RectTransform::Create(scene, "NoWindow")->GetSceneObject(); });
+    Resources::RegisterTemplate("UI/NoWindow", [](Scene& scene)
+                                { return &RectTransform::Create(scene, "NoWindow")->GetSceneObject(); });
 }
 
 class MainGameUIMgrTest : public SnowTest::UITest
@@ -73,8 +73,7 @@ protected:
         std::vector<RectMask*> masks;
         obj.GetComponentsInChildren(masks, true);
         ASSERT_EQ(masks.size(), 2u);
-        for (RectMask* m : masks)
-            EXPECT_EQ(m->IsEnabled(), !hidden);
+        for (RectMask* m : masks) EXPECT_EQ(m->IsEnabled(), !hidden);
         EXPECT_EQ(obj.GetComponentInChildren<ScrollRect>(true)->IsEnabled(), !hidden);
         // Children keep their own layer; only the root moves.
         EXPECT_EQ(obj.GetTransform().Find("View")->GetSceneObject().GetLayer(), Layers::NameToLayer("UI"));
@@ -122,7 +121,12 @@ TEST_F(MainGameUIMgrTest, AHiddenWindowIsNeitherDrawnNorHit)
     TestWindow* w = m_mgr->ShowUI<TestWindow>("TestA");
     EXPECT_EQ(m_canvas->BuildDrawList().size(), 1u);
     std::vector<RaycastResult> hits;
-    const Rect r = w->GetSceneObject().GetTransform().Find("View")->GetSceneObject().GetComponent<RectTransform>()->WorldRect();
+    const Rect r = w->GetSceneObject()
+                       .GetTransform()
+                       .Find("View")
+                       ->GetSceneObject()
+                       .GetComponent<RectTransform>()
+                       ->WorldRect();
     const Vector2 inside(r.x + r.width / 2, r.y + r.height / 2);
     EventSystem::Current().RaycastAll(inside, hits);
     EXPECT_EQ(hits.size(), 1u);
@@ -155,13 +159,13 @@ TEST_F(MainGameUIMgrTest, ATemplateWithoutAWindowIsReportedAndLeavesNothingBehin
 
     EXPECT_EQ(m_mgr->ShowUI<UIWindow>("Missing"), nullptr);
     EXPECT_TRUE(
-        m_log.Has(LogLevel::Error, "[MainGameUIMgr] - No window template \"UI/Missing\"; \"Missing\" cannot be shown."));
+        m_log.Has(LogLevel::Error,
+                  "[MainGameUIMgr] - No window template \"UI/Missing\"; \"Missing\" cannot be shown."));
 
     RunFrames(1);
     std::vector<SceneObject*> roots;
     GetScene().GetRootObjects(roots);
-    for (SceneObject* r : roots)
-        EXPECT_NE(r->GetName(), "NoWindow");
+    for (SceneObject* r : roots) EXPECT_NE(r->GetName(), "NoWindow");
 }
 
 TEST_F(MainGameUIMgrTest, TheManagerIsFoundAsTheScenesSingleton)
