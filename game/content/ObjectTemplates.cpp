@@ -70,12 +70,12 @@ void RegisterObjectTemplates()
     const int player = Snow::Layers::NameToLayer("Player");
     const int rescue = Snow::Layers::NameToLayer("RescuePlayer");
     const int obstacle = Snow::Layers::NameToLayer("Obstacle");
-    if (player >= 0)
-        Snow::Physics::IgnoreLayerCollision(player, player);
-    if (rescue >= 0)
-    {
-        Snow::Physics::IgnoreLayerCollision(rescue, rescue);
-        if (obstacle >= 0)
-            Snow::Physics::IgnoreLayerCollision(rescue, obstacle);
-    }
+    const int ground = Snow::Layers::NameToLayer("Ground");
+    // The ground is found by the avatars' own sphere test, never by their triggers.
+    for (int other : {player, ground})
+        if (player >= 0 && other >= 0)
+            Snow::Physics::IgnoreLayerCollision(player, other);
+    for (int other : {rescue, obstacle, ground})
+        if (rescue >= 0 && other >= 0)
+            Snow::Physics::IgnoreLayerCollision(rescue, other);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Transform.h"
 
-void FollowTarget::OnCreate()
+void FollowTarget::OnStart()
 {
     if (target)
         offset = GetTransform().Position() - target->Position();

@@ -19,6 +19,6 @@ public:
     Snow::Vector3 offset{0.0f};
 
 protected:
-    void OnCreate() override;
+    void OnStart() override;
     void Tick(float dt) override;
 };

@@ -1,0 +1,121 @@
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/objects/Animal.h"
+#include "tests/game/crowd/CrowdWorld.h"
+
+namespace SnowTest
+{
+namespace
+{
+using AvatarContactsTest = CrowdWorld;
+
+bool KnockedOut(const Avatar* a)
+{
+    for (size_t i = 0; i < a->m_levelTeamRigids.size(); ++i)
+        if (a->m_levelTeamRigids[i]->IsKinematic() || !a->m_levelTeamColliders[i]->IsEnabled())
+            return false;
+    return !a->m_levelTeamRigids.empty();
+}
+
+bool Intact(const Avatar* a)
+{
+    for (size_t i = 0; i < a->m_levelTeamRigids.size(); ++i)
+        if (!a->m_levelTeamRigids[i]->IsKinematic() || a->m_levelTeamColliders[i]->IsEnabled())
+            return false;
+    return true;
+}
+
+TEST_F(AvatarContactsTest, ACrowdAvatarPicksUpAWaitingSkierWhoThenMovesWithTheCrowd)
+{
+    StartPlay();
+    Avatar* rescue = AddRescue({0.0f, 0.0f, 4.0f});
+    const Snow::Vector3 waitingAt = rescue->GetTransform().Position();
+    RunSeconds(0.5f);
+    ASSERT_TRUE(rescue->IsInCrowd());
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 2);
+    EXPECT_TRUE(rescue->Model()->m_saveEffect->ActiveSelf());
+    EXPECT_TRUE(rescue->Model()->GetSceneObject().CompareTag(Consts::Tag::Player));
+    EXPECT_GT(rescue->GetTransform().Position().z, waitingAt.z) << "it moves with the crowd";
+    EXPECT_EQ(m_cam->GetTarget(), &Leader()->GetTransform()) << "joining never moves the camera";
+}
+
+TEST_F(AvatarContactsTest, TheLastAvatarHittingATreeInPlayFailsTheRunAndIsKnockedOut)
+{
+    StartPlay();
+    EventCounter events;
+    Place<Snow::Component>(Consts::Resource::TreeRoot, {0.0f, 0.0f, 5.0f});
+    RunSeconds(0.6f);
+    EXPECT_EQ(m_mgr->State(), GameState::Failed);
+    EXPECT_FALSE(Leader()->IsInCrowd());
+    EXPECT_TRUE(KnockedOut(Leader()));
+    EXPECT_EQ(events.leaves, 1);
+    const Snow::Vector3 hitAt = Leader()->GetTransform().Position();
+    RunSeconds(0.5f);
+    EXPECT_EQ(Leader()->GetTransform().Position(), hitAt) << "a knocked-out avatar is no longer moved";
+}
+
+TEST_F(AvatarContactsTest, AfterTheFinishTheLastAvatarEndsTheLevelWhereItFalls)
+{
+    m_mgr->ChangeState(GameState::Finish);
+    Place<Snow::Component>(Consts::Resource::TreeRoot, {0.0f, 0.0f, 5.0f});
+    Avatar* other = AddCrowdAvatar({3.0f, 0.0f, 0.0f});
+    RunSeconds(0.6f);
+    EXPECT_EQ(m_mgr->State(), GameState::Finish) << "another avatar is still on its way";
+    EXPECT_TRUE(KnockedOut(Leader()));
+    EXPECT_TRUE(other->IsInCrowd());
+
+    Place<Snow::Component>(Consts::Resource::TreeRoot, other->GetTransform().Position() + Snow::Vector3(0, 0, 3));
+    RunSeconds(0.5f);
+    EXPECT_EQ(m_mgr->State(), GameState::BonusFinish);
+    EXPECT_TRUE(Intact(other)) << "the winner is not knocked out";
+    EXPECT_FALSE(other->m_skiBoard->ActiveSelf()) << "it plays Win";
+}
+
+TEST_F(AvatarContactsTest, AnAnimalStopsChasingAfterItKnocksAnAvatarOut)
+{
+    StartPlay();
+    AddCrowdAvatar({3.5f, 0.0f, 0.0f});
+    Animal* animal = Place<Animal>(Consts::Resource::Animal, {0.0f, 0.0f, 8.0f});
+    RunSeconds(1.0f);
+    EXPECT_TRUE(animal->HasHitPlayer());
+    EXPECT_EQ(animal->CurrentState(), AnimalState::Idle);
+    EXPECT_EQ(animal->AnimState(), AnimalAnimState::Hit);
+    EXPECT_TRUE(KnockedOut(Leader()));
+    EXPECT_EQ(m_mgr->State(), GameState::Play);
+}
+
+TEST_F(AvatarContactsTest, AWaitingSkierIgnoresObstaclesAndAvatarsIgnoreEachOther)
+{
+    StartPlay();
+    Avatar* rescue = AddRescue({6.0f, 0.0f, 4.0f});
+    Place<Snow::Component>(Consts::Resource::TreeRoot, {6.0f, 0.0f, 4.2f});
+    Avatar* mate = AddCrowdAvatar({0.1f, 0.0f, 0.1f});
+    RunSeconds(0.3f);
+    EXPECT_TRUE(Intact(rescue));
+    EXPECT_TRUE(rescue->Model()->GetSceneObject().CompareTag(Consts::Tag::RescuePlayer));
+    EXPECT_TRUE(mate->IsInCrowd());
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 2);
+}
+
+TEST_F(AvatarContactsTest, TheLevelResetPutsTheBodyPartsBack)
+{
+    Avatar* a = Leader();
+    // A skier straight from its template has its parts at the placement the reset must restore.
+    const Avatar* fresh = GetScene().Instantiate(std::string(Consts::Resource::Human))->GetComponent<Avatar>();
+    std::vector<Snow::Vector3> rest;
+    for (const Snow::Collider* c : fresh->m_levelTeamColliders)
+        rest.push_back(c->GetTransform().LocalPosition());
+    StartPlay();
+    Place<Snow::Component>(Consts::Resource::TreeRoot, {0.0f, 0.0f, 4.0f});
+    RunSeconds(1.5f);
+    ASSERT_TRUE(KnockedOut(a));
+    Pools().RecoverAllPools();
+    EXPECT_TRUE(Intact(a));
+    for (size_t i = 0; i < rest.size(); ++i)
+        EXPECT_NEAR(glm::length(a->m_levelTeamColliders[i]->GetTransform().LocalPosition() - rest[i]), 0.0f, 1e-5f);
+    EXPECT_TRUE(a->Model()->GetSceneObject().CompareTag(Consts::Tag::RescuePlayer));
+    EXPECT_FALSE(a->Model()->m_saveEffect->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace SnowTest

@@ -1,0 +1,188 @@
+#include "tests/game/crowd/CrowdWorld.h"
+
+#include <cmath>
+
+namespace SnowTest
+{
+namespace
+{
+class PlayerControllerTest : public CrowdWorld
+{
+protected:
+    PlayerControllerTest() : CrowdWorld(1000) {}
+};
+
+TEST_F(PlayerControllerTest, HalfWidthIsThirtyPercentOfTheScreen)
+{
+    EXPECT_FLOAT_EQ(m_ctrl->ScreenHalfWidth(), 300.0f);
+}
+
+TEST_F(PlayerControllerTest, SteeringValueIsTheDragFromThePressPoint)
+{
+    StartPlay();
+    Hold(500.0f);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(m_ctrl->LastInputValue(), 0.0f) << "the frame of the press steers straight";
+
+    struct Case
+    {
+        float x;
+        float value;
+    };
+    for (const Case c : {Case{650, -0.5f}, Case{800, -1.0f}, Case{950, -1.0f}, Case{200, 1.0f}, Case{20, 1.0f},
+                         Case{350, 0.5f}, Case{500, 0.0f}})
+    {
+        Hold(c.x);
+        RunFrames(1);
+        EXPECT_NEAR(m_ctrl->LastInputValue(), c.value, 1e-5f) << "pointer at " << c.x;
+        EXPECT_NEAR(Leader()->InputValue(), c.value, 1e-5f);
+    }
+
+    Hold(800.0f);
+    RunFrames(1);
+    Release();
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(m_ctrl->LastInputValue(), 0.0f) << "released: straight on in the same frame";
+    EXPECT_NEAR(Leader()->GetTransform().Forward().x, 0.0f, 1e-5f);
+}
+
+TEST_F(PlayerControllerTest, APressBeforePlayMovesTheReferenceButNoAvatar)
+{
+    const Snow::Vector3 start = Leader()->GetTransform().Position();
+    Hold(300.0f);
+    RunFrames(10);
+    EXPECT_EQ(Leader()->GetTransform().Position(), start) << "no avatar moves in Init";
+
+    StartPlay();
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(m_ctrl->LastInputValue(), 0.0f) << "the press made in Init is the reference";
+    Hold(450.0f);
+    RunFrames(1);
+    EXPECT_NEAR(m_ctrl->LastInputValue(), -0.5f, 1e-5f);
+}
+
+TEST_F(PlayerControllerTest, TheCrowdStandsStillInFailedAndBonusFinish)
+{
+    StartPlay();
+    for (GameState state : {GameState::BonusFinish, GameState::Failed})
+    {
+        m_mgr->ChangeState(state);
+        Hold(500.0f);
+        RunFrames(1);
+        Hold(900.0f);
+        const Snow::Vector3 before = Leader()->GetTransform().Position();
+        RunFrames(20);
+        EXPECT_EQ(Leader()->GetTransform().Position(), before) << ToString(state);
+        Release();
+        RunFrames(1);
+    }
+}
+
+TEST_F(PlayerControllerTest, EveryAvatarTurnsAndMovesInParallel)
+{
+    std::vector<Avatar*> crowd{LeaderAt({0.0f, 0.0f, 2.0f})};
+    for (const Snow::Vector3 p : {Snow::Vector3(-1.0f, 0.0f, 1.0f), Snow::Vector3(1.5f, 0.0f, 0.5f),
+                                  Snow::Vector3(0.5f, 0.0f, 3.0f)})
+        crowd.push_back(AddCrowdAvatar(p));
+    ASSERT_EQ(m_ctrl->GetAvatarCount(), 4);
+    StartPlay();
+    Hold(500.0f);
+    RunFrames(1);
+    std::vector<Snow::Vector3> start;
+    for (Avatar* a : crowd)
+        start.push_back(a->GetTransform().Position());
+    Hold(350.0f);  // +0.5: a heading of 25 degrees
+    RunFrames(30);
+
+    const Snow::Vector3 step = crowd[0]->GetTransform().Position() - start[0];
+    const float speed = m_ctrl->GetPlayerSpeed();
+    const float dist = glm::length(step);
+    EXPECT_NEAR(dist, speed * 30.0f / 60.0f, 0.05f);
+    EXPECT_NEAR(std::atan2(step.x, step.z) * Snow::Mathf::Rad2Deg, 25.0f, 0.01f);
+    EXPECT_NEAR(step.y, 0.0f, 1e-5f);
+    for (size_t i = 1; i < crowd.size(); ++i)
+    {
+        const Snow::Vector3 d = crowd[i]->GetTransform().Position() - start[i];
+        EXPECT_NEAR(glm::length(d - step), 0.0f, 1e-3f) << "avatar " << i;
+        EXPECT_NEAR(crowd[i]->GetTransform().EulerAngles().y, 25.0f, 0.01f);
+    }
+
+    Hold(800.0f);  // -1: -50 degrees
+    RunFrames(1);
+    EXPECT_NEAR(crowd[2]->GetTransform().EulerAngles().y, 310.0f, 0.01f);
+}
+
+TEST_F(PlayerControllerTest, JoiningTwiceKeepsOneEntryAndItsFirstLook)
+{
+    Avatar* a = AddRescue({2.0f, 0.0f, 5.0f});
+    m_ctrl->AddAvatars(a, false);
+    m_ctrl->AddAvatars(a, true);
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 2);
+    EXPECT_FALSE(a->Model()->m_saveEffect->ActiveSelf()) << "the second add changes nothing";
+    EXPECT_TRUE(a->Model()->GetSceneObject().CompareTag(Consts::Tag::Player));
+    EXPECT_EQ(a->Model()->GetSceneObject().GetLayer(), Snow::Layers::NameToLayer("Player"));
+    EXPECT_FLOAT_EQ(a->Speed(), m_ctrl->GetPlayerSpeed());
+    EXPECT_TRUE(a->m_skiBoard->ActiveSelf());
+    EXPECT_FALSE(a->m_helpTxt->ActiveSelf());
+    m_ctrl->AddAvatars(nullptr, true);
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 2);
+}
+
+TEST_F(PlayerControllerTest, TheCameraGoesToTheFrontMostAvatarAndTiesKeepTheEarlierOne)
+{
+    StartPlay();
+    Avatar* target = LeaderAt({0.0f, 0.0f, 40.0f});
+    Avatar* a12 = AddCrowdAvatar({1.0f, 0.0f, 12.0f});
+    Avatar* a30 = AddCrowdAvatar({-1.0f, 0.0f, 30.0f});
+    AddCrowdAvatar({2.0f, 0.0f, 30.0f});
+    EventCounter events;
+
+    m_ctrl->RemoveAvatar(a12);
+    EXPECT_EQ(m_cam->GetTarget(), &target->GetTransform()) << "not the target: only the list changes";
+    EXPECT_EQ(events.leaves, 1);
+
+    m_ctrl->RemoveAvatar(target);
+    EXPECT_EQ(m_cam->GetTarget(), &a30->GetTransform());
+    EXPECT_EQ(m_mgr->State(), GameState::Play);
+    EXPECT_EQ(events.leaves, 2);
+
+    m_ctrl->RemoveAvatar(target);
+    EXPECT_EQ(events.leaves, 2) << "an avatar not in the crowd sends nothing";
+}
+
+TEST_F(PlayerControllerTest, LosingTheTargetWithNobodyAheadOfTheStartFails)
+{
+    StartPlay();
+    Avatar* target = LeaderAt({0.0f, 0.0f, 5.0f});
+    AddCrowdAvatar({1.0f, 0.0f, 0.0f});
+    AddCrowdAvatar({-1.0f, 0.0f, -3.0f});
+    m_ctrl->RemoveAvatar(target);
+    EXPECT_EQ(m_mgr->State(), GameState::Failed) << "avatars remain, but none has z > 0";
+    EXPECT_EQ(m_cam->GetTarget(), &target->GetTransform()) << "the camera keeps its old target";
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 2);
+}
+
+TEST_F(PlayerControllerTest, TheLastAvatarLeavingFailsOnlyInPlay)
+{
+    struct Case
+    {
+        GameState state;
+        GameState expected;
+    };
+    for (const Case c : {Case{GameState::Play, GameState::Failed}, Case{GameState::Finish, GameState::Finish}})
+    {
+        if (c.state == GameState::Play)
+            StartPlay();
+        else
+            m_mgr->ChangeState(c.state);
+        Avatar* last = LeaderAt({0.0f, 0.0f, 3.0f});
+        m_ctrl->RemoveAvatar(last);
+        EXPECT_EQ(m_mgr->State(), c.expected) << ToString(c.state);
+        EXPECT_EQ(m_cam->GetTarget(), nullptr);
+        EXPECT_EQ(m_ctrl->GetAvatarCount(), 0);
+        m_ctrl->AddAvatars(last, false);
+    }
+}
+
+}  // namespace
+}  // namespace SnowTest

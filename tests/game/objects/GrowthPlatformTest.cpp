@@ -1,0 +1,143 @@
+#include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
+#include "game/course/PayloadJson.h"
+#include "game/objects/GrowthPlatform.h"
+#include "tests/game/crowd/CrowdWorld.h"
+
+namespace SnowTest
+{
+namespace
+{
+class GrowthPlatformTest : public CrowdWorld
+{
+protected:
+    /// The leader and `n - 1` more in rows of five, 0.5 apart, just behind z = 0.
+    std::vector<Avatar*> Crowd(int n, bool column = false)
+    {
+        if (column)
+        {
+            // Single file, so that no two avatars leave a gate in the same physics step.
+            std::vector<Avatar*> line{LeaderAt({0.0f, 0.0f, 0.0f})};
+            for (int i = 1; i < n; ++i)
+                line.push_back(AddCrowdAvatar({0.2f * static_cast<float>(i % 3) - 0.2f, 0.0f,
+                                               -0.6f * static_cast<float>(i)}));
+            return line;
+        }
+        std::vector<Avatar*> crowd{LeaderAt({0.0f, 0.0f, 0.0f})};
+        for (int i = 1; i < n; ++i)
+            crowd.push_back(AddCrowdAvatar(
+                {-1.0f + 0.5f * static_cast<float>(i % 5), 0.0f, -0.5f * static_cast<float>(i / 5)}));
+        return crowd;
+    }
+
+    GrowthPlatform* Gate(const std::string& payload, float z = 5.0f)
+    {
+        auto* gate = Place<GrowthPlatform>(Consts::Resource::GrowthPlatform, {0.0f, 0.0f, z});
+        gate->Init(payload);
+        return gate;
+    }
+};
+
+TEST_F(GrowthPlatformTest, TenThroughTimesThreeBecomeThirty)
+{
+    StartPlay();
+    const std::vector<Avatar*> crowd = Crowd(10);
+    GrowthPlatform* gate = Gate(R"({"Type":0,"Num":3})");
+    EXPECT_EQ(gate->m_growthTxt->Text(), "x3");
+    RunSeconds(1.2f);
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 30);
+    EXPECT_EQ(gate->m_growthTxt->Text(), "x3");
+    EXPECT_EQ(gate->CurrentNum(), 3);
+    // Each newcomer stands on the ground one right-step beside an avatar that passed, half a unit ahead.
+    Avatar* spawned = m_ctrl->Avatars()[10];
+    EXPECT_FLOAT_EQ(spawned->GetTransform().Position().y, 0.0f);
+    EXPECT_TRUE(spawned->Model()->m_saveEffect->ActiveSelf());
+}
+
+TEST_F(GrowthPlatformTest, TenThroughPlusFourBecomeFourteenAndTheLabelCountsDown)
+{
+    StartPlay();
+    Crowd(10, true);
+    GrowthPlatform* gate = Gate(R"({"Type":1,"Num":4})");
+    std::vector<std::string> labels{gate->m_growthTxt->Text()};
+    for (int f = 0; f < 80; ++f)
+    {
+        RunFrames(1);
+        if (gate->m_growthTxt->Text() != labels.back())
+            labels.push_back(gate->m_growthTxt->Text());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"+4", "+3", "+2", "+1", "+0"}));
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 14);
+    EXPECT_EQ(gate->PackData(), R"({"Type":1,"Num":4})") << "the configured number, not the live one";
+
+    const Snow::Vector3 rest = gate->m_modelRoot->LocalScale();
+    gate->OnTriggerEnter(*Leader()->Model()->GetSceneObject().GetComponent<Snow::Collider>());
+    RunFrames(3);
+    EXPECT_EQ(gate->m_modelRoot->LocalScale(), rest) << "a spent gate no longer punches";
+}
+
+TEST_F(GrowthPlatformTest, ThreeThroughMinusFiveFailTheRun)
+{
+    StartPlay();
+    const std::vector<Avatar*> crowd = Crowd(3);
+    GrowthPlatform* gate = Gate(R"({"Type":2,"Num":5})");
+    EventCounter events;
+    RunSeconds(1.0f);
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 0);
+    EXPECT_EQ(gate->CurrentNum(), 2);
+    EXPECT_EQ(gate->m_growthTxt->Text(), "-2");
+    EXPECT_EQ(m_mgr->State(), GameState::Failed);
+    EXPECT_EQ(events.leaves, 3);
+    for (Avatar* a : crowd)
+        EXPECT_FALSE(a->GetSceneObject().ActiveSelf()) << "used up: back in the pool";
+    EXPECT_EQ(InUse(Consts::Resource::HumanDisappearEffect), 3);
+    RunSeconds(1.0f);
+    EXPECT_EQ(InUse(Consts::Resource::HumanDisappearEffect), 0) << "effects switch themselves off";
+}
+
+TEST_F(GrowthPlatformTest, ASubtractingGateThatTakesTheLastAvatarAfterTheFinishEndsTheLevel)
+{
+    m_mgr->ChangeState(GameState::Finish);
+    Crowd(2);
+    Gate(R"({"Type":2,"Num":5})");
+    RunSeconds(1.0f);
+    EXPECT_EQ(m_mgr->State(), GameState::BonusFinish);
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 0);
+}
+
+TEST_F(GrowthPlatformTest, MultiplyingByOneOrZeroAddsNobody)
+{
+    struct Case
+    {
+        const char* payload;
+        bool punches;
+    };
+    StartPlay();
+    Avatar* a = Leader();
+    Snow::Collider& body = *a->Model()->GetSceneObject().GetComponent<Snow::Collider>();
+    for (const Case c : {Case{R"({"Type":0,"Num":1})", true}, Case{R"({"Type":0,"Num":0})", false}})
+    {
+        GrowthPlatform* gate = Gate(c.payload, 50.0f);
+        gate->OnTriggerEnter(body);
+        RunFrames(3);
+        EXPECT_EQ(gate->m_modelRoot->LocalScale().x > 1.0f, c.punches) << c.payload;
+        gate->OnTriggerExit(body);
+        EXPECT_EQ(m_ctrl->GetAvatarCount(), 1) << c.payload;
+    }
+}
+
+TEST_F(GrowthPlatformTest, WaitingSkiersAndUnsetGatesChangeNothing)
+{
+    StartPlay();
+    Avatar* rescue = AddRescue({5.0f, 0.0f, 20.0f});
+    Snow::Collider& body = *rescue->Model()->GetSceneObject().GetComponent<Snow::Collider>();
+    GrowthPlatform* gate = Gate(R"({"Type":1,"Num":3})", 50.0f);
+    gate->OnTriggerEnter(body);
+    gate->OnTriggerExit(body);
+    EXPECT_EQ(gate->CurrentNum(), 3);
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 1);
+    EXPECT_THROW(gate->Init(R"({"Type":7,"Num":3})"), PatternFormatError);
+}
+
+}  // namespace
+}  // namespace SnowTest
