@@ -70,6 +70,7 @@ struct CameraPass
     Color clear;
     bool clearColor = true;
     bool orthographic = true;
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
     std::vector<DrawItem> items;
 };
 

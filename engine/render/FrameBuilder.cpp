@@ -130,6 +130,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
     m_camForward = pass.forward;
     m_camPosition = pass.position;
     m_cullingMask = camera.CullingMask();
+    pass.cullingMask = m_cullingMask;
 
     const Matrix4 vp = pass.projection * pass.view;
     for (int i = 0; i < 3; ++i)
@@ -293,7 +294,7 @@ void FrameBuilder::AppendBlobShadows(const RenderSettings& settings, FrameData& 
                               {b.position.x + r, y, b.position.z - r},
                               {b.position.x + r, y, b.position.z + r},
                               {b.position.x - r, y, b.position.z + r}};
-        PushQuad(frame, q, uv, Color32::From(c), {0, 1, 0});
+        PushQuad(frame, q, uv, Color32::From(c), Vector3(0.0f));
     }
     DrawItem item = StreamItem(m_blobMaterial.get(), nullptr, first, static_cast<int>(frame.indices.size()) - first);
     item.depthWrite = false;
@@ -353,7 +354,7 @@ void FrameBuilder::AppendSprites(RenderWorld& world, FrameData& frame, CameraPas
             std::swap(uv.x, uv.z);
         if (s.FlipY())
             std::swap(uv.y, uv.w);
-        PushQuad(frame, q, uv, Color32::From(s.GetColor()), -m_camForward);
+        PushQuad(frame, q, uv, Color32::From(s.GetColor()), Vector3(0.0f));
     }
     flush();
 }
@@ -422,7 +423,7 @@ void FrameBuilder::AppendParticles(RenderWorld& world, FrameData& frame, CameraP
                 right = r2;
             }
             const Vector3 q[4] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
-            PushQuad(frame, q, uv, Color32::From(c), -m_camForward);
+            PushQuad(frame, q, uv, Color32::From(c), Vector3(0.0f));
         }
     }
     flush();

@@ -67,6 +67,18 @@ vec3 ApplyFog(vec3 rgb)
     return mix(rgb, uFogColor.rgb, f);
 }
 
+// UI colour treatments: normal.y picks grey, sepia or negative, normal.z is the strength.
+vec3 ApplyEffect(vec3 rgb)
+{
+    int mode = int(vRawNormal.y + 0.5);
+    float f = vRawNormal.z;
+    if (mode == 0 || f <= 0.0)
+        return rgb;
+    float lum = dot(rgb, vec3(0.299, 0.587, 0.114));
+    vec3 target = mode == 1 ? vec3(lum) : mode == 2 ? vec3(lum) * vec3(1.07, 0.87, 0.62) : vec3(1.0) - rgb;
+    return mix(rgb, target, f);
+}
+
 void main()
 {
     vec4 c;
@@ -83,10 +95,10 @@ void main()
 #elif defined(UNLIT)
     c = uColor * vColor;
 #elif defined(SPRITE)
-    c = texture(uTexture, vUV) * uColor * vColor;
-    float grey = vRawNormal.z;
-    if (grey > 0.0)
-        c.rgb = mix(c.rgb, vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), grey);
+    vec4 t = texture(uTexture, vUV);
+    // normal.x set: a silhouette in the vertex colour (shadows and outlines of images).
+    c = (vRawNormal.x > 0.5 ? vec4(1.0, 1.0, 1.0, t.a) : t) * uColor * vColor;
+    c.rgb = ApplyEffect(c.rgb);
 #elif defined(TEXT)
     float d = texture(uTexture, vUV).a;
     float w = max(fwidth(d) * 0.75, 0.002);
@@ -95,10 +107,7 @@ void main()
     float outline = smoothstep(edge - w, edge + w, d);
     vec3 rgb = mix(vExtra.rgb, vColor.rgb, face);
     float a = max(face * vColor.a, outline * vExtra.a);
-    float grey = vRawNormal.z;
-    if (grey > 0.0)
-        rgb = mix(rgb, vec3(dot(rgb, vec3(0.299, 0.587, 0.114))), grey);
-    c = vec4(rgb, a) * uColor;
+    c = vec4(ApplyEffect(rgb), a) * uColor;
 #endif
     c.rgb = ApplyFog(c.rgb);
     fragColor = c;

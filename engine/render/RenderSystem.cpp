@@ -8,6 +8,9 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <algorithm>
 
@@ -18,6 +21,7 @@ namespace Snow
 struct RenderFrameState
 {
     FrameBuilder builder;
+    UiPainter ui;
     FrameData frame;
 };
 
@@ -40,13 +44,25 @@ RenderSystem::RenderSystem(Scene& scene)
     {
         m_backend = CreateGlBackend();
         if (m_backend)
+        {
             m_kind = RenderBackendKind::OpenGL;
+            // Drawn runs lay texts out with the real glyphs; headless ones keep the fixed metrics, so their
+            // layout does not depend on which fonts the machine has.
+            if (GlyphAtlas::Shared().Available())
+                TextMetrics::SetMeasurer([](std::string_view text, float fontSize) {
+                    return GlyphAtlas::Shared().MeasureText(text, fontSize);
+                });
+        }
         else
             Log::Error("Renderer: OpenGL 3.3 is not available; nothing will be drawn");
     }
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem()
+{
+    if (m_backend)
+        TextMetrics::ClearMeasurer();
+}
 
 void RenderSystem::Draw()
 {
@@ -58,6 +74,7 @@ void RenderSystem::Draw()
     }
     FrameData& frame = m_frame->frame;
     m_frame->builder.Build(*m_world, m_settings, Screen::Width(), Screen::Height(), frame);
+    m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(), m_frame->builder.TextMaterial().get());
     m_backend->DrawFrame(frame);
     FrameBuilder::Measure(frame, m_stats);
     m_stats.particles = 0;
@@ -95,6 +112,9 @@ bool RenderSystem::RenderCameraToPixels(Camera& camera, const Color& clear, std:
         return false;
     FrameData& frame = m_frame->frame;
     m_frame->builder.Build(*m_world, m_settings, Screen::Width(), Screen::Height(), frame, &camera);
+    m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(), m_frame->builder.TextMaterial().get());
+    // A camera alone shows world-space canvases but not the screen overlay.
+    frame.ui.clear();
     for (int i = 0; i < frame.passCount; ++i)
     {
         frame.passes[static_cast<size_t>(i)].clear = clear;
