@@ -98,8 +98,21 @@ RectTransform& Canvas::GetRectTransform()
     return RectTransform::Of(GetSceneObject());
 }
 
+bool Canvas::IsRootCanvas() const
+{
+    const Transform* parent = GetTransform().GetParent();
+    return !parent || !parent->GetSceneObject().GetComponentInParent<Canvas>();
+}
+
 void Canvas::UpdateScreenRect()
 {
+    if (!IsRootCanvas())
+    {
+        const Canvas* outer = GetTransform().GetParent()->GetSceneObject().GetComponentInParent<Canvas>();
+        m_scaleFactor = outer->ScaleFactor();
+        m_renderMode = outer->GetRenderMode();
+        return;
+    }
     if (!IsScreenSpace())
     {
         m_scaleFactor = 1.0f;
@@ -199,6 +212,9 @@ void Canvas::Walk(Transform& node, WalkState state, int hideLayer)
     for (const auto& c : obj.Components())
     {
         Component* comp = c.get();
+        // A nested canvas draws its own subtree.
+        if (&node != &GetTransform() && comp->IsActiveAndEnabled() && dynamic_cast<Canvas*>(comp))
+            return;
         if (auto* r = dynamic_cast<RectTransform*>(comp))
             rect = r;
         else if (!comp->IsActiveAndEnabled())

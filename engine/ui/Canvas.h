@@ -31,7 +31,8 @@ enum class RenderMode
 /// The root of a UI tree. A screen-space canvas covers the screen: its object is placed at the screen's
 /// centre, scaled by the canvas scale factor (from a `CanvasScaler` on the same object, else 1), and its
 /// rect is the screen size in UI units; so world units below it are screen pixels, origin bottom-left.
-/// Canvases are drawn in increasing sort order (creation order among equals).
+/// A screen-space canvas belongs at the top of the scene or under an object at the origin.
+/// Canvases are drawn in increasing sort order (the order they came alive among equals).
 class Canvas : public Component
 {
 public:
@@ -50,6 +51,9 @@ public:
     /// The screen rectangle the canvas covers, in pixels (the whole screen for screen-space canvases).
     Rect PixelRect() const;
     bool IsScreenSpace() const { return m_renderMode != RenderMode::WorldSpace; }
+    /// Not below another canvas. A nested canvas keeps its own layout (it is an ordinary rect of the
+    /// outer one), takes the outer scale factor and draws its subtree itself, in its own sort order.
+    bool IsRootCanvas() const;
 
     RectTransform& GetRectTransform();
 

@@ -182,3 +182,20 @@ TEST_F(CanvasTest, CanvasesAreListedInSortOrder)
     GetScene().DestroyImmediate(&middle->GetSceneObject());
     EXPECT_EQ(ui.Canvases(), (std::vector<Canvas*>{bottom, top}));
 }
+
+TEST_F(CanvasTest, ANestedCanvasDrawsItsOwnSubtreeWithTheOuterScale)
+{
+    Canvas* outer = MakeCanvas();
+    outer->GetSceneObject().AddComponent<CanvasScaler>()->SetReferenceResolution({540, 960});
+    MakeImage(*outer, "OuterImage", {0, 0}, {10, 10});
+    RectTransform* panel = MakeRect(*outer, "Panel", {50, 0}, {100, 100});
+    Canvas* inner = panel->GetSceneObject().AddComponent<Canvas>();
+    MakeImage(*panel, "InnerImage", {0, 0}, {10, 10});
+
+    EXPECT_FALSE(inner->IsRootCanvas());
+    EXPECT_EQ(DrawnNames(*outer), (std::vector<std::string>{"OuterImage"}));
+    EXPECT_EQ(DrawnNames(*inner), (std::vector<std::string>{"InnerImage"}));
+    EXPECT_FLOAT_EQ(inner->ScaleFactor(), 2.0f);
+    // The nested canvas is laid out as an ordinary rect of the outer one.
+    ExpectRect(inner->BuildDrawList()[0].rect, 630, 950, 20, 20);
+}
