@@ -88,6 +88,7 @@ private:
     float m_height = 2.0f;
     std::uint32_t m_writtenVersion = 0;
     bool m_hasDestination = false;
+    bool m_arrived = false;
     bool m_isStopped = false;
     bool m_updateRotation = true;
     bool m_paramsDirty = true;

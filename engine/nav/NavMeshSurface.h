@@ -8,6 +8,8 @@
 namespace Snow
 {
 
+class NavMeshWorld;
+
 /// Which scene objects a surface collects geometry from.
 enum class NavCollectObjects : std::uint8_t
 {
@@ -77,7 +79,9 @@ protected:
 
 private:
     friend class NavMeshWorld;
+    friend struct NavGeometry;
 
+    NavMeshWorld* m_world = nullptr;
     NavMeshBuildSettings m_settings;
     Vector3 m_areaCenter{0.0f};
     Vector3 m_areaSize{0.0f};

@@ -57,6 +57,12 @@ public:
 
     /// Colliders in the world now.
     int ColliderCount() const { return static_cast<int>(m_live.size()); }
+    /// Appends every collider in the world to `out`, in no particular order.
+    void GetColliders(std::vector<Collider*>& out) const
+    {
+        for (std::uint32_t id : m_live)
+            out.push_back(m_proxies[id].collider);
+    }
     /// Overlapping pairs after the last step.
     int PairCount() const { return static_cast<int>(m_pairs.size()); }
     /// Dynamic (non-kinematic) bodies in the world.
