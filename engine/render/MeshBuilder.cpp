@@ -36,6 +36,12 @@ Vector3 FaceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
     return len > 1e-12f ? n / len : Vector3(0.0f);
 }
 
+// The cross of the diagonals stays well defined when a corner collapses onto the axis.
+Vector3 QuadNormal(const Vector3 (&q)[4]) { return glm::cross(q[2] - q[0], q[3] - q[1]); }
+
+// Trigonometry leaves radii like -4e-8 where the profile meets the axis; such a ring is a point.
+float SnapRadius(float r) { return r < 1e-6f ? 0.0f : r; }
+
 int ClampSegments(int s, int lo) { return std::clamp(s, lo, 64); }
 
 // A profile turned about the y axis: one ring of faces between each pair of profile points.
@@ -138,6 +144,8 @@ void MeshBuilder::AddRing(float radiusBottom, float radiusTop, float y0, float y
                           const Matrix4& m, const Matrix4& /*nm*/)
 {
     const Color col = c.ToColor();
+    radiusBottom = SnapRadius(radiusBottom);
+    radiusTop = SnapRadius(radiusTop);
     // Convex solids: the centre of the ring's axis span tells which way is out.
     const Vector3 axisMid(0.0f, (y0 + y1) * 0.5f, 0.0f);
     for (int i = 0; i < segments; ++i)
@@ -150,10 +158,7 @@ void MeshBuilder::AddRing(float radiusBottom, float radiusTop, float y0, float y
         const Vector3 t1(radiusTop * std::cos(a1), y1, radiusTop * std::sin(a1));
         Vector3 q[4] = {b0, t0, t1, b1};
         const Vector3 centre = (b0 + b1 + t0 + t1) * 0.25f;
-        Vector3 n = FaceNormal(q[0], q[1], q[2]);
-        if (n == Vector3(0.0f))
-            n = FaceNormal(q[0], q[2], q[3]);
-        if (glm::dot(n, centre - axisMid) < 0.0f)
+        if (glm::dot(QuadNormal(q), centre - axisMid) < 0.0f)
             std::swap(q[1], q[3]);
         AddFace(q, m, col);
     }
@@ -237,10 +242,7 @@ void MeshBuilder::AddSphere(float radius, int segments, const Color& color, cons
         {
             Vector3 q[4] = {point(r, s), point(r + 1, s), point(r + 1, s + 1), point(r, s + 1)};
             const Vector3 centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
-            Vector3 n = FaceNormal(q[0], q[1], q[2]);
-            if (n == Vector3(0.0f))
-                n = FaceNormal(q[0], q[2], q[3]);
-            if (glm::dot(n, centre) < 0.0f)
+            if (glm::dot(QuadNormal(q), centre) < 0.0f)
                 std::swap(q[1], q[3]);
             AddFace(q, placement, color);
         }

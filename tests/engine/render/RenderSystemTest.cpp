@@ -1,0 +1,189 @@
+#include "engine/render/Camera.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/UiPainter.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace SnowTest
+{
+
+using namespace Snow;
+
+class RenderSystemTest : public EngineTest
+{
+protected:
+    RenderSystemTest()
+    {
+        MeshBuilder b;
+        b.AddCapsule(0.2f, 1.0f, 8, Color::White());
+        m_body = b.Build();
+        b.Clear();
+        b.AddSphere(0.15f, 8, Color::White());
+        m_head = b.Build();
+        m_ski = std::make_shared<Material>(ShaderKind::Toon, "Ski");
+        m_help = std::make_shared<Material>(ShaderKind::Toon, "Help");
+        GetScene().CreateObject("Camera")->AddComponent<Camera>();
+    }
+
+    SceneObject* Skier()
+    {
+        SceneObject* root = GetScene().CreateObject("Human");
+        for (auto* mesh : {&m_body, &m_head})
+        {
+            SceneObject* part = GetScene().CreateObject("Part", &root->GetTransform());
+            auto* r = part->AddComponent<MeshRenderer>();
+            r->SetMesh(*mesh);
+            r->SetMaterial(m_ski);
+            r->SetCastBlobShadow(mesh == &m_body);
+        }
+        return root;
+    }
+
+    RenderStats Frame()
+    {
+        RunFrames(1);
+        return GetScene().GetSystem<RenderSystem>().Stats();
+    }
+
+    std::shared_ptr<Mesh> m_body, m_head;
+    std::shared_ptr<Material> m_ski, m_help;
+};
+
+TEST_F(RenderSystemTest, HeadlessRunsUseTheNullBackend)
+{
+    EXPECT_EQ(GetScene().GetSystem<RenderSystem>().BackendKind(), RenderBackendKind::Null);
+    std::vector<Color32> px;
+    int w = 0, h = 0;
+    EXPECT_FALSE(GetScene().GetSystem<RenderSystem>().ReadPixels(px, w, h));
+    EXPECT_FALSE(GetScene().GetSystem<RenderSystem>().SaveScreenshot("/tmp/never.png"));
+    EXPECT_EQ(m_log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(RenderSystemTest, DrawCallsDoNotGrowWithTheCrowd)
+{
+    for (int i = 0; i < 30; ++i)
+        Skier();
+    const RenderStats few = Frame();
+    for (int i = 0; i < 270; ++i)
+        Skier();
+    const RenderStats many = Frame();
+    EXPECT_EQ(few.instances, 60);
+    EXPECT_EQ(many.instances, 600);
+    EXPECT_EQ(few.drawCalls, many.drawCalls);
+    EXPECT_EQ(many.drawCalls, 3) << "bodies, heads, blob shadows";
+}
+
+TEST_F(RenderSystemTest, MaterialSwitchAndActivationMoveRenderersBetweenBatches)
+{
+    SceneObject* a = Skier();
+    SceneObject* b = Skier();
+    EXPECT_EQ(Frame().batches, 2);
+    auto* body = a->GetTransform().GetChild(0)->GetSceneObject().GetComponent<MeshRenderer>();
+    body->SetMaterial(m_help);
+    EXPECT_EQ(body->GetMaterial(), m_help);
+    RenderStats s = Frame();
+    EXPECT_EQ(s.batches, 3);
+    EXPECT_EQ(s.instances, 4);
+    body->SetMaterial(m_ski);
+    b->SetActive(false);
+    s = Frame();
+    EXPECT_EQ(s.batches, 2);
+    EXPECT_EQ(s.instances, 2);
+    GetScene().Destroy(a);
+    s = Frame();
+    s = Frame();
+    EXPECT_EQ(s.instances, 0);
+    EXPECT_EQ(s.drawCalls, 0);
+    b->SetActive(true);
+    EXPECT_EQ(Frame().instances, 2);
+}
+
+TEST_F(RenderSystemTest, ShadowColourPropertiesRecolourEveryUser)
+{
+    m_ski->SetColor("_Color", Color::FromBytes(10, 200, 30));
+    m_ski->SetColor("_SColor", Color::FromBytes(5, 100, 15));
+    SceneObject* s = Skier();
+    auto* r = s->GetTransform().GetChild(1)->GetSceneObject().GetComponent<MeshRenderer>();
+    EXPECT_EQ(r->GetMaterial()->GetColor("_Color"), Color::FromBytes(10, 200, 30));
+    EXPECT_EQ(r->GetMaterial()->ShadowColor(), Color::FromBytes(5, 100, 15));
+    EXPECT_EQ(m_ski->GetColor("_Unknown"), Color::White());
+    auto copy = m_ski->Clone();
+    copy->SetColor("_Color", Color::Black());
+    EXPECT_EQ(m_ski->MainColor(), Color::FromBytes(10, 200, 30));
+    EXPECT_NE(copy->Id(), m_ski->Id());
+}
+
+TEST(GlyphAtlas, DecodesUtf8AndReplacesBrokenBytes)
+{
+    struct Case
+    {
+        std::string text;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"x2", U"x2"},
+        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
+        {"\xE2\x82\xAC", U"\u20AC"},
+        {"\xF0\x9F\x8E\xBF", U"\U0001F3BF"},
+        {"a\xC3", U"a\uFFFD"},
+        {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},
+        {"\xFF", U"\uFFFD"},
+    };
+    for (const Case& c : cases)
+    {
+        std::u32string out;
+        for (size_t pos = 0; pos < c.text.size();)
+            out.push_back(GlyphAtlas::NextCodepoint(c.text, pos));
+        EXPECT_EQ(out, c.expected) << c.text;
+    }
+}
+
+TEST(GlyphAtlas, MeasuresLinesAndWidths)
+{
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    const Vector2 one = atlas.MeasureText("Level 1", 40.0f);
+    const Vector2 two = atlas.MeasureText("Level 1\nLevel 1", 40.0f);
+    EXPECT_GT(one.x, 40.0f);
+    EXPECT_FLOAT_EQ(two.x, one.x);
+    EXPECT_NEAR(two.y, 2.0f * one.y, 1e-3f);
+    EXPECT_NEAR(atlas.MeasureText("Level 1", 80.0f).x, 2.0f * one.x, 1e-3f);
+    EXPECT_EQ(atlas.MeasureText("", 40.0f), Vector2(0.0f));
+}
+
+TEST(UiPainter, WrapsWordsThatPassTheRectAndKeepsLineBreaks)
+{
+    std::vector<std::string_view> lines;
+    const float w = GlyphAtlas::Shared().LineWidth("Tap to", 30.0f) + 1.0f;
+    UiPainter::WrapLines("Tap to start the run", 30.0f, w, lines);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Tap to");
+    UiPainter::WrapLines("one\ntwo", 30.0f, 1000.0f, lines);
+    EXPECT_EQ(lines, (std::vector<std::string_view>{"one", "two"}));
+    UiPainter::WrapLines("Unbreakable", 30.0f, 5.0f, lines);
+    EXPECT_EQ(lines, (std::vector<std::string_view>{"Unbreakable"}));
+}
+
+TEST(PngWriter, EncodesImagesAndRefusesWrongSizes)
+{
+    std::vector<Color32> px(4 * 3, Color32{255, 0, 0, 255});
+    const auto png = PngWriter::Encode(4, 3, px, 3);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    EXPECT_EQ(png[2], 'N');
+    EXPECT_EQ(png[3], 'G');
+    EXPECT_TRUE(PngWriter::Encode(5, 3, px).empty());
+    EXPECT_TRUE(PngWriter::Encode(4, 3, px, 2).empty());
+    LogCapture log;
+    EXPECT_FALSE(PngWriter::Write("/nonexistent-dir/x.png", 4, 3, px));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+}  // namespace SnowTest
