@@ -31,7 +31,7 @@ struct NavMeshBuildSettings
     /// Steepest walkable slope. [Units: degrees]
     float agentMaxSlope = 45.0f;
     /// Horizontal voxel size; smaller is finer and slower. [Units: world units]
-    float cellSize = 0.2f;
+    float cellSize = 0.25f;
     /// Vertical voxel size. [Units: world units]
     float cellHeight = 0.1f;
     /// Layers whose colliders are collected. [default every layer]
