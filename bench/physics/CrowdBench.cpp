@@ -49,8 +49,7 @@ struct Crowd
     long Enters() const
     {
         long n = 0;
-        for (const EnterCounter* c : counters)
-            n += c->enters;
+        for (const EnterCounter* c : counters) n += c->enters;
         return n;
     }
 
@@ -61,8 +60,8 @@ struct Crowd
         {
             SceneObject* o = scene.CreateObject("mover");
             o->SetLayer(kMoverLayer);
-            o->GetTransform().SetPosition({-3.6f + 0.8f * static_cast<float>(i % 10), 0.0f,
-                                           -0.8f * static_cast<float>(i / 10)});
+            o->GetTransform().SetPosition(
+                {-3.6f + 0.8f * static_cast<float>(i % 10), 0.0f, -0.8f * static_cast<float>(i / 10)});
             o->AddComponent<Rigidbody>()->SetIsKinematic(true);
             Collider* c = nullptr;
             if (capsules)
@@ -117,15 +116,14 @@ void Run(benchmark::State& state, Crowd& crowd)
 {
     // Settle for a lap of the course: every bucket on the way and every buffer reach their working size.
     const int lap = static_cast<int>((kCourseEnd - crowd.rear) / (kSpeed * kTick)) + 60;
-    for (int i = 0; i < lap; ++i)
-        crowd.Tick();
+    for (int i = 0; i < lap; ++i) crowd.Tick();
     const long enters = crowd.Enters();
     const std::uint64_t allocations = PhysicsBench::g_allocations.load();
-    for (auto _ : state)
-        crowd.Tick();
+    for (auto _ : state) crowd.Tick();
     const double ticks = static_cast<double>(state.iterations());
     state.counters["enters/tick"] = static_cast<double>(crowd.Enters() - enters) / ticks;
-    state.counters["allocs/tick"] = static_cast<double>(PhysicsBench::g_allocations.load() - allocations) / ticks;
+    state.counters["allocs/tick"] =
+        static_cast<double>(PhysicsBench::g_allocations.load() - allocations) / ticks;
     state.counters["pairs"] = crowd.scene.GetSystem<PhysicsWorld>().PairCount();
     Physics::ResetLayerCollisions();
 }

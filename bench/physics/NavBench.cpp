@@ -19,7 +19,8 @@ using namespace Snow;
 SceneObject* Course(Scene& scene)
 {
     SceneObject* root = scene.CreateObject("course");
-    auto box = [&](const Vector3& position, const Vector3& size) {
+    auto box = [&](const Vector3& position, const Vector3& size)
+    {
         SceneObject* o = scene.CreateObject("box", &root->GetTransform());
         o->GetTransform().SetPosition(position);
         o->AddComponent<BoxCollider>()->SetSize(size);
@@ -46,8 +47,7 @@ void BM_NavMeshBuildCourse(benchmark::State& state)
 {
     Scene scene;
     auto* surface = Course(scene)->AddComponent<NavMeshSurface>();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(surface->UpdateNavMesh());
+    for (auto _ : state) benchmark::DoNotOptimize(surface->UpdateNavMesh());
     state.counters["polygons"] = surface->PolygonCount();
 }
 
@@ -61,7 +61,8 @@ void BM_NavAgentsFrame(benchmark::State& state)
     for (int i = 0; i < 5; ++i)
     {
         SceneObject* o = scene.CreateObject("animal");
-        o->GetTransform().SetPosition({-3.0f + 1.5f * static_cast<float>(i), 0, 20.0f + 40.0f * static_cast<float>(i)});
+        o->GetTransform().SetPosition(
+            {-3.0f + 1.5f * static_cast<float>(i), 0, 20.0f + 40.0f * static_cast<float>(i)});
         auto* a = o->AddComponent<NavMeshAgent>();
         a->SetSpeed(18.0f);
         agents.push_back(a);

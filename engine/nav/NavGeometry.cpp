@@ -24,7 +24,10 @@ const std::vector<int>& BoxFaces()
     return faces;
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -39,7 +42,8 @@ void NavGeometry::Grow(const Vector3& p)
     max = glm::max(max, p);
 }
 
-void NavGeometry::AddConvex(const std::vector<Vector3>& points, const std::vector<int>& faces, const Vector3& inside)
+void NavGeometry::AddConvex(const std::vector<Vector3>& points, const std::vector<int>& faces,
+                            const Vector3& inside)
 {
     for (const Vector3& p : points)
         if (!Finite(p))
@@ -56,9 +60,11 @@ void NavGeometry::AddConvex(const std::vector<Vector3>& points, const std::vecto
         int b = faces[i + 1];
         int c = faces[i + 2];
         const Vector3& pa = points[static_cast<size_t>(a)];
-        const Vector3 n = glm::cross(points[static_cast<size_t>(b)] - pa, points[static_cast<size_t>(c)] - pa);
+        const Vector3 n =
+            glm::cross(points[static_cast<size_t>(b)] - pa, points[static_cast<size_t>(c)] - pa);
         // Recast takes a face as walkable from its normal, so every face must point away from the solid.
-        if (glm::dot(n, (pa + points[static_cast<size_t>(b)] + points[static_cast<size_t>(c)]) / 3.0f - inside) < 0.0f)
+        if (glm::dot(n, (pa + points[static_cast<size_t>(b)] + points[static_cast<size_t>(c)]) / 3.0f -
+                            inside) < 0.0f)
             std::swap(b, c);
         triangles.insert(triangles.end(), {base + a, base + b, base + c});
     }
@@ -100,8 +106,7 @@ void NavGeometry::AddShape(const WorldShape& s)
         const int k1 = (k + 1) % 8;
         faces.insert(faces.end(), {k, k1, 8 + k1, k, 8 + k1, 8 + k});
     }
-    for (int k = 1; k + 1 < 8; ++k)
-        faces.insert(faces.end(), {0, k, k + 1, 8, 8 + k, 8 + k + 1});
+    for (int k = 1; k + 1 < 8; ++k) faces.insert(faces.end(), {0, k, k + 1, 8, 8 + k, 8 + k + 1});
     AddConvex(points, faces, (s.a + s.b) * 0.5f);
 }
 

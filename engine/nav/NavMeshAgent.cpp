@@ -11,8 +11,14 @@ namespace Snow
 
 namespace
 {
-float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float NonNegative(float v)
+{
+    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
+}
+bool Finite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 NavMeshAgent::~NavMeshAgent()
@@ -110,8 +116,14 @@ bool NavMeshAgent::Warp(const Vector3& position)
     return m_world->Place(*this, position);
 }
 
-float NavMeshAgent::GetRemainingDistance() const { return m_world ? m_world->RemainingDistance(*this) : 0.0f; }
+float NavMeshAgent::GetRemainingDistance() const
+{
+    return m_world ? m_world->RemainingDistance(*this) : 0.0f;
+}
 
-Vector3 NavMeshAgent::GetVelocity() const { return m_world ? m_world->Velocity(*this) : Vector3(0.0f); }
+Vector3 NavMeshAgent::GetVelocity() const
+{
+    return m_world ? m_world->Velocity(*this) : Vector3(0.0f);
+}
 
 }  // namespace Snow

@@ -44,7 +44,8 @@ constexpr double kMaxCells = 8.0e6;
 
 }  // namespace
 
-dtNavMesh* NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings, int& polygons)
+dtNavMesh* NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
+                                 int& polygons)
 {
     polygons = 0;
     if (geometry.Empty())
@@ -85,7 +86,8 @@ dtNavMesh* NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshBuild
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     {
         Log::Error("[NavMeshSurface] - The navigation mesh could not be built.");
         return nullptr;
@@ -93,8 +95,9 @@ dtNavMesh* NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshBuild
     std::vector<unsigned char> areas(static_cast<size_t>(geometry.TriangleCount()), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geometry.vertices.data(), geometry.VertexCount(),
                             geometry.triangles.data(), geometry.TriangleCount(), areas.data());
-    if (!rcRasterizeTriangles(&ctx, geometry.vertices.data(), geometry.VertexCount(), geometry.triangles.data(),
-                              areas.data(), geometry.TriangleCount(), *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, geometry.vertices.data(), geometry.VertexCount(),
+                              geometry.triangles.data(), areas.data(), geometry.TriangleCount(), *solid,
+                              cfg.walkableClimb))
     {
         Log::Error("[NavMeshSurface] - The navigation mesh could not be built.");
         return nullptr;
@@ -107,20 +110,20 @@ dtNavMesh* NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshBuild
     std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> mesh(rcAllocPolyMesh());
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
-    const bool built = chf && contours && mesh && detail &&
-                       rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
-                       rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-                       rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
-                       rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
-                       rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh) &&
-                       rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail);
+    const bool built =
+        chf && contours && mesh && detail &&
+        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
+        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+        rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+        rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
+        rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh) &&
+        rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail);
     if (!built || mesh->npolys == 0)
     {
         Log::Error("[NavMeshSurface] - No walkable geometry was found; the navigation mesh was not built.");
         return nullptr;
     }
-    for (int i = 0; i < mesh->npolys; ++i)
-        mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    for (int i = 0; i < mesh->npolys; ++i) mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = mesh->verts;

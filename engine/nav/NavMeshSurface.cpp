@@ -35,10 +35,19 @@ void NavMeshSurface::SetBuildVolume(const Vector3& center, const Vector3& size)
     m_hasVolume = true;
 }
 
-bool NavMeshSurface::BuildNavMesh() { return GetSceneObject().GetScene().GetSystem<NavMeshWorld>().Build(*this); }
+bool NavMeshSurface::BuildNavMesh()
+{
+    return GetSceneObject().GetScene().GetSystem<NavMeshWorld>().Build(*this);
+}
 
-bool NavMeshSurface::UpdateNavMesh() { return BuildNavMesh(); }
+bool NavMeshSurface::UpdateNavMesh()
+{
+    return BuildNavMesh();
+}
 
-int NavMeshSurface::PolygonCount() const { return m_world ? m_world->PolygonCount() : 0; }
+int NavMeshSurface::PolygonCount() const
+{
+    return m_world ? m_world->PolygonCount() : 0;
+}
 
 }  // namespace Snow

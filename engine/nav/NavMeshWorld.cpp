@@ -66,23 +66,25 @@ NavMeshWorld::~NavMeshWorld()
         a->m_world = nullptr;
         a->m_agent = -1;
     }
-    for (NavMeshSurface* s : m_surfaces)
-        s->m_world = nullptr;
+    for (NavMeshSurface* s : m_surfaces) s->m_world = nullptr;
 }
 
-bool NavMeshWorld::HasMesh() const { return m_detour->crowd != nullptr; }
+bool NavMeshWorld::HasMesh() const
+{
+    return m_detour->crowd != nullptr;
+}
 
 int NavMeshWorld::ActiveAgentCount() const
 {
-    return static_cast<int>(std::count_if(m_agents.begin(), m_agents.end(), [](const NavMeshAgent* a) {
-        return a->m_agent >= 0;
-    }));
+    return static_cast<int>(std::count_if(m_agents.begin(), m_agents.end(),
+                                          [](const NavMeshAgent* a) { return a->m_agent >= 0; }));
 }
 
 bool NavMeshWorld::SamplePosition(const Vector3& point, float range, Vector3& onMesh) const
 {
     dtPolyRef ref = 0;
-    return std::isfinite(range) && range > 0.0f && m_detour->Nearest(point, {range, range * 2.0f, range}, ref, onMesh);
+    return std::isfinite(range) && range > 0.0f &&
+           m_detour->Nearest(point, {range, range * 2.0f, range}, ref, onMesh);
 }
 
 bool NavMeshWorld::Build(NavMeshSurface& surface)
@@ -91,15 +93,13 @@ bool NavMeshWorld::Build(NavMeshSurface& surface)
         m_surfaces.push_back(&surface);
     surface.m_world = this;
     NavGeometry geometry;
-    for (const NavMeshSurface* s : m_surfaces)
-        geometry.Collect(*s);
+    for (const NavMeshSurface* s : m_surfaces) geometry.Collect(*s);
     int polygons = 0;
     dtNavMesh* nav = NavMeshBuilder::Build(geometry, surface.GetSettings(), polygons);
     if (!nav)
         return false;
     // Agents leave the old mesh where they stand and are put on the new one at the same places.
-    for (NavMeshAgent* a : m_agents)
-        Unplace(*a);
+    for (NavMeshAgent* a : m_agents) Unplace(*a);
     m_detour->Free();
     m_detour->nav = nav;
     m_detour->query = dtAllocNavMeshQuery();
@@ -112,14 +112,15 @@ bool NavMeshWorld::Build(NavMeshSurface& surface)
         return false;
     }
     m_polygons = polygons;
-    for (NavMeshSurface* s : m_surfaces)
-        s->m_built = true;
-    for (NavMeshAgent* a : m_agents)
-        Place(*a, a->GetTransform().Position());
+    for (NavMeshSurface* s : m_surfaces) s->m_built = true;
+    for (NavMeshAgent* a : m_agents) Place(*a, a->GetTransform().Position());
     return true;
 }
 
-void NavMeshWorld::Forget(const NavMeshSurface& surface) { std::erase(m_surfaces, &surface); }
+void NavMeshWorld::Forget(const NavMeshSurface& surface)
+{
+    std::erase(m_surfaces, &surface);
+}
 
 void NavMeshWorld::AddAgent(NavMeshAgent& agent)
 {
@@ -155,7 +156,8 @@ bool NavMeshWorld::Place(NavMeshAgent& agent, const Vector3& position)
     agent.m_agent = crowd->addAgent(&onMesh.x, &params);
     if (agent.m_agent < 0)
     {
-        Log::Warning("[NavMeshAgent] - No room for \"{0}\" on the navigation mesh.", agent.GetSceneObject().GetName());
+        Log::Warning("[NavMeshAgent] - No room for \"{0}\" on the navigation mesh.",
+                     agent.GetSceneObject().GetName());
         return false;
     }
     ApplyParams(agent);
@@ -199,7 +201,8 @@ bool NavMeshWorld::RequestTarget(NavMeshAgent& agent)
 {
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (agent.m_agent < 0 || !m_detour->Nearest(agent.m_destination, {kSnapReach, kSnapHeight, kSnapReach}, ref, onMesh))
+    if (agent.m_agent < 0 ||
+        !m_detour->Nearest(agent.m_destination, {kSnapReach, kSnapHeight, kSnapReach}, ref, onMesh))
         return false;
     agent.m_destination = onMesh;
     return m_detour->crowd->requestMoveTarget(agent.m_agent, ref, &onMesh.x);

@@ -72,8 +72,7 @@ void BroadphaseGrid::Place(std::uint32_t id, int list, float zmin, float zmax, G
     if (over)
         l.oversize.push_back(id);
     else
-        for (int k = lo; k <= hi; ++k)
-            l.buckets[static_cast<size_t>(k - l.origin)].push_back(id);
+        for (int k = lo; k <= hi; ++k) l.buckets[static_cast<size_t>(k - l.origin)].push_back(id);
     range.lo = lo;
     range.hi = hi;
     range.oversize = over;
@@ -90,8 +89,7 @@ void BroadphaseGrid::Remove(std::uint32_t id, int list, GridRange& range)
     if (range.oversize)
         Erase(l.oversize, id);
     else
-        for (int k = range.lo; k <= range.hi; ++k)
-            Erase(l.buckets[static_cast<size_t>(k - l.origin)], id);
+        for (int k = range.lo; k <= range.hi; ++k) Erase(l.buckets[static_cast<size_t>(k - l.origin)], id);
     range.placed = false;
     if (--l.count == 0 && list < 64)
         m_nonEmpty &= ~(std::uint64_t{1} << list);

@@ -12,10 +12,22 @@ namespace Snow
 namespace
 {
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q)
+{
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 // The world frame of a shape: Bullet's capsules stand along their local y axis.
 btTransform MakeFrame(const WorldShape& s)
@@ -57,8 +69,14 @@ bool SameDimensions(const WorldShape& x, const WorldShape& y)
            std::fabs(glm::length(x.b - x.a) - glm::length(y.b - y.a)) < 1e-5f;
 }
 
-int Group(int layer) { return static_cast<int>(1u << layer); }
-int Mask(int layer) { return static_cast<int>(Physics::GetLayerCollisionMask(layer)); }
+int Group(int layer)
+{
+    return static_cast<int>(1u << layer);
+}
+int Mask(int layer)
+{
+    return static_cast<int>(Physics::GetLayerCollisionMask(layer));
+}
 
 }  // namespace
 
@@ -67,8 +85,8 @@ BulletBridge::BulletBridge()
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                        m_config.get()))
+      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get()))
 {
     // Solids only move when their objects do; the bridge updates their bounds itself.
     m_world->setForceUpdateAllAabbs(false);
@@ -102,7 +120,8 @@ std::uint32_t BulletBridge::NewSlot()
 void BulletBridge::Insert(Slot& slot)
 {
     if (slot.body)
-        m_world->addRigidBody(static_cast<btRigidBody*>(slot.object.get()), Group(slot.layer), Mask(slot.layer));
+        m_world->addRigidBody(static_cast<btRigidBody*>(slot.object.get()), Group(slot.layer),
+                              Mask(slot.layer));
     else
         m_world->addCollisionObject(slot.object.get(), Group(slot.layer), Mask(slot.layer));
 }
@@ -238,7 +257,10 @@ void BulletBridge::GetVelocity(std::uint32_t handle, Vector3& linear, Vector3& a
     angular = FromBt(b.getAngularVelocity());
 }
 
-void BulletBridge::SetGravity(std::uint32_t handle, const Vector3& gravity) { Body(handle).setGravity(ToBt(gravity)); }
+void BulletBridge::SetGravity(std::uint32_t handle, const Vector3& gravity)
+{
+    Body(handle).setGravity(ToBt(gravity));
+}
 
 void BulletBridge::RefreshFilters()
 {

@@ -37,8 +37,8 @@ public:
     void RemoveSolid(std::uint32_t handle);
 
     /// A dynamic body at the given frame, its shape made of `parts` (world shapes; may be empty).
-    std::uint32_t AddBody(std::span<const WorldShape> parts, const Vector3& position, const Quaternion& rotation,
-                          float mass, int layer);
+    std::uint32_t AddBody(std::span<const WorldShape> parts, const Vector3& position,
+                          const Quaternion& rotation, float mass, int layer);
     void RemoveBody(std::uint32_t handle);
     void SetPlacement(std::uint32_t handle, const Vector3& position, const Quaternion& rotation);
     void GetPlacement(std::uint32_t handle, Vector3& position, Quaternion& rotation) const;

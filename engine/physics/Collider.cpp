@@ -34,9 +34,15 @@ Rigidbody* Collider::GetAttachedRigidbody() const
     return rb && rb->IsActiveAndEnabled() ? rb : nullptr;
 }
 
-Vector3 Collider::GetWorldCenter() const { return GetTransform().TransformPoint(m_center); }
+Vector3 Collider::GetWorldCenter() const
+{
+    return GetTransform().TransformPoint(m_center);
+}
 
-void Collider::OnEnable() { GetSceneObject().GetScene().GetSystem<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable()
+{
+    GetSceneObject().GetScene().GetSystem<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::OnDisable()
 {

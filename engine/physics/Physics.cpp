@@ -26,7 +26,10 @@ Settings& Current()
     return s;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer)
+{
+    return layer >= 0 && layer < 32;
+}
 
 PhysicsWorld* World()
 {
@@ -43,7 +46,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return w && w->Raycast(origin, direction, maxDistance, hit, layerMask);
 }
 
-int Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out, unsigned layerMask)
+int Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out,
+                           unsigned layerMask)
 {
     out.clear();
     if (PhysicsWorld* w = World())
@@ -111,10 +115,19 @@ void Physics::ResetLayerCollisions()
         }
 }
 
-unsigned Physics::LayerTableVersion() { return Current().version; }
+unsigned Physics::LayerTableVersion()
+{
+    return Current().version;
+}
 
-Vector3 Physics::GetGravity() { return Current().gravity; }
+Vector3 Physics::GetGravity()
+{
+    return Current().gravity;
+}
 
-void Physics::SetGravity(const Vector3& gravity) { Current().gravity = gravity; }
+void Physics::SetGravity(const Vector3& gravity)
+{
+    Current().gravity = gravity;
+}
 
 }  // namespace Snow

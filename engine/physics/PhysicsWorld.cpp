@@ -12,7 +12,8 @@
 namespace Snow
 {
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : System(scene), m_grid(64), m_bullet(std::make_unique<BulletBridge>())
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : System(scene), m_grid(64), m_bullet(std::make_unique<BulletBridge>())
 {
     m_layerVersion = Physics::LayerTableVersion();
 }
@@ -37,8 +38,7 @@ std::uint32_t PhysicsWorld::NextQueryMark()
 {
     if (++m_queryMark == 0)
     {
-        for (Proxy& p : m_proxies)
-            p.queryMark = 0;
+        for (Proxy& p : m_proxies) p.queryMark = 0;
         m_queryMark = 1;
     }
     return m_queryMark;
@@ -227,8 +227,7 @@ void PhysicsWorld::SyncProxies()
         m_bullet->RefreshFilters();
         all = true;
     }
-    for (int l = 0; l < 32; ++l)
-        m_layerMasks[static_cast<size_t>(l)] = Physics::GetLayerCollisionMask(l);
+    for (int l = 0; l < 32; ++l) m_layerMasks[static_cast<size_t>(l)] = Physics::GetLayerCollisionMask(l);
     for (std::uint32_t id : m_live)
         if (SyncProxy(id, all))
         {
@@ -326,8 +325,7 @@ void PhysicsWorld::FlushStaleSolids()
 
 void PhysicsWorld::SyncBodies()
 {
-    for (size_t i = 0; i < m_dirtyBodies.size(); ++i)
-        RebuildBody(m_dirtyBodies[i]);
+    for (size_t i = 0; i < m_dirtyBodies.size(); ++i) RebuildBody(m_dirtyBodies[i]);
     m_dirtyBodies.clear();
     for (std::uint32_t id : m_dynamicBodies)
     {

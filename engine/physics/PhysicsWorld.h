@@ -60,8 +60,7 @@ public:
     /// Appends every collider in the world to `out`, in no particular order.
     void GetColliders(std::vector<Collider*>& out) const
     {
-        for (std::uint32_t id : m_live)
-            out.push_back(m_proxies[id].collider);
+        for (std::uint32_t id : m_live) out.push_back(m_proxies[id].collider);
     }
     /// Overlapping pairs after the last step.
     int PairCount() const { return static_cast<int>(m_pairs.size()); }
@@ -196,7 +195,8 @@ int PhysicsWorld::ForEachInSphere(const Vector3& center, float radius, unsigned 
     int visited = 0;
     const unsigned solids = layerMask & SolidLayers();
     const unsigned triggers = layerMask & TriggerLayers();
-    auto test = [&](std::uint32_t id) {
+    auto test = [&](std::uint32_t id)
+    {
         Proxy& q = m_proxies[id];
         if (q.queryMark == mark)
             return true;

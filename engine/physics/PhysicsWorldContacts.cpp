@@ -13,8 +13,14 @@ namespace Snow
 namespace
 {
 
-std::uint32_t First(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
-std::uint32_t Second(std::uint64_t key) { return static_cast<std::uint32_t>(key); }
+std::uint32_t First(std::uint64_t key)
+{
+    return static_cast<std::uint32_t>(key >> 32);
+}
+std::uint32_t Second(std::uint64_t key)
+{
+    return static_cast<std::uint32_t>(key);
+}
 
 bool RayHitsBox(const Aabb& box, const Vector3& o, const Vector3& d, float maxT)
 {
@@ -55,11 +61,11 @@ void PhysicsWorld::ComputePairs()
             m_keptPairs.push_back(key);
     }
     m_freshPairs.clear();
-    for (std::uint32_t id : m_moved)
-        QueryPairs(id);
+    for (std::uint32_t id : m_moved) QueryPairs(id);
     std::sort(m_freshPairs.begin(), m_freshPairs.end());
     m_newPairs.resize(m_keptPairs.size() + m_freshPairs.size());
-    std::merge(m_keptPairs.begin(), m_keptPairs.end(), m_freshPairs.begin(), m_freshPairs.end(), m_newPairs.begin());
+    std::merge(m_keptPairs.begin(), m_keptPairs.end(), m_freshPairs.begin(), m_freshPairs.end(),
+               m_newPairs.begin());
 
     m_exits.clear();
     m_enters.clear();
@@ -79,8 +85,8 @@ void PhysicsWorld::ComputePairs()
         else if (i == m_pairs.size() || m_newPairs[j] < m_pairs[i])
         {
             const std::uint64_t key = m_newPairs[j++];
-            m_enters.push_back(
-                {First(key), Second(key), m_proxies[First(key)].generation, m_proxies[Second(key)].generation});
+            m_enters.push_back({First(key), Second(key), m_proxies[First(key)].generation,
+                                m_proxies[Second(key)].generation});
         }
         else
         {
@@ -109,7 +115,8 @@ void PhysicsWorld::QueryPairs(std::uint32_t id)
     if ((triggers | solids) == 0)
         return;
     const std::uint32_t mark = NextQueryMark();
-    auto test = [&](std::uint32_t other) {
+    auto test = [&](std::uint32_t other)
+    {
         Proxy& q = m_proxies[other];
         if (q.queryMark == mark || other == id)
             return true;
@@ -117,7 +124,8 @@ void PhysicsWorld::QueryPairs(std::uint32_t id)
         // When both moved, the one with the lower id records the pair.
         if (q.movedTick == m_tick && other < id)
             return true;
-        if (q.object == p.object || !p.shape.bounds.Overlaps(q.shape.bounds) || !ShapesOverlap(p.shape, q.shape))
+        if (q.object == p.object || !p.shape.bounds.Overlaps(q.shape.bounds) ||
+            !ShapesOverlap(p.shape, q.shape))
             return true;
         m_freshPairs.push_back(Key(id, other));
         return true;
@@ -181,8 +189,8 @@ bool PhysicsWorld::Deliver(const Event& e, bool toA, bool enter)
 
 // ---- Queries ----
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
-                           unsigned layerMask)
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           RaycastHit& hit, unsigned layerMask)
 {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance >= 0.0f) || !std::isfinite(len))
@@ -203,7 +211,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const std::uint32_t mark = NextQueryMark();
     float best = maxDistance;
     bool found = false;
-    auto test = [&](std::uint32_t id) {
+    auto test = [&](std::uint32_t id)
+    {
         Proxy& q = m_proxies[id];
         if (q.queryMark == mark)
             return true;
@@ -232,25 +241,31 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     return found;
 }
 
-int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, unsigned layerMask)
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results,
+                                unsigned layerMask)
 {
     size_t n = 0;
     if (results.empty())
         return 0;
-    ForEachInSphere(center, radius, layerMask, [&](Collider* c) {
-        results[n++] = c;
-        return n < results.size();
-    });
+    ForEachInSphere(center, radius, layerMask,
+                    [&](Collider* c)
+                    {
+                        results[n++] = c;
+                        return n < results.size();
+                    });
     return static_cast<int>(n);
 }
 
-void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out, unsigned layerMask)
+void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out,
+                                 unsigned layerMask)
 {
     out.clear();
-    ForEachInSphere(center, radius, layerMask, [&](Collider* c) {
-        out.push_back(c);
-        return true;
-    });
+    ForEachInSphere(center, radius, layerMask,
+                    [&](Collider* c)
+                    {
+                        out.push_back(c);
+                        return true;
+                    });
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, unsigned layerMask)

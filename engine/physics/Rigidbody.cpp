@@ -24,7 +24,10 @@ Rigidbody::~Rigidbody()
         m_world->RemoveBody(*this);
 }
 
-void Rigidbody::OnEnable() { GetSceneObject().GetScene().GetSystem<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable()
+{
+    GetSceneObject().GetScene().GetSystem<PhysicsWorld>().AddBody(*this);
+}
 
 void Rigidbody::OnDisable()
 {
@@ -43,7 +46,10 @@ void Rigidbody::SetIsKinematic(bool kinematic)
         m_world->MarkBodyChanged(*this);
 }
 
-Vector3 Rigidbody::GetVelocity() const { return m_velocity; }
+Vector3 Rigidbody::GetVelocity() const
+{
+    return m_velocity;
+}
 
 void Rigidbody::SetVelocity(const Vector3& velocity)
 {
@@ -52,7 +58,10 @@ void Rigidbody::SetVelocity(const Vector3& velocity)
         m_world->PushBodyVelocity(*this);
 }
 
-Vector3 Rigidbody::GetAngularVelocity() const { return m_angularVelocity; }
+Vector3 Rigidbody::GetAngularVelocity() const
+{
+    return m_angularVelocity;
+}
 
 void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity)
 {
@@ -61,11 +70,20 @@ void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity)
         m_world->PushBodyVelocity(*this);
 }
 
-void Rigidbody::SetDrag(float drag) { m_drag = drag > 0.0f ? drag : 0.0f; }
+void Rigidbody::SetDrag(float drag)
+{
+    m_drag = drag > 0.0f ? drag : 0.0f;
+}
 
-void Rigidbody::SetAngularDrag(float drag) { m_angularDrag = drag > 0.0f ? drag : 0.0f; }
+void Rigidbody::SetAngularDrag(float drag)
+{
+    m_angularDrag = drag > 0.0f ? drag : 0.0f;
+}
 
-void Rigidbody::SetUseGravity(bool useGravity) { m_useGravity = useGravity; }
+void Rigidbody::SetUseGravity(bool useGravity)
+{
+    m_useGravity = useGravity;
+}
 
 void Rigidbody::SetMass(float mass)
 {
@@ -85,23 +103,23 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode)
     const Vector3 f = Finite(force);
     switch (mode)
     {
-    case ForceMode::Force:
-        m_pendingAcceleration += f / m_mass;
-        break;
-    case ForceMode::Acceleration:
-        m_pendingAcceleration += f;
-        break;
-    case ForceMode::Impulse:
-        m_pendingVelocityChange += f / m_mass;
-        break;
-    case ForceMode::VelocityChange:
-        m_pendingVelocityChange += f;
-        break;
+        case ForceMode::Force:
+            m_pendingAcceleration += f / m_mass;
+            break;
+        case ForceMode::Acceleration:
+            m_pendingAcceleration += f;
+            break;
+        case ForceMode::Impulse:
+            m_pendingVelocityChange += f / m_mass;
+            break;
+        case ForceMode::VelocityChange:
+            m_pendingVelocityChange += f;
+            break;
     }
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
-                                  ForceMode mode)
+void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition,
+                                  float explosionRadius, ForceMode mode)
 {
     if (m_isKinematic || !(explosionRadius > 0.0f))
         return;

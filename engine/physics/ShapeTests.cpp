@@ -14,7 +14,10 @@ namespace Snow
 namespace
 {
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b)
+{
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 void SegmentBounds(WorldShape& s)
 {
@@ -54,7 +57,8 @@ bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, fl
     return t >= 0.0f && t <= maxT;
 }
 
-bool RayCapsule(const WorldShape& s, const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& normal)
+bool RayCapsule(const WorldShape& s, const Vector3& o, const Vector3& d, float maxT, float& t,
+                Vector3& normal)
 {
     const Vector3 ba = s.b - s.a;
     const float baba = glm::dot(ba, ba);
@@ -208,45 +212,46 @@ WorldShape MakeWorldShape(const Collider& collider, const Vector3& position, con
     s.center = center;
     switch (s.kind)
     {
-    case ColliderShape::Sphere:
-    {
-        const auto& sphere = static_cast<const SphereCollider&>(collider);
-        const float k = std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
-        s.radius = std::max(0.0f, sphere.GetRadius()) * k;
-        s.a = s.b = center;
-        SegmentBounds(s);
-        break;
-    }
-    case ColliderShape::Capsule:
-    {
-        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-        const int axis = static_cast<int>(capsule.GetDirection());
-        Vector3 unit(0.0f);
-        unit[axis] = 1.0f;
-        const float along = std::fabs(scale[axis]);
-        const float across = MaxAbs(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        s.radius = std::max(0.0f, capsule.GetRadius()) * across;
-        const float halfHeight = std::max(0.0f, capsule.GetHeight()) * along * 0.5f;
-        const float segHalf = std::max(0.0f, halfHeight - s.radius);
-        const Vector3 dir = rotation * unit;
-        s.a = center - dir * segHalf;
-        s.b = center + dir * segHalf;
-        SegmentBounds(s);
-        break;
-    }
-    case ColliderShape::Box:
-    {
-        const auto& box = static_cast<const BoxCollider&>(collider);
-        s.axes = glm::mat3_cast(rotation);
-        s.half = glm::max(glm::abs(box.GetSize() * scale) * 0.5f, Vector3(0.0f));
-        const glm::mat3& m = s.axes;
-        const Vector3 extent(std::fabs(m[0].x) * s.half.x + std::fabs(m[1].x) * s.half.y + std::fabs(m[2].x) * s.half.z,
-                             std::fabs(m[0].y) * s.half.x + std::fabs(m[1].y) * s.half.y + std::fabs(m[2].y) * s.half.z,
-                             std::fabs(m[0].z) * s.half.x + std::fabs(m[1].z) * s.half.y + std::fabs(m[2].z) * s.half.z);
-        s.bounds.min = center - extent;
-        s.bounds.max = center + extent;
-        break;
-    }
+        case ColliderShape::Sphere:
+        {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            const float k = std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
+            s.radius = std::max(0.0f, sphere.GetRadius()) * k;
+            s.a = s.b = center;
+            SegmentBounds(s);
+            break;
+        }
+        case ColliderShape::Capsule:
+        {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            const int axis = static_cast<int>(capsule.GetDirection());
+            Vector3 unit(0.0f);
+            unit[axis] = 1.0f;
+            const float along = std::fabs(scale[axis]);
+            const float across = MaxAbs(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            s.radius = std::max(0.0f, capsule.GetRadius()) * across;
+            const float halfHeight = std::max(0.0f, capsule.GetHeight()) * along * 0.5f;
+            const float segHalf = std::max(0.0f, halfHeight - s.radius);
+            const Vector3 dir = rotation * unit;
+            s.a = center - dir * segHalf;
+            s.b = center + dir * segHalf;
+            SegmentBounds(s);
+            break;
+        }
+        case ColliderShape::Box:
+        {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            s.axes = glm::mat3_cast(rotation);
+            s.half = glm::max(glm::abs(box.GetSize() * scale) * 0.5f, Vector3(0.0f));
+            const glm::mat3& m = s.axes;
+            const Vector3 extent(
+                std::fabs(m[0].x) * s.half.x + std::fabs(m[1].x) * s.half.y + std::fabs(m[2].x) * s.half.z,
+                std::fabs(m[0].y) * s.half.x + std::fabs(m[1].y) * s.half.y + std::fabs(m[2].y) * s.half.z,
+                std::fabs(m[0].z) * s.half.x + std::fabs(m[1].z) * s.half.y + std::fabs(m[2].z) * s.half.z);
+            s.bounds.min = center - extent;
+            s.bounds.max = center + extent;
+            break;
+        }
     }
     return s;
 }
@@ -299,7 +304,8 @@ float SegmentBoxDistanceSq(const Vector3& p, const Vector3& q, const WorldShape&
     const Vector3 lp = inv * (p - box.center);
     const Vector3 d = inv * (q - p);
     const Vector3& h = box.half;
-    auto at = [&](float t) {
+    auto at = [&](float t)
+    {
         const Vector3 x = lp + d * t;
         return OutsideSq(x.x, h.x) + OutsideSq(x.y, h.y) + OutsideSq(x.z, h.z);
     };
@@ -324,8 +330,7 @@ float SegmentBoxDistanceSq(const Vector3& p, const Vector3& q, const WorldShape&
     cuts[n++] = 1.0f;
     // Insertion sort: at most eight values.
     for (int i = 1; i < n; ++i)
-        for (int k = i; k > 0 && cuts[k - 1] > cuts[k]; --k)
-            std::swap(cuts[k - 1], cuts[k]);
+        for (int k = i; k > 0 && cuts[k - 1] > cuts[k]; --k) std::swap(cuts[k - 1], cuts[k]);
     float best = std::min(at(0.0f), at(1.0f));
     for (int k = 0; k + 1 < n; ++k)
     {
@@ -389,7 +394,8 @@ bool ShapeOverlapsSphere(const WorldShape& s, const Vector3& center, float radiu
     return SegmentSegmentDistanceSq(s.a, s.b, center, center) <= r * r;
 }
 
-bool RayShape(const WorldShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t, Vector3& normal)
+bool RayShape(const WorldShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t,
+              Vector3& normal)
 {
     if (s.IsBox())
         return RayBox(s, origin, dir, maxT, t, normal);

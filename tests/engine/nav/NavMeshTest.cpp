@@ -28,7 +28,8 @@ protected:
         wall = Box("wall", {-1.5f, 1, 10}, {7, 2, 1}, course);
     }
 
-    BoxCollider* Box(const std::string& name, const Vector3& position, const Vector3& size, SceneObject* parent)
+    BoxCollider* Box(const std::string& name, const Vector3& position, const Vector3& size,
+                     SceneObject* parent)
     {
         SceneObject* o = GetScene().CreateObject(name, &parent->GetTransform());
         o->GetTransform().SetPosition(position);
@@ -54,7 +55,10 @@ protected:
         return agent;
     }
 
-    static float HorizontalDistance(const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); }
+    static float HorizontalDistance(const Vector3& a, const Vector3& b)
+    {
+        return glm::length(Vector2(a.x - b.x, a.z - b.z));
+    }
 
     SceneObject* course = nullptr;
     NavMeshSurface* surface = nullptr;

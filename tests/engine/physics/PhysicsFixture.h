@@ -52,8 +52,7 @@ protected:
     Snow::PhysicsWorld& World() { return GetScene().GetSystem<Snow::PhysicsWorld>(); }
     void Step(int ticks = 1)
     {
-        for (int i = 0; i < ticks; ++i)
-            World().PhysicsStep(Snow::Time::FixedDeltaTime);
+        for (int i = 0; i < ticks; ++i) World().PhysicsStep(Snow::Time::FixedDeltaTime);
     }
 
     Snow::SceneObject* Object(const std::string& name, const Snow::Vector3& position, int layer = 0)

@@ -53,7 +53,8 @@ TEST_F(Queries, RaycastReportsPointNormalDistanceAndColliderForEachShape)
     for (const Case& c : cases)
     {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, Physics::Infinity, hit)) << c.collider->GetSceneObject().GetName();
+        ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, Physics::Infinity, hit))
+            << c.collider->GetSceneObject().GetName();
         EXPECT_EQ(hit.collider, c.collider);
         ExpectNear(hit.point, c.point);
         ExpectNear(hit.normal, c.normal);
@@ -80,8 +81,7 @@ TEST_F(Queries, RaycastHonoursMaskDistanceAndOrigin)
 
 TEST_F(Queries, RaycastAlongTheCourseFindsTheNearestFarAway)
 {
-    for (int i = 1; i <= 20; ++i)
-        Sphere("tree" + std::to_string(i), {0, 0, 50.0f * i}, 1.0f, false);
+    for (int i = 1; i <= 20; ++i) Sphere("tree" + std::to_string(i), {0, 0, 50.0f * i}, 1.0f, false);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 120}, {0, 0, 1}, Physics::Infinity, hit));
     EXPECT_EQ(hit.collider->GetSceneObject().GetName(), "tree3");

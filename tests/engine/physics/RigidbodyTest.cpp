@@ -59,8 +59,7 @@ TEST_F(Bodies, ExplosionPushesOutwardWithLinearFalloffAndNoLift)
     Rigidbody* above = Ball("above", {0, 3, 0}, false);
     Rigidbody* outside = Ball("outside", {6, 1, 0}, false);
     Rigidbody* kinematic = Ball("kinematic", {-1, 1, 0}, true);
-    for (Rigidbody* rb : {close, far, above, outside, kinematic})
-        rb->AddExplosionForce(200.0f, centre, 5.0f);
+    for (Rigidbody* rb : {close, far, above, outside, kinematic}) rb->AddExplosionForce(200.0f, centre, 5.0f);
     Step();
 
     // Force 200 * (1 - d / 5) on mass 1 over one 0.02 s step.

@@ -163,7 +163,8 @@ TEST_F(TriggerPairs, ACallbackThatDeactivatesOrMovesObjectsDoesNotBreakTheDispat
     auto* newcomerObject = Object("newcomer", {0, 0, 0});
     newcomerObject->SetActive(false);
     newcomerObject->AddComponent<SphereCollider>()->SetRadius(0.3f);
-    gateLog->onEnter = [&](Collider& other) {
+    gateLog->onEnter = [&](Collider& other)
+    {
         if (&other == first)
         {
             // Pool one object, move another far away, reparent it, and bring a new one into the gate.
@@ -183,7 +184,8 @@ TEST_F(TriggerPairs, ACallbackThatDeactivatesOrMovesObjectsDoesNotBreakTheDispat
     EXPECT_TRUE(selfLog->calls.empty());
 
     Step();
-    EXPECT_EQ(gateLog->calls, (Calls{"enter:first", "enter:moved", "enter:self", "exit:moved", "enter:newcomer"}));
+    EXPECT_EQ(gateLog->calls,
+              (Calls{"enter:first", "enter:moved", "enter:self", "exit:moved", "enter:newcomer"}));
     pooled->GetSceneObject().SetActive(true);
     Step();
     EXPECT_EQ(gateLog->calls.back(), "enter:pooled");
@@ -195,7 +197,8 @@ TEST_F(TriggerPairs, AnExceptionInACallbackIsLoggedAndTheRestStillRun)
     Recorder* gateLog = Record(gate);
     Sphere("a", {0, 0, 0.1f}, 0.3f, false);
     Sphere("b", {0, 0, 0.2f}, 0.3f, false);
-    gateLog->onEnter = [](Collider& other) {
+    gateLog->onEnter = [](Collider& other)
+    {
         if (other.GetSceneObject().GetName() == "a")
             throw std::runtime_error("boom");
     };
