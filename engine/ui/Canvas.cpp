@@ -178,16 +178,18 @@ void Canvas::Rebuild()
     if (!IsActiveAndEnabled())
         return;
     UpdateScreenRect();
-    Walk(GetTransform(), WalkState{}, UILayers::Hide());
+    Rect parentStorage;
+    const Rect* parentLocal = GetRectTransform().ParentLocalRect(parentStorage);
+    Walk(GetTransform(), WalkState{}, UILayers::Hide(), parentLocal);
 }
 
-Rect Canvas::DrawRect(RectTransform& rect)
+Rect Canvas::DrawRect(const RectTransform& rect, const Rect& local)
 {
     if (IsScreenSpace())
-        return rect.WorldRectNoSync();
+        return rect.BoundsOf(local);
     // World-space canvases hand out rects in the canvas object's own units.
     Vector3 c[4];
-    rect.CornersNoSync(c);
+    rect.CornersOf(local, c);
     const Transform& t = GetTransform();
     Vector3 lo = t.InverseTransformPoint(c[0]);
     Vector3 hi = lo;
@@ -200,45 +202,39 @@ Rect Canvas::DrawRect(RectTransform& rect)
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void Canvas::Walk(Transform& node, WalkState state, int hideLayer)
+void Canvas::Walk(Transform& node, WalkState state, int hideLayer, const Rect* parentLocal)
 {
     SceneObject& obj = node.GetSceneObject();
     if (!obj.ActiveInHierarchy() || obj.IsDestroyRequested() || obj.GetLayer() == hideLayer)
         return;
 
-    RectTransform* rect = nullptr;
+    RectTransform* rect = obj.GetComponent<RectTransform>();
     Graphic* graphic = nullptr;
     bool masks = false;
-    for (const auto& c : obj.Components())
-    {
-        Component* comp = c.get();
-        // A nested canvas draws its own subtree.
-        if (&node != &GetTransform() && comp->IsActiveAndEnabled() && dynamic_cast<Canvas*>(comp))
-            return;
-        if (auto* r = dynamic_cast<RectTransform*>(comp))
-            rect = r;
-        else if (!comp->IsActiveAndEnabled())
-            continue;
-        else if (auto* g = dynamic_cast<CanvasGroup*>(comp))
-        {
-            state.alpha *= g->Alpha();
-            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
-        }
-        else if (auto* gr = dynamic_cast<Graphic*>(comp))
-        {
-            if (!graphic)
-                graphic = gr;
-        }
-        else if (dynamic_cast<RectMask*>(comp))
-            masks = true;
-    }
-
     if (rect)
     {
-        rect->SyncLayout();
+        const RectTransform::Parts& parts = rect->GetParts();
+        // A nested canvas draws its own subtree.
+        if (&node != &GetTransform() && parts.canvas && parts.canvas->IsActiveAndEnabled())
+            return;
+        if (parts.group && parts.group->IsActiveAndEnabled())
+        {
+            state.alpha *= parts.group->Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && parts.group->BlocksRaycasts();
+        }
+        if (parts.graphic && parts.graphic->IsActiveAndEnabled())
+            graphic = parts.graphic;
+        masks = parts.mask && parts.mask->IsActiveAndEnabled();
+    }
+
+    Rect local;
+    if (rect)
+    {
+        rect->SyncLayoutIn(parentLocal);
+        local = rect->LocalRectIn(parentLocal);
         if (graphic || masks)
         {
-            const Rect drawRect = DrawRect(*rect);
+            const Rect drawRect = DrawRect(*rect, local);
             if (graphic)
             {
                 AddDrawItem(*graphic, *rect, drawRect, state);
@@ -253,7 +249,8 @@ void Canvas::Walk(Transform& node, WalkState state, int hideLayer)
         }
     }
 
-    for (Transform* child : node.Children()) Walk(*child, state, hideLayer);
+    const Rect* childParent = rect ? &local : nullptr;
+    for (Transform* child : node.Children()) Walk(*child, state, hideLayer, childParent);
 }
 
 void Canvas::AddDrawItem(Graphic& graphic, RectTransform& rect, const Rect& drawRect, const WalkState& state)
@@ -294,28 +291,22 @@ void Canvas::AddDrawItem(Graphic& graphic, RectTransform& rect, const Rect& draw
         item.fontPixels = float(text.FontSize()) * unitToPixelsY;
     }
 
-    for (const auto& c : graphic.GetSceneObject().Components())
+    const RectTransform::Parts& parts = rect.GetParts();
+    if (item.image && parts.effect && parts.effect->IsActiveAndEnabled())
     {
-        if (!c->IsActiveAndEnabled())
+        item.effectMode = parts.effect->Mode();
+        item.effectFactor = parts.effect->Factor();
+    }
+    for (int i = 0; i < parts.shadowCount; ++i)
+    {
+        const Shadow* shadow = parts.shadows[i];
+        if (!shadow->IsActiveAndEnabled())
             continue;
-        if (auto* fx = dynamic_cast<GrayscaleEffect*>(c.get()))
-        {
-            if (item.image && item.effectMode == UIEffectMode::None)
-            {
-                item.effectMode = fx->Mode();
-                item.effectFactor = fx->Factor();
-            }
-        }
-        else if (auto* shadow = dynamic_cast<Shadow*>(c.get()))
-        {
-            if (item.effectCount >= UIDrawItem::kMaxEffects)
-                continue;
-            UIDrawEffect& e = item.effects[item.effectCount++];
-            e.outline = shadow->IsOutline();
-            e.color = shadow->EffectColor();
-            e.color.a *= state.alpha * (shadow->UseGraphicAlpha() ? graphic.GetColor().a : 1.0f);
-            e.distance = shadow->EffectDistance() * Vector2(unitToPixelsX, unitToPixelsY);
-        }
+        UIDrawEffect& e = item.effects[item.effectCount++];
+        e.outline = shadow->IsOutline();
+        e.color = shadow->EffectColor();
+        e.color.a *= state.alpha * (shadow->UseGraphicAlpha() ? graphic.GetColor().a : 1.0f);
+        e.distance = shadow->EffectDistance() * Vector2(unitToPixelsX, unitToPixelsY);
     }
     m_drawItems.push_back(item);
 }

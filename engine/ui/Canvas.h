@@ -91,8 +91,8 @@ private:
         bool blocksRaycasts = true;
     };
     void Rebuild();
-    void Walk(Transform& node, WalkState state, int hideLayer);
-    Rect DrawRect(RectTransform& rect);
+    void Walk(Transform& node, WalkState state, int hideLayer, const Rect* parentLocal);
+    Rect DrawRect(const RectTransform& rect, const Rect& local);
     void AddDrawItem(Graphic& graphic, RectTransform& rect, const Rect& drawRect, const WalkState& state);
 
     RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;

@@ -3,9 +3,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GrayscaleEffect.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/UILayers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Snow
 {
@@ -30,41 +36,60 @@ RectTransform* RectTransform::ParentRect() const
     return parent ? parent->GetSceneObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Vector2 RectTransform::Size()
+const Rect* RectTransform::ParentLocalRect(Rect& storage)
 {
     RectTransform* parent = ParentRect();
     if (!parent)
-    {
-        // A root canvas takes its size from the screen; bring it up to date before anyone measures it.
-        if (Canvas* canvas = GetSceneObject().GetComponent<Canvas>())
-            canvas->UpdateScreenRect();
-        return m_sizeDelta;
-    }
-    return parent->Size() * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+        return nullptr;
+    storage = parent->LocalRect();
+    return &storage;
+}
+
+Rect RectTransform::LocalRectIn(const Rect* parent) const
+{
+    const Vector2 size =
+        parent ? Vector2(parent->width, parent->height) * (m_anchorMax - m_anchorMin) + m_sizeDelta
+               : m_sizeDelta;
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::Size()
+{
+    const Rect r = LocalRect();
+    return {r.width, r.height};
 }
 
 Rect RectTransform::LocalRect()
 {
-    const Vector2 size = Size();
-    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    Rect storage;
+    const Rect* parent = ParentLocalRect(storage);
+    // A root canvas takes its size from the screen; bring it up to date before anyone measures it.
+    if (!parent)
+        if (Canvas* canvas = GetSceneObject().GetComponent<Canvas>())
+            canvas->UpdateScreenRect();
+    return LocalRectIn(parent);
 }
 
-Vector2 RectTransform::AnchorReference()
+Vector2 RectTransform::AnchorReferenceIn(const Rect* parent) const
 {
-    RectTransform* parent = ParentRect();
     if (!parent)
         return {0.0f, 0.0f};
-    const Rect pr = parent->LocalRect();
     const Vector2 anchor = m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot;
-    return Vector2(pr.x, pr.y) + Vector2(pr.width, pr.height) * anchor;
+    return Vector2(parent->x, parent->y) + Vector2(parent->width, parent->height) * anchor;
 }
 
 void RectTransform::SyncLayout()
 {
+    Rect storage;
+    SyncLayoutIn(ParentLocalRect(storage));
+}
+
+void RectTransform::SyncLayoutIn(const Rect* parent)
+{
     Transform& t = GetTransform();
     const Vector3 lp = t.LocalPosition();
     const Vector2 local(lp.x, lp.y);
-    const Vector2 reference = AnchorReference();
+    const Vector2 reference = AnchorReferenceIn(parent);
     if (!m_hasWritten || local != m_writtenLocal)
     {
         // Moved straight through the Transform (or never laid out): the Transform is right, so the anchored
@@ -76,7 +101,7 @@ void RectTransform::SyncLayout()
         return;
     }
     if (reference != m_lastReference)
-        Apply();
+        ApplyIn(parent);
 }
 
 void RectTransform::SyncChain()
@@ -88,9 +113,15 @@ void RectTransform::SyncChain()
 
 void RectTransform::Apply()
 {
+    Rect storage;
+    ApplyIn(ParentLocalRect(storage));
+}
+
+void RectTransform::ApplyIn(const Rect* parent)
+{
     Transform& t = GetTransform();
     const Vector3 lp = t.LocalPosition();
-    const Vector2 reference = AnchorReference();
+    const Vector2 reference = AnchorReferenceIn(parent);
     const Vector2 desired = reference + m_anchoredPosition;
     if (desired.x != lp.x || desired.y != lp.y)
         t.SetLocalPosition(Vector3(desired, lp.z));
@@ -188,9 +219,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
     SetSizeDelta(sd);
 }
 
-void RectTransform::CornersNoSync(Vector3 corners[4])
+void RectTransform::CornersOf(const Rect& r, Vector3 corners[4]) const
 {
-    const Rect r = LocalRect();
     const Transform& t = GetTransform();
     corners[0] = t.TransformPoint(Vector3(r.x, r.y, 0.0f));
     corners[1] = t.TransformPoint(Vector3(r.x, r.y + r.height, 0.0f));
@@ -198,10 +228,49 @@ void RectTransform::CornersNoSync(Vector3 corners[4])
     corners[3] = t.TransformPoint(Vector3(r.x + r.width, r.y, 0.0f));
 }
 
-Rect RectTransform::WorldRectNoSync()
+const RectTransform::Parts& RectTransform::GetParts()
 {
+    const auto& comps = GetSceneObject().Components();
+    if (m_parts.componentCount == comps.size())
+        return m_parts;
+    m_parts = Parts{};
+    m_parts.componentCount = comps.size();
+    for (const auto& c : comps)
+    {
+        Component* comp = c.get();
+        if (auto* canvas = dynamic_cast<Canvas*>(comp))
+            m_parts.canvas = m_parts.canvas ? m_parts.canvas : canvas;
+        else if (auto* group = dynamic_cast<CanvasGroup*>(comp))
+            m_parts.group = m_parts.group ? m_parts.group : group;
+        else if (auto* graphic = dynamic_cast<Graphic*>(comp))
+            m_parts.graphic = m_parts.graphic ? m_parts.graphic : graphic;
+        else if (auto* mask = dynamic_cast<RectMask*>(comp))
+            m_parts.mask = m_parts.mask ? m_parts.mask : mask;
+        else if (auto* effect = dynamic_cast<GrayscaleEffect*>(comp))
+            m_parts.effect = m_parts.effect ? m_parts.effect : effect;
+        else if (auto* shadow = dynamic_cast<Shadow*>(comp); shadow && m_parts.shadowCount < 2)
+            m_parts.shadows[m_parts.shadowCount++] = shadow;
+    }
+    return m_parts;
+}
+
+Rect RectTransform::BoundsOf(const Rect& local) const
+{
+    const Transform& t = GetTransform();
+    const Quaternion q = t.Rotation();
+    if (q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f)
+    {
+        // Unrotated, which is nearly every element: two corners say it all.
+        const Vector3 p = t.Position();
+        const Vector3 s = t.LossyScale();
+        const float x0 = p.x + s.x * local.x;
+        const float x1 = p.x + s.x * (local.x + local.width);
+        const float y0 = p.y + s.y * local.y;
+        const float y1 = p.y + s.y * (local.y + local.height);
+        return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    }
     Vector3 c[4];
-    CornersNoSync(c);
+    CornersOf(local, c);
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int i = 1; i < 4; ++i)
     {
@@ -216,13 +285,13 @@ Rect RectTransform::WorldRectNoSync()
 void RectTransform::GetWorldCorners(Vector3 corners[4])
 {
     SyncChain();
-    CornersNoSync(corners);
+    CornersOf(LocalRect(), corners);
 }
 
 Rect RectTransform::WorldRect()
 {
     SyncChain();
-    return WorldRectNoSync();
+    return BoundsOf(LocalRect());
 }
 
 }  // namespace Snow

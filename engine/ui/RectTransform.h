@@ -9,8 +9,14 @@
 namespace Snow
 {
 
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class GrayscaleEffect;
+class RectMask;
 class Scene;
 class SceneObject;
+class Shadow;
 
 /// The rectangle layout of a UI element, a component beside its object's Transform.
 ///
@@ -80,11 +86,31 @@ public:
 
 private:
     friend class Canvas;
-    Vector2 AnchorReference();
+    // The UI components of this object, found once per change of its component list (components are never
+    // removed one by one), so the canvas walk needs no type tests per frame.
+    struct Parts
+    {
+        size_t componentCount = static_cast<size_t>(-1);
+        Canvas* canvas = nullptr;
+        CanvasGroup* group = nullptr;
+        Graphic* graphic = nullptr;
+        RectMask* mask = nullptr;
+        GrayscaleEffect* effect = nullptr;
+        Shadow* shadows[2] = {nullptr, nullptr};
+        int shadowCount = 0;
+    };
+    const Parts& GetParts();
+    // The parent's local rect, or null without a parent rect; the canvas walk hands it down so that no
+    // element measures its ancestors again.
+    const Rect* ParentLocalRect(Rect& storage);
+    Vector2 AnchorReferenceIn(const Rect* parent) const;
+    Rect LocalRectIn(const Rect* parent) const;
+    void SyncLayoutIn(const Rect* parent);
+    void ApplyIn(const Rect* parent);
     void Apply();
     void SyncChain();
-    void CornersNoSync(Vector3 corners[4]);
-    Rect WorldRectNoSync();
+    void CornersOf(const Rect& local, Vector3 corners[4]) const;
+    Rect BoundsOf(const Rect& local) const;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
@@ -96,6 +122,7 @@ private:
     // The anchor reference point the written position was made from; when it moves, the pivot follows.
     Vector2 m_lastReference{0.0f, 0.0f};
     bool m_hasWritten = false;
+    Parts m_parts;
 };
 
 }  // namespace Snow
