@@ -1,5 +1,4 @@
 #include "engine/anim/Animator.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -140,18 +139,22 @@ void AddAvatarClips(Snow::Animator& anim)
 }
 
 // A body part: its own rigid body (kinematic while intact) and a collider switched on at the knock-out.
-void AddBodyPart(Avatar& avatar, Snow::SceneObject& part, const Vector3& size, const Vector3& center)
+// Spheres keep the debris cheap for the physics step (one contact each on the ground), and the damping
+// lets it come to rest and sleep soon after it lands.
+void AddBodyPart(Avatar& avatar, Snow::SceneObject& part, float radius, const Vector3& center)
 {
+    part.SetLayer(Layer("Debris"));
     auto* body = part.AddComponent<Snow::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetMass(1.0f);
-    body->SetDrag(0.3f);
-    auto* box = part.AddComponent<Snow::BoxCollider>();
-    box->SetSize(size);
-    box->SetCenter(center);
-    box->SetEnabled(false);
+    body->SetDrag(0.8f);
+    body->SetAngularDrag(2.0f);
+    auto* sphere = part.AddComponent<Snow::SphereCollider>();
+    sphere->SetRadius(radius);
+    sphere->SetCenter(center);
+    sphere->SetEnabled(false);
     avatar.m_levelTeamRigids.push_back(body);
-    avatar.m_levelTeamColliders.push_back(box);
+    avatar.m_levelTeamColliders.push_back(sphere);
 }
 
 Snow::SceneObject* BuildHuman(Snow::Scene& scene)
@@ -180,12 +183,12 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     Snow::SceneObject* legR = MeshChild(scene, m, "LegR", look.leg, look.parts, {0.09f, 0.45f, 0.0f});
     // The first part is blown from a point ahead of the skier; the others from their own joints, so their
     // collider centres sit off the joint to give each a direction to fly.
-    AddBodyPart(*avatar, *body, {0.34f, 0.42f, 0.22f}, {0.0f, 0.21f, 0.0f});
-    AddBodyPart(*avatar, *head, {0.26f, 0.3f, 0.26f}, {0.0f, 0.14f, 0.0f});
-    AddBodyPart(*avatar, *armL, {0.1f, 0.34f, 0.1f}, {-0.05f, -0.15f, 0.0f});
-    AddBodyPart(*avatar, *armR, {0.1f, 0.34f, 0.1f}, {0.05f, -0.15f, 0.0f});
-    AddBodyPart(*avatar, *legL, {0.12f, 0.4f, 0.14f}, {-0.04f, -0.18f, 0.04f});
-    AddBodyPart(*avatar, *legR, {0.12f, 0.4f, 0.14f}, {0.04f, -0.18f, 0.04f});
+    AddBodyPart(*avatar, *body, 0.17f, {0.0f, 0.21f, 0.0f});
+    AddBodyPart(*avatar, *head, 0.14f, {0.0f, 0.14f, 0.0f});
+    AddBodyPart(*avatar, *armL, 0.07f, {-0.05f, -0.15f, 0.0f});
+    AddBodyPart(*avatar, *armR, 0.07f, {0.05f, -0.15f, 0.0f});
+    AddBodyPart(*avatar, *legL, 0.08f, {-0.04f, -0.18f, 0.04f});
+    AddBodyPart(*avatar, *legR, 0.08f, {0.04f, -0.18f, 0.04f});
 
     Snow::SceneObject* board = MeshChild(scene, m, "Board", look.board, look.parts);
     Snow::SceneObject* save = MeshChild(scene, m, "SaveEffect", look.ring, look.saveMat, {0.0f, 0.02f, 0.0f});

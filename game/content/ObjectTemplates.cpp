@@ -58,9 +58,29 @@ std::shared_ptr<Snow::Material> SharedTreeMaterial()
     return material;
 }
 
+namespace
+{
+// Knocked-out body parts only need to land on the ground and bounce off trees; a layer of their own keeps
+// them from piling up contact pairs with each other, the crowd and every trigger of the course.
+int ClaimDebrisLayer()
+{
+    const int known = Snow::Layers::NameToLayer("Debris");
+    if (known >= 0)
+        return known;
+    for (int slot = 13; slot < 31; ++slot)
+        if (Snow::Layers::LayerToName(slot).empty())
+        {
+            Snow::Layers::Define(slot, "Debris");
+            return slot;
+        }
+    return -1;
+}
+}  // namespace
+
 void RegisterObjectTemplates()
 {
     using namespace ObjectTemplateParts;
+    const int debris = ClaimDebrisLayer();
     RegisterHumanTemplates();
     RegisterCourseTemplates();
     RegisterFinishTemplates();
@@ -78,4 +98,7 @@ void RegisterObjectTemplates()
     for (int other : {rescue, obstacle, ground})
         if (rescue >= 0 && other >= 0)
             Snow::Physics::IgnoreLayerCollision(rescue, other);
+    for (int other : {debris, 0, player, rescue})
+        if (debris >= 0 && other >= 0)
+            Snow::Physics::IgnoreLayerCollision(debris, other);
 }
