@@ -1,0 +1,149 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace Snow
+{
+
+namespace
+{
+AudioOutput s_output = AudioOutput::Auto;
+// Most the device is fed in one frame; after a long stall the queue is simply topped up to the lead.
+constexpr int kMaxBlock = AudioSystem::kOutputRate / 4;
+}  // namespace
+
+AudioSystem::AudioSystem(Scene& scene) : System(scene)
+{
+    m_mono.resize(kMaxBlock);
+    m_stereo.resize(kMaxBlock * 2);
+}
+
+AudioSystem::~AudioSystem()
+{
+    for (AudioSource* s : m_sources)
+        s->m_system = nullptr;
+    if (m_device != 0)
+    {
+        SDL_CloseAudioDevice(m_device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void AudioSystem::SetOutput(AudioOutput output) { s_output = output; }
+
+AudioOutput AudioSystem::Output() { return s_output; }
+
+void AudioSystem::Register(AudioSource& source)
+{
+    if (source.m_system == this)
+        return;
+    if (source.m_system)
+        source.m_system->Unregister(source);
+    source.m_system = this;
+    source.m_slot = static_cast<int>(m_sources.size());
+    m_sources.push_back(&source);
+}
+
+void AudioSystem::Unregister(AudioSource& source)
+{
+    if (source.m_system != this || source.m_slot < 0)
+        return;
+    const size_t slot = static_cast<size_t>(source.m_slot);
+    m_sources[slot] = m_sources.back();
+    m_sources[slot]->m_slot = static_cast<int>(slot);
+    m_sources.pop_back();
+    source.m_system = nullptr;
+    source.m_slot = -1;
+}
+
+void AudioSystem::Mix(std::span<float> out, int outputRate)
+{
+    std::fill(out.begin(), out.end(), 0.0f);
+    for (AudioSource* s : m_sources)
+        s->MixInto(out, outputRate);
+    // Several loud sources together are softly limited rather than clipped hard.
+    for (float& s : out)
+        if (s > 0.9f || s < -0.9f)
+            s = std::tanh(s);
+}
+
+bool AudioSystem::WantsDevice() const
+{
+    switch (s_output)
+    {
+        case AudioOutput::Off:
+            return false;
+        case AudioOutput::Device:
+            return true;
+        case AudioOutput::Auto:
+            break;
+    }
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+void AudioSystem::TryOpenDevice()
+{
+    m_deviceTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        Log::Warning("[Audio] - No audio available ({0}); the game plays silently.", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kOutputRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    // No callback: the main thread queues what it mixed, so no game state is ever read from SDL's thread.
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_device == 0)
+    {
+        Log::Warning("[Audio] - No audio device ({0}); the game plays silently.", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(m_device, 0);
+}
+
+void AudioSystem::Update(float /*dt*/)
+{
+    if (m_sources.empty() && m_device == 0)
+        return;
+    if (!m_deviceTried && WantsDevice())
+        TryOpenDevice();
+    if (m_device != 0)
+        Feed();
+}
+
+void AudioSystem::Feed()
+{
+    const int frameBytes = static_cast<int>(sizeof(float)) * 2;
+    const int queued = static_cast<int>(SDL_GetQueuedAudioSize(m_device)) / frameBytes;
+    const int lead = static_cast<int>(kLeadSeconds * kOutputRate);
+    const int wanted = std::min(lead - queued, kMaxBlock);
+    if (wanted <= 0)
+        return;
+    std::span<float> mono(m_mono.data(), static_cast<size_t>(wanted));
+    Mix(mono, kOutputRate);
+    for (int i = 0; i < wanted; ++i)
+    {
+        m_stereo[static_cast<size_t>(2 * i)] = mono[static_cast<size_t>(i)];
+        m_stereo[static_cast<size_t>(2 * i + 1)] = mono[static_cast<size_t>(i)];
+    }
+    if (SDL_QueueAudio(m_device, m_stereo.data(), static_cast<Uint32>(wanted * frameBytes)) != 0)
+    {
+        Log::Warning("[Audio] - The audio device stopped ({0}); the game plays silently.", SDL_GetError());
+        SDL_CloseAudioDevice(m_device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_device = 0;
+    }
+}
+
+}  // namespace Snow

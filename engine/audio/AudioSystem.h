@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/scene/System.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Snow
+{
+
+class AudioSource;
+
+/// Whether the scene's sound reaches a device.
+enum class AudioOutput : std::uint8_t
+{
+    /// A device is opened while a window is open (SDL video is running); headless runs stay silent.
+    Auto,
+    /// Never open a device.
+    Off,
+    /// Open a device even without a window.
+    Device,
+};
+
+/// Mixes every live `AudioSource` of the scene on the main thread and queues the result to an SDL2 audio
+/// device, a little ahead of time each frame. No device (headless, none on the machine, or it failed to
+/// open) is never an error: one warning at most, and the sources go on keeping their values.
+class AudioSystem final : public System
+{
+public:
+    /// Output rate of the mixer. [Units: Hz]
+    static constexpr int kOutputRate = 44100;
+    /// Sound queued ahead of the device. [Units: seconds]
+    static constexpr float kLeadSeconds = 0.08f;
+
+    explicit AudioSystem(Scene& scene);
+    ~AudioSystem() override;
+
+    /// The output rule for systems made from now on and for the next device attempt. [default Auto]
+    static void SetOutput(AudioOutput output);
+    static AudioOutput Output();
+
+    /// Whether a device is open and being fed.
+    bool HasDevice() const { return m_device != 0; }
+    int SourceCount() const { return static_cast<int>(m_sources.size()); }
+
+    /// Mixes one block of mono samples of every playing source into `out` (cleared first), advancing them.
+    /// The device path uses it; tests call it to hear what would be played.
+    void Mix(std::span<float> out, int outputRate = kOutputRate);
+
+    void Update(float dt) override;
+
+    /// Source only.
+    void Register(AudioSource& source);
+    void Unregister(AudioSource& source);
+
+private:
+    bool WantsDevice() const;
+    void TryOpenDevice();
+    void Feed();
+
+    std::vector<AudioSource*> m_sources;
+    std::vector<float> m_mono;
+    std::vector<float> m_stereo;
+    std::uint32_t m_device = 0;
+    bool m_deviceTried = false;
+};
+
+}  // namespace Snow
