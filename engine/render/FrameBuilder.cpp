@@ -42,6 +42,21 @@ std::shared_ptr<Texture> MakeSoftTexture()
     return t;
 }
 
+Bounds VertexBounds(const Mesh& mesh)
+{
+    const auto& pos = mesh.Vertices();
+    if (pos.empty())
+        return {};
+    Vector3 lo = pos[0];
+    Vector3 hi = pos[0];
+    for (const Vector3& p : pos)
+    {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {(lo + hi) * 0.5f, hi - lo};
+}
+
 Vector3 Column(const Matrix4& m, int i) { return Vector3(m[i]); }
 
 float MaxScale(const Matrix4& m)
@@ -101,8 +116,10 @@ void FrameBuilder::Build(RenderWorld& world, const RenderSettings& settings, int
     for (int i = 0; i < Camera::LiveCount(); ++i)
         if (!only || Camera::Live(i) == only)
             m_cameras.push_back(Camera::Live(i));
-    std::stable_sort(m_cameras.begin(), m_cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Insertion sort: a handful of cameras, and equal depths keep the order they came alive in.
+    for (size_t i = 1; i < m_cameras.size(); ++i)
+        for (size_t j = i; j > 0 && m_cameras[j]->Depth() < m_cameras[j - 1]->Depth(); --j)
+            std::swap(m_cameras[j], m_cameras[j - 1]);
     for (Camera* cam : m_cameras)
     {
         if (frame.passCount == static_cast<int>(frame.passes.size()))
@@ -165,7 +182,12 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
                     continue;
                 const Mesh& mesh = *r->GetMesh();
                 const Matrix4& w = r->WorldMatrix();
-                const Bounds& b = mesh.GetBounds();
+                if (r->m_vertexBoundsVersion != mesh.Version())
+                {
+                    r->m_vertexBounds = VertexBounds(mesh);
+                    r->m_vertexBoundsVersion = mesh.Version();
+                }
+                const Bounds& b = r->m_vertexBounds;
                 if (!visible(Vector3(w * Vector4(b.center, 1.0f)), 0.5f * glm::length(b.size) * MaxScale(w)))
                     continue;
                 const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
@@ -254,7 +276,9 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
             const Vector3 p(frame.instances[static_cast<size_t>(first + i)].world[3]);
             m_sort.push_back({glm::dot(p - m_camPosition, m_camForward), first + i});
         }
-        std::sort(m_sort.begin(), m_sort.end(), [](const SortEntry& a, const SortEntry& b) { return a.depth > b.depth; });
+        std::sort(m_sort.begin(), m_sort.end(), [](const SortEntry& a, const SortEntry& b) {
+            return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
+        });
         m_instanceScratch.clear();
         for (const SortEntry& e : m_sort)
             m_instanceScratch.push_back(frame.instances[static_cast<size_t>(e.index)]);
@@ -265,12 +289,16 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
     AppendBlobShadows(settings, frame, pass);
     // Skid marks and other translucent dynamic meshes lie on the ground: right after the shadows.
     pass.items.insert(pass.items.end(), dynamicItems.begin(), dynamicItems.end());
-    std::stable_sort(m_transparent.begin(), m_transparent.end(), [&](const DrawItem& a, const DrawItem& b) {
+    // std::sort rather than stable_sort: the latter takes a heap buffer every frame. Batches are built in
+    // registry order, so ties between equal keys still come out the same way every frame.
+    std::sort(m_transparent.begin(), m_transparent.end(), [&](const DrawItem& a, const DrawItem& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue())
             return a.material->RenderQueue() < b.material->RenderQueue();
         const Vector3 pa(frame.instances[static_cast<size_t>(a.first)].world[3]);
         const Vector3 pb(frame.instances[static_cast<size_t>(b.first)].world[3]);
-        return glm::dot(pa - m_camPosition, m_camForward) > glm::dot(pb - m_camPosition, m_camForward);
+        const float da = glm::dot(pa - m_camPosition, m_camForward);
+        const float db = glm::dot(pb - m_camPosition, m_camForward);
+        return da != db ? da > db : a.first < b.first;
     });
     pass.items.insert(pass.items.end(), m_transparent.begin(), m_transparent.end());
     AppendSprites(world, frame, pass);
@@ -316,7 +344,9 @@ void FrameBuilder::AppendSprites(RenderWorld& world, FrameData& frame, CameraPas
     }
     if (m_sort.empty())
         return;
-    std::stable_sort(m_sort.begin(), m_sort.end(), [](const SortEntry& a, const SortEntry& b) { return a.depth > b.depth; });
+    std::sort(m_sort.begin(), m_sort.end(), [](const SortEntry& a, const SortEntry& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
+    });
     const Material* runMaterial = nullptr;
     const Texture* runTexture = nullptr;
     int runFirst = static_cast<int>(frame.indices.size());
@@ -390,6 +420,8 @@ void FrameBuilder::AppendParticles(RenderWorld& world, FrameData& frame, CameraP
     for (const SortEntry& e : m_sort)
     {
         ParticleSystem& ps = *systems[static_cast<size_t>(e.index)];
+        if (!ParticlesVisible(ps))
+            continue;
         const Material* mat = ps.GetMaterial() ? ps.GetMaterial().get() : m_particleMaterial.get();
         if (mat != runMaterial)
         {
@@ -427,6 +459,31 @@ void FrameBuilder::AppendParticles(RenderWorld& world, FrameData& frame, CameraP
         }
     }
     flush();
+}
+
+bool FrameBuilder::ParticlesVisible(const ParticleSystem& ps) const
+{
+    // The box of the live particles: world-space particles stay where they were born, so the emitter's
+    // own place says little about where they are.
+    const auto& particles = ps.Particles();
+    Vector3 lo = particles[0].position;
+    Vector3 hi = lo;
+    float size = 0.0f;
+    for (int i = 0; i < ps.ParticleCount(); ++i)
+    {
+        const ParticleSystem::Particle& p = particles[static_cast<size_t>(i)];
+        lo = glm::min(lo, p.position);
+        hi = glm::max(hi, p.position);
+        size = std::max(size, p.size);
+    }
+    size *= std::max(1.0f, ps.Settings().sizeEnd);
+    const Matrix4 toWorld = ps.SimulationToWorld();
+    const Vector3 centre(toWorld * Vector4((lo + hi) * 0.5f, 1.0f));
+    const float radius = (0.5f * glm::length(hi - lo) + size) * MaxScale(toWorld);
+    for (const Vector4& p : m_planes)
+        if (glm::dot(Vector3(p), centre) + p.w < -radius * glm::length(Vector3(p)))
+            return false;
+    return true;
 }
 
 void FrameBuilder::AppendText(TextMesh& text, const Vector3& rightDir, const Vector3& upDir, FrameData& frame)

@@ -13,6 +13,7 @@ namespace Snow
 class Camera;
 class RenderWorld;
 class TextMesh;
+class ParticleSystem;
 
 /// Turns the registered renderers into a frame of draw calls: culls against each camera, gathers the
 /// instance data of every batch, merges dynamic meshes, sprites, particles, blob shadows and texts into
@@ -47,6 +48,7 @@ private:
     void AppendSprites(RenderWorld& world, FrameData& frame, CameraPass& pass);
     void AppendParticles(RenderWorld& world, FrameData& frame, CameraPass& pass);
     void AppendTexts(RenderWorld& world, FrameData& frame, CameraPass& pass);
+    bool ParticlesVisible(const ParticleSystem& ps) const;
 
     struct Blob
     {

@@ -61,6 +61,7 @@ protected:
 private:
     friend class RenderSystem;
     friend class RenderWorld;
+    friend class FrameBuilder;
     void Rebatch();
 
     std::shared_ptr<Mesh> m_mesh;
@@ -73,6 +74,10 @@ private:
     float m_blobGround = 0.0f;
     bool m_blobShadow = false;
     bool m_receiveShadows = true;
+    // Dynamic meshes often carry huge fixed bounds so they are never culled; the renderer keeps the real
+    // bounds of their vertices, refreshed when the mesh changes, to cull them anyway.
+    Bounds m_vertexBounds;
+    std::uint64_t m_vertexBoundsVersion = 0;
     // Where the render system keeps this renderer; -1 while not registered.
     int m_batch = -1;
     int m_slot = -1;

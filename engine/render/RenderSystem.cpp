@@ -67,7 +67,7 @@ RenderSystem::~RenderSystem()
 void RenderSystem::Draw()
 {
     ++m_stats.frames;
-    if (!m_backend)
+    if (!m_backend && !m_buildWithoutGpu)
     {
         FrameBuilder::Count(*m_world, m_stats);
         return;
@@ -75,17 +75,23 @@ void RenderSystem::Draw()
     FrameData& frame = m_frame->frame;
     m_frame->builder.Build(*m_world, m_settings, Screen::Width(), Screen::Height(), frame);
     m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(), m_frame->builder.TextMaterial().get());
-    m_backend->DrawFrame(frame);
+    if (m_backend)
+        m_backend->DrawFrame(frame);
     FrameBuilder::Measure(frame, m_stats);
     m_stats.particles = 0;
     for (const ParticleSystem* p : m_world->Particles())
         m_stats.particles += p->ParticleCount();
     m_stats.sprites = static_cast<int>(m_world->Sprites().size());
     m_stats.texts = static_cast<int>(m_world->Texts().size());
-    for (const Overlay& o : m_overlays)
-        if (o.draw)
-            o.draw();
+    if (m_backend)
+        for (const Overlay& o : m_overlays)
+            if (o.draw)
+                o.draw();
 }
+
+int RenderSystem::StreamVertexCount() const { return static_cast<int>(m_frame->frame.vertices.size()); }
+
+int RenderSystem::StreamIndexCount() const { return static_cast<int>(m_frame->frame.indices.size()); }
 
 bool RenderSystem::ReadPixels(std::vector<Color32>& pixels, int& width, int& height)
 {

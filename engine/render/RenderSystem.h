@@ -54,6 +54,13 @@ public:
 
     void Draw() override;
 
+    /// Without a GPU the frame is only counted; with this set it is built in full, draw list and stream
+    /// included, as a GPU frame would be (benchmarks, exact headless stats).
+    void SetBuildWithoutGpu(bool build) { m_buildWithoutGpu = build; }
+    /// Vertices and indices streamed in the last built frame (merged meshes, sprites, particles, texts, UI).
+    int StreamVertexCount() const;
+    int StreamIndexCount() const;
+
     /// The frame drawn last, RGBA rows from the top; false (and nothing written) without a GPU.
     bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height);
     /// Writes the frame drawn last as a PNG; false with an error line when it cannot.
@@ -89,6 +96,7 @@ private:
     };
     std::vector<Overlay> m_overlays;
     int m_nextOverlay = 1;
+    bool m_buildWithoutGpu = false;
 };
 
 }  // namespace Snow
