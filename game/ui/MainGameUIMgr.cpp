@@ -41,7 +41,7 @@ UIWindow* MainGameUIMgr::GetUI(std::string_view uiName)
         return nullptr;
     }
 
-    Snow::Canvas* canvas = UICavas;
+    Snow::Canvas* canvas = UICavas.Get();
     if (!canvas)
     {
         canvas = scene.FindFirstActive<Snow::Canvas>();

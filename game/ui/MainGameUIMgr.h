@@ -23,7 +23,7 @@ public:
     /// The UI camera, set by the scene; nothing here reads it.
     Snow::Ref<Snow::Camera> UICamera;
     /// The canvas every window is put under, set by the scene.
-    Snow::Canvas* UICavas = nullptr;
+    Snow::Ref<Snow::Canvas> UICavas;
 
     /// Gets or makes the window, shows it on top of the other windows and answers its T; null when the
     /// window cannot be made or has no T.
