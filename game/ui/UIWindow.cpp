@@ -21,10 +21,21 @@ int LayerNamed(std::string_view name, int fallback)
 }
 }  // namespace
 
-void UIWindow::OnCreate()
+void UIWindow::TakeOrigin()
 {
+    if (m_originTaken)
+        return;
+    m_originTaken = true;
     m_rectTransform = GetSceneObject().GetComponent<Snow::RectTransform>();
     m_originalPos = GetTransform().LocalPosition();
+}
+
+void UIWindow::OnCreate()
+{
+    // Shown or hidden already before its creation step came round: the manager's word stands.
+    if (m_originTaken)
+        return;
+    TakeOrigin();
     Hide();
 }
 
@@ -40,6 +51,7 @@ void UIWindow::SetClipping(bool enabled)
 
 void UIWindow::Hide()
 {
+    TakeOrigin();
     SetClipping(false);
     GetTransform().SetLocalPosition(kHiddenPosition);
     // A content table without the layer must not leave hidden windows drawn, so the UI layers claim it.
@@ -49,6 +61,7 @@ void UIWindow::Hide()
 
 void UIWindow::Show()
 {
+    TakeOrigin();
     SetClipping(true);
     GetTransform().SetLocalPosition(m_originalPos);
     GetSceneObject().SetLayer(LayerNamed(Consts::UILayer::ShowUiLayer, Snow::UILayers::Show()));

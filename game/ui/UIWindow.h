@@ -33,5 +33,10 @@ protected:
     bool m_actived = false;
 
 private:
+    // The creation step may come late (a window made while a scene is still being built): whichever of
+    // creation, Show and Hide runs first takes the template's placement.
+    void TakeOrigin();
     void SetClipping(bool enabled);
+
+    bool m_originTaken = false;
 };

@@ -116,6 +116,22 @@ TEST_F(MainGameUIMgrTest, AWindowShownHiddenAndShownAgainStandsExactlyWhereItsTe
     ExpectHidden(*w, false);
 }
 
+TEST_F(MainGameUIMgrTest, AWindowShownWhileTheSceneIsStillBeingBuiltStillFindsItsPlace)
+{
+    TestWindow* w = nullptr;
+    {
+        Scene::BuildScope building(GetScene());
+        w = m_mgr->ShowUI<TestWindow>("TestA");
+        ASSERT_NE(w, nullptr);
+    }
+    // Its creation step ran only now, after the show; the window stays shown where the template had it.
+    EXPECT_EQ(w->created, 1);
+    ExpectHidden(*w, false);
+    m_mgr->CloseUI("TestA");
+    m_mgr->ShowUI<TestWindow>("TestA");
+    ExpectHidden(*w, false);
+}
+
 TEST_F(MainGameUIMgrTest, AHiddenWindowIsNeitherDrawnNorHit)
 {
     TestWindow* w = m_mgr->ShowUI<TestWindow>("TestA");
