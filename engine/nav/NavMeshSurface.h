@@ -45,8 +45,10 @@ struct NavMeshBuildSettings
 /// and colliders on objects carrying a `NavMeshAgent`, or below one, are left out), plus the surface's own
 /// walkable area when one is set. Upward faces no steeper than the slope limit are walkable; anything an
 /// agent cannot step onto (a tree trunk, a wall) is carved out together with a margin of the agent radius.
-/// Builds run at once, on the calling thread, and replace the scene's mesh as a whole: agents on it are
-/// put back on the new mesh at their positions with their destinations.
+/// Builds run at once, on the calling thread (a whole course takes some tens of milliseconds), and replace
+/// the scene's one mesh as a whole, made from every surface built so far: agents on it are put back on the
+/// new mesh at their positions with their destinations. A disabled or destroyed surface stops contributing;
+/// when none is left, the mesh goes.
 class NavMeshSurface : public Component
 {
 public:

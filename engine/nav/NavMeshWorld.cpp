@@ -265,11 +265,19 @@ void NavMeshWorld::Update(float dt)
             Place(*a, a->GetTransform().Position());
             continue;
         }
-        // Someone else moved the object: the agent follows it there.
-        if (a->GetTransform().WorldVersion() != a->m_writtenVersion)
+        // Someone else moved the object: the agent follows it there. A turn alone changes nothing.
+        const Transform& t = a->GetTransform();
+        if (t.WorldVersion() != a->m_writtenVersion)
         {
-            Unplace(*a);
-            Place(*a, a->GetTransform().Position());
+            const float* at = crowd->getAgent(a->m_agent)->npos;
+            const Vector3 p = t.Position();
+            a->m_writtenVersion = t.WorldVersion();
+            if (std::fabs(p.x - at[0]) > 1e-4f || std::fabs(p.y - at[1]) > 1e-4f ||
+                std::fabs(p.z - at[2]) > 1e-4f)
+            {
+                Unplace(*a);
+                Place(*a, p);
+            }
         }
         if (a->m_paramsDirty)
             ApplyParams(*a);
@@ -290,7 +298,10 @@ void NavMeshWorld::WriteBack(NavMeshAgent& agent, float dt)
 {
     const dtCrowdAgent* ag = m_detour->crowd->getAgent(agent.m_agent);
     Transform& t = agent.GetTransform();
-    t.SetPosition(Vector3(ag->npos[0], ag->npos[1], ag->npos[2]));
+    const Vector3 position(ag->npos[0], ag->npos[1], ag->npos[2]);
+    // A standing agent leaves its object alone, so nothing downstream sees a move.
+    if (t.Position() != position)
+        t.SetPosition(position);
     const float speed = std::sqrt(ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2]);
     if (agent.m_updateRotation && speed > 0.05f)
     {

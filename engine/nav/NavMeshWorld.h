@@ -28,7 +28,7 @@ public:
 
     /// Rebuilds the mesh from the current scene with `surface` among the contributors.
     bool Build(NavMeshSurface& surface);
-    /// `surface` no longer contributes to later builds; the current mesh stays.
+    /// `surface` no longer contributes to later builds; the current mesh stays while any surface is left.
     void Forget(const NavMeshSurface& surface);
 
     bool HasMesh() const;

@@ -131,6 +131,23 @@ TEST_F(NavMesh, AStoppedAgentBrakesAndStaysUntilReleasedOrReEnabled)
     EXPECT_LT(HorizontalDistance(agent->GetTransform().Position(), here), 1e-3f);
 }
 
+TEST_F(NavMesh, TurningTheObjectKeepsTheWalkGoingAndMovingItWarpsTheAgent)
+{
+    ASSERT_TRUE(surface->BuildNavMesh());
+    NavMeshAgent* agent = Agent({3, 0, 0});
+    agent->SetDestination({3, 0, 28});
+    for (int frame = 0; frame < 60 * 2; ++frame)
+    {
+        agent->GetTransform().SetEulerAngles({0, 90, 0});
+        RunFrames(1);
+    }
+    EXPECT_GT(agent->GetTransform().Position().z, 7.0f);
+
+    agent->GetTransform().SetPosition({3, 0, 20});
+    RunSeconds(3.0f);
+    EXPECT_LT(HorizontalDistance(agent->GetTransform().Position(), {3, 0, 28}), 0.3f);
+}
+
 TEST_F(NavMesh, StoppingDistanceEndsTheWalkShortOfTheDestination)
 {
     ASSERT_TRUE(surface->BuildNavMesh());
