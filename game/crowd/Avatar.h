@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "game/course/AvatarData.h"
 #include "game/flow/GameEnums.h"
 
@@ -95,7 +96,7 @@ public:
     void SetModelLayer(int layer);
 
     AvatarModelRoot* Model() const { return m_model; }
-    Trail* GetTrail() const { return m_trail; }
+    Trail* GetTrail() const { return m_trail.Get(); }
     float Speed() const { return m_speed; }
     float InputValue() const { return m_inputValue; }
     bool IsGrounded() const { return m_isGrounded; }
@@ -122,7 +123,8 @@ private:
     float m_speed = 0.0f;
     bool m_isGrounded = false;
     int m_lastTrailId = -1;
-    Trail* m_trail = nullptr;
+    // The trail is a scene object of its own, which a scene load or tear-down may destroy first.
+    Snow::Ref<Trail> m_trail;
     bool m_isEnterSlope = false;
     float m_currentCheckGroundTime = 0.0f;
     float m_modelRootInitHeight = 0.0f;
