@@ -1,0 +1,58 @@
+#include "engine/platform/Input.h"
+#include "game/content/GameContent.h"
+#include "game/crowd/PlayerController.h"
+#include "game/flow/Consts.h"
+#include "game/flow/MainGameMgr.h"
+#include "tests/support/EngineFixture.h"
+
+#include <algorithm>
+
+namespace SnowTest
+{
+namespace
+{
+/// The drag held for the whole run, in pixels right of the press point.
+class LevelRunTest : public EngineTest, public ::testing::WithParamInterface<float>
+{
+};
+
+// The whole game scene, played by a finger that presses in the middle and keeps a steady drag: the run
+// ends at the bonus blocks or in a failure, without a crash or an error line.
+TEST_P(LevelRunTest, ASteadyDragPlaysALevelToItsEnd)
+{
+    RegisterGameContent();
+    MainGameMgr::HasInitPool = false;
+    ASSERT_TRUE(GetScene().LoadSceneNow(Consts::Scene::MainGame));
+    RunFrames(2);
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    ASSERT_NE(mgr, nullptr);
+    ASSERT_EQ(mgr->State(), GameState::Init);
+
+    mgr->OnStartUITap();
+    const float mid = static_cast<float>(Snow::Screen::Width()) * 0.5f;
+    Snow::Input::SetRawPointer({mid, 600.0f});
+    Snow::Input::SetRawButton(0, true);
+    RunFrames(1);
+    Snow::Input::SetRawPointer({mid + GetParam(), 600.0f});
+
+    int crowdMax = 0;
+    int frames = 0;
+    for (; frames < 60 * 90; ++frames)
+    {
+        RunFrames(1);
+        crowdMax = std::max(crowdMax, PlayerController::Instance()->GetAvatarCount());
+        if (mgr->State() == GameState::Failed || mgr->State() == GameState::BonusFinish)
+            break;
+    }
+    Snow::Input::Reset();
+    EXPECT_TRUE(mgr->State() == GameState::Failed || mgr->State() == GameState::BonusFinish)
+        << "still " << ToString(mgr->State()) << " after " << frames << " frames, crowd at most " << crowdMax;
+    RunSeconds(2.0f);
+    for (const auto& line : m_log.Lines())
+        EXPECT_LT(line.level, Snow::LogLevel::Error) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, LevelRunTest, ::testing::Values(0.0f, 40.0f, -100.0f));
+
+}  // namespace
+}  // namespace SnowTest
