@@ -166,6 +166,8 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
 
     m_blobs.clear();
     m_transparent.clear();
+    const Vector3 sun = glm::normalize(settings.lightDirection);
+    m_sunShift = sun.y < -0.05f ? Vector3(sun.x, 0.0f, sun.z) / -sun.y * 0.5f : Vector3(0.0f);
     std::vector<DrawItem>& dynamicItems = m_dynamicItems;
     dynamicItems.clear();
     for (const MeshBatch& batch : world.Batches())
@@ -241,11 +243,16 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
             if (r->CastsBlobShadow())
             {
                 const Vector3 p(w[3]);
-                const float height = std::max(0.0f, p.y - r->BlobShadowGround());
+                const float ground = r->BlobShadowGround();
+                const float height = std::max(0.0f, p.y - ground);
                 const float fade = Mathf::Clamp01(1.0f - height / 3.0f);
+                // The shadow falls a little away from the sun, by the height of the object's middle, so it
+                // peeks out from under trees and skiers seen from above; it fades and shrinks in the air.
+                const float lift = std::clamp(centre.y - ground, 0.0f, 2.0f * r->BlobShadowRadius());
+                const Vector3 shift = m_sunShift * lift;
                 if (fade > 0.0f)
-                    m_blobs.push_back({{p.x, r->BlobShadowGround(), p.z}, r->BlobShadowRadius() * (0.6f + 0.4f * fade),
-                                       fade});
+                    m_blobs.push_back({{p.x + shift.x, ground, p.z + shift.z},
+                                       r->BlobShadowRadius() * (0.6f + 0.4f * fade), fade});
             }
             if (!visible(centre, radius))
                 continue;

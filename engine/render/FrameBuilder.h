@@ -73,6 +73,7 @@ private:
     Vector3 m_camUp{0, 1, 0};
     Vector3 m_camForward{0, 0, 1};
     Vector3 m_camPosition{0.0f};
+    Vector3 m_sunShift{0.0f};
     std::uint32_t m_cullingMask = 0xFFFFFFFFu;
     std::shared_ptr<Texture> m_softTexture;
     std::shared_ptr<Material> m_blobMaterial;

@@ -442,7 +442,7 @@ void GlBackend::DrawItemNow(const DrawItem& item, const CameraPass* pass, const 
     Uniform(p.shadowColor, mat ? mat->ShadowColor() : Color::White());
     Uniform(p.rimColor, mat ? mat->RimColor() : Color::Black());
     if (p.threshold >= 0)
-        glUniform1f(p.threshold, mat ? mat->GetFloat("_ShadeThreshold") : 0.45f);
+        glUniform1f(p.threshold, mat ? mat->GetFloat("_ShadeThreshold") : 0.56f);
     if (p.softness >= 0)
         glUniform1f(p.softness, mat ? std::max(mat->GetFloat("_ShadeSoftness"), 0.001f) : 0.08f);
     const Vector3 light = frame.settings.lightDirection;

@@ -17,7 +17,7 @@ std::uint32_t NextMaterialId()
 Material::Material(ShaderKind kind, std::string name) : m_name(std::move(name)), m_kind(kind), m_id(NextMaterialId())
 {
     SetShader(kind);
-    m_floats.push_back({"_ShadeThreshold", 0.45f});
+    m_floats.push_back({"_ShadeThreshold", 0.56f});
     m_floats.push_back({"_ShadeSoftness", 0.08f});
 }
 

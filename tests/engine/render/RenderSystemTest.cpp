@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiPainter.h"
 #include "engine/scene/Scene.h"
@@ -184,6 +185,84 @@ TEST(PngWriter, EncodesImagesAndRefusesWrongSizes)
     LogCapture log;
     EXPECT_FALSE(PngWriter::Write("/nonexistent-dir/x.png", 4, 3, px));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+}  // namespace SnowTest
+
+namespace SnowTest
+{
+
+using namespace Snow;
+
+class BuiltFrameTest : public EngineTest
+{
+protected:
+    BuiltFrameTest()
+    {
+        GetScene().CreateObject("Camera")->AddComponent<Camera>();
+        GetScene().GetSystem<RenderSystem>().SetBuildWithoutGpu(true);
+    }
+    RenderSystem& Rs() { return GetScene().GetSystem<RenderSystem>(); }
+};
+
+TEST_F(BuiltFrameTest, DynamicMeshesOfOneMaterialMergeIntoOneCall)
+{
+    auto marks = std::make_shared<Material>(ShaderKind::UnlitTransparent, "Marks");
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    for (int i = 0; i < 50; ++i)
+    {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->MarkDynamic();
+        const Vector3 v[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+        const std::uint32_t idx[] = {0, 2, 1, 2, 3, 1};
+        mesh->SetVertices(v);
+        mesh->SetIndices(idx);
+        mesh->SetBounds({{0, 0, 0}, {10000, 10000, 10000}});
+        meshes.push_back(mesh);
+        auto* r = GetScene().CreateObject("Trail")->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->SetMaterial(marks);
+    }
+    RunFrames(1);
+    EXPECT_EQ(Rs().Stats().drawCalls, 1);
+    EXPECT_EQ(Rs().StreamVertexCount(), 50 * 4);
+    EXPECT_EQ(Rs().StreamIndexCount(), 50 * 6);
+}
+
+TEST_F(BuiltFrameTest, TextsAndParticlesStreamOneQuadEach)
+{
+    if (!GlyphAtlas::Shared().Available())
+        GTEST_SKIP() << "no font on this machine";
+    auto* t = GetScene().CreateObject("Label")->AddComponent<TextMesh>();
+    t->SetText("x 12");
+    auto* shadowed = GetScene().CreateObject("Popup")->AddComponent<TextMesh>();
+    shadowed->SetText("+5");
+    shadowed->SetShadow(Color{0, 0, 0, 0.5f});
+    RunFrames(1);
+    // Spaces take no quad; a shadow doubles the text.
+    EXPECT_EQ(Rs().StreamVertexCount(), 4 * (3 + 2 * 2));
+    EXPECT_EQ(Rs().Stats().drawCalls, 1);
+}
+
+TEST_F(BuiltFrameTest, SpritesOfOneTextureShareACallAndOthersSplitIt)
+{
+    auto tex = std::make_shared<Texture>(8, 8);
+    auto sprite = Sprite::Create("flag", tex, 8.0f);
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* s = GetScene().CreateObject("Panel")->AddComponent<SpriteRenderer>();
+        s->SetSprite(sprite);
+        s->GetTransform().SetPosition({0, 0, static_cast<float>(i)});
+    }
+    RunFrames(1);
+    EXPECT_EQ(Rs().Stats().drawCalls, 1);
+    EXPECT_EQ(Rs().StreamVertexCount(), 5 * 4);
+    auto* plain = GetScene().CreateObject("Plain")->AddComponent<SpriteRenderer>();
+    EXPECT_EQ(plain->Size(), Vector2(1.0f, 1.0f));
+    plain->GetTransform().SetPosition({0, 0, 2.5f});
+    RunFrames(1);
+    // Far to near, the plain one sits between the others and splits their run in two.
+    EXPECT_EQ(Rs().Stats().drawCalls, 3);
 }
 
 }  // namespace SnowTest
