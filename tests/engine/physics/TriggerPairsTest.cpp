@@ -30,6 +30,22 @@ TEST_F(TriggerPairs, AMoverPassingATriggerSendsOneEnterAndOneExitToBothSides)
     EXPECT_EQ(World().PairCount(), 0);
 }
 
+TEST_F(TriggerPairs, TwoCollidersMovingInTheSameStepsMeetOnce)
+{
+    SphereCollider* left = Sphere("left", {-5, 0, 0}, 0.5f, true);
+    SphereCollider* right = Sphere("right", {5, 0, 0}, 0.5f, true);
+    Recorder* leftLog = Record(left);
+    Recorder* rightLog = Record(right);
+    for (float x = -5.0f; x <= 5.0f; x += 0.25f)
+    {
+        MoveTo(left, {x, 0, 0});
+        MoveTo(right, {-x, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(leftLog->calls, (Calls{"enter:right", "exit:right"}));
+    EXPECT_EQ(rightLog->calls, (Calls{"enter:left", "exit:left"}));
+}
+
 TEST_F(TriggerPairs, PairsNeedATriggerAndTwoObjects)
 {
     struct Case
@@ -157,9 +173,11 @@ TEST_F(TriggerPairs, ACallbackThatDeactivatesOrMovesObjectsDoesNotBreakTheDispat
     SphereCollider* pooled = Sphere("pooled", {0, 0, 0.2f}, 0.3f, false);
     SphereCollider* moved = Sphere("moved", {0, 0, 0.3f}, 0.3f, false);
     SphereCollider* self = Sphere("self", {0, 0, 0.4f}, 0.3f, false);
+    SphereCollider* switched = Sphere("switched", {0, 0, 0.5f}, 0.3f, false);
     Recorder* gateLog = Record(gate);
     Recorder* pooledLog = Record(pooled);
     Recorder* selfLog = Record(self);
+    Recorder* switchedLog = Record(switched);
     auto* newcomerObject = Object("newcomer", {0, 0, 0});
     newcomerObject->SetActive(false);
     newcomerObject->AddComponent<SphereCollider>()->SetRadius(0.3f);
@@ -175,17 +193,20 @@ TEST_F(TriggerPairs, ACallbackThatDeactivatesOrMovesObjectsDoesNotBreakTheDispat
         }
         if (&other == self)
             self->GetSceneObject().SetActive(false);
+        if (&other == switched)
+            switched->SetEnabled(false);
     };
     Step();
     // The pooled object's pair is dropped; the moved one still enters now (it overlapped when the step ran).
-    EXPECT_EQ(gateLog->calls, (Calls{"enter:first", "enter:moved", "enter:self"}));
+    EXPECT_EQ(gateLog->calls, (Calls{"enter:first", "enter:moved", "enter:self", "enter:switched"}));
     EXPECT_TRUE(pooledLog->calls.empty());
-    // The object that switched itself off from the gate's callback hears nothing of it.
+    // Objects whose collider left the world in the gate's callback hear nothing of that pair.
     EXPECT_TRUE(selfLog->calls.empty());
+    EXPECT_TRUE(switchedLog->calls.empty());
 
     Step();
-    EXPECT_EQ(gateLog->calls,
-              (Calls{"enter:first", "enter:moved", "enter:self", "exit:moved", "enter:newcomer"}));
+    EXPECT_EQ(gateLog->calls, (Calls{"enter:first", "enter:moved", "enter:self", "enter:switched",
+                                     "exit:moved", "enter:newcomer"}));
     pooled->GetSceneObject().SetActive(true);
     Step();
     EXPECT_EQ(gateLog->calls.back(), "enter:pooled");
