@@ -1,0 +1,170 @@
+#include "engine/platform/Input.h"
+#include "engine/window/DevGui.h"
+#include "tests/engine/window/WindowFixture.h"
+
+#include <SDL.h>
+
+namespace SnowTest
+{
+
+using namespace Snow;
+
+namespace
+{
+void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION)
+    {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = which;
+    }
+    else
+    {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+        e.button.which = which;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, SDL_FingerID id, float x, float y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushKey(Uint32 type, SDL_Scancode code)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+// The X server's own pointer reports where it is when the window opens; let that pass first.
+void SettleRealPointer()
+{
+    SDL_PumpEvents();
+    SDL_Delay(50);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+}
+
+void PushWindow(Uint8 event)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+}  // namespace
+
+TEST_F(WindowTest, ScreenIsTheDrawableSize)
+{
+    EXPECT_EQ(Screen::Width(), Platform().DrawableWidth());
+    EXPECT_EQ(Screen::Height(), Platform().DrawableHeight());
+    EXPECT_GE(Screen::Width(), 540);
+    EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
+}
+
+TEST_F(WindowTest, MousePressesButtonZeroAtPixelsFromTheBottom)
+{
+    const float scale = static_cast<float>(Platform().DrawableWidth()) / 540.0f;
+    SettleRealPointer();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_NEAR(Input::MousePosition().x, 100.0f * scale, 0.5f);
+    EXPECT_NEAR(Input::MousePosition().y, static_cast<float>(Platform().DrawableHeight()) - 200.0f * scale, 0.5f);
+    PushMouse(SDL_MOUSEMOTION, 300, 200);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_NEAR(Input::MousePosition().x, 300.0f * scale, 0.5f);
+    PushMouse(SDL_MOUSEBUTTONUP, 300, 200);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+}
+
+TEST_F(WindowTest, FirstTouchDrivesThePointerAndItsMouseCopiesAreIgnored)
+{
+    SettleRealPointer();
+    PushFinger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
+    // SDL's mouse copy of the same touch must not press a second time.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 135, 720, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_NEAR(Input::MousePosition().x, 0.25f * static_cast<float>(Screen::Width()), 0.5f);
+    EXPECT_NEAR(Input::MousePosition().y, 0.25f * static_cast<float>(Screen::Height()), 0.5f);
+    // A second finger changes nothing; lifting the first releases the button.
+    PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.1f);
+    PushFinger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+    RunFrames(1);
+    EXPECT_NEAR(Input::MousePosition().x, 0.5f * static_cast<float>(Screen::Width()), 0.5f);
+    PushFinger(SDL_FINGERUP, 8, 0.9f, 0.1f);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    PushFinger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(WindowTest, KeysReachInputAndTheHorizontalAxis)
+{
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_D);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+}
+
+TEST_F(WindowTest, LosingFocusPausesAndReleasesEverything)
+{
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    RunFrames(1);
+    EXPECT_FALSE(Platform().HasFocus());
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    RunFrames(1);
+    EXPECT_TRUE(Platform().HasFocus());
+}
+
+TEST_F(WindowTest, OverlayDrawersRunEachFrameUntilF1HidesThem)
+{
+    ASSERT_TRUE(DevGui::Active());
+    DevGui::SetVisible(true);
+    int calls = 0;
+    const int id = DevGui::AddDrawer([&] { ++calls; });
+    RunFrames(3);
+    EXPECT_EQ(calls, 3);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_F1);
+    RunFrames(2);
+    EXPECT_FALSE(DevGui::Visible());
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(Input::GetKey(KeyCode::F1));
+    DevGui::RemoveDrawer(id);
+    DevGui::SetVisible(true);
+}
+
+}  // namespace SnowTest
