@@ -12,6 +12,19 @@
 namespace Snow
 {
 
+namespace
+{
+// Bullet is never handed a non-finite placement: an object sent to NaN simply stays out of its world.
+bool Finite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const Aabb& box)
+{
+    return Finite(box.min) && Finite(box.max);
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : System(scene), m_grid(64), m_bullet(std::make_unique<BulletBridge>())
 {
@@ -259,6 +272,9 @@ bool PhysicsWorld::SyncProxy(std::uint32_t id, bool force)
     p.version = version;
     const bool layerChanged = RefreshShape(id);
     SyncSolid(p, layerChanged);
+    // A dynamic body kept out of Bullet by a bad placement tries again once its object moves.
+    if (p.body != kNone && m_bodies[p.body].bullet == kNone && !m_bodies[p.body].rigidbody->IsKinematic())
+        MarkBodyDirty(p.body);
     return true;
 }
 
@@ -287,7 +303,7 @@ void PhysicsWorld::SyncSolid(Proxy& p, bool layerChanged)
 {
     const Rigidbody* rb = p.body != kNone ? m_bodies[p.body].rigidbody : nullptr;
     const bool partOfDynamicBody = rb && !rb->IsKinematic();
-    const bool wanted = !p.trigger && !partOfDynamicBody;
+    const bool wanted = !p.trigger && !partOfDynamicBody && Finite(p.shape.bounds);
     if (p.bullet != kNone && (!wanted || layerChanged))
     {
         m_bullet->RemoveSolid(p.bullet);
@@ -333,7 +349,8 @@ void PhysicsWorld::SyncBodies()
         if (b.transform->WorldVersion() != b.writtenVersion)
         {
             // Someone moved the object: the body jumps there.
-            m_bullet->SetPlacement(b.bullet, b.transform->Position(), b.transform->Rotation());
+            if (Finite(b.transform->Position()))
+                m_bullet->SetPlacement(b.bullet, b.transform->Position(), b.transform->Rotation());
             b.writtenVersion = b.transform->WorldVersion();
         }
     }
@@ -374,8 +391,11 @@ void PhysicsWorld::RebuildBody(std::uint32_t id)
     }
     DropBullet(b);
     b.layer = object.GetLayer();
-    if (rb.IsKinematic())
+    if (rb.IsKinematic() || !Finite(t.Position()))
         return;
+    for (const WorldShape& shape : m_scratchShapes)
+        if (!Finite(shape.bounds))
+            return;
     b.bullet = m_bullet->AddBody(m_scratchShapes, t.Position(), t.Rotation(), rb.m_mass, b.layer);
     m_bullet->SetVelocity(b.bullet, rb.m_velocity, rb.m_angularVelocity);
     b.writtenVersion = t.WorldVersion();

@@ -124,4 +124,13 @@ TEST_F(Bodies, DisablingABodysObjectTakesItOutAndBadValuesAreRefused)
     Step();
     EXPECT_TRUE(std::isfinite(part->GetTransform().Position().x));
     EXPECT_GT(part->GetMass(), 0.0f);
+
+    // A placement that is not a number is ignored; a real one later is taken up.
+    part->GetTransform().SetPosition({NAN, 0, 0});
+    Step(2);
+    part->GetTransform().SetPosition({0, 5, 0});
+    Step(2);
+    EXPECT_EQ(World().DynamicBodyCount(), 1);
+    EXPECT_LT(part->GetTransform().Position().y, 5.0f);
+    EXPECT_TRUE(std::isfinite(part->GetTransform().Position().y));
 }
