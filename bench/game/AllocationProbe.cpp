@@ -11,7 +11,10 @@ std::atomic<std::uint64_t> g_allocations{0};
 
 namespace SnowBench
 {
-std::uint64_t GameAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t GameAllocationCount()
+{
+    return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace SnowBench
 
 void* operator new(std::size_t size)
@@ -22,5 +25,11 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}

@@ -148,7 +148,8 @@ void BM_CrowdFrame(benchmark::State& state)
         crowdSum += course.CrowdSize();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
     state.counters["crowd"] = crowdSum / static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(BM_CrowdFrame)

@@ -37,7 +37,8 @@ struct CourseLook
         MeshBuilder b;
         // Three stacked cones with snow on their tips; white vertices take the theme colour.
         b.AddCone(0.95f, 1.3f, 7, Color::White(), MeshBuilder::Place({0.0f, 0.55f, 0.0f}));
-        b.AddCone(0.75f, 1.1f, 7, Color::White(), MeshBuilder::Place({0.0f, 1.2f, 0.0f}, {0.0f, 25.0f, 0.0f}));
+        b.AddCone(0.75f, 1.1f, 7, Color::White(),
+                  MeshBuilder::Place({0.0f, 1.2f, 0.0f}, {0.0f, 25.0f, 0.0f}));
         b.AddCone(0.5f, 0.9f, 7, Color::White(), MeshBuilder::Place({0.0f, 1.8f, 0.0f}, {0.0f, 50.0f, 0.0f}));
         leaves = b.Build();
 
@@ -79,15 +80,19 @@ struct CourseLook
         b.Clear();
         b.AddBox({0.38f, 0.34f, 0.36f}, fur);
         b.AddBox({0.2f, 0.14f, 0.16f}, belly, MeshBuilder::Place({0.0f, -0.06f, 0.24f}));
-        b.AddBox({0.08f, 0.06f, 0.04f}, Color::FromBytes(30, 20, 20), MeshBuilder::Place({0.0f, -0.02f, 0.33f}));
+        b.AddBox({0.08f, 0.06f, 0.04f}, Color::FromBytes(30, 20, 20),
+                 MeshBuilder::Place({0.0f, -0.02f, 0.33f}));
         b.AddBox({0.1f, 0.1f, 0.06f}, fur, MeshBuilder::Place({-0.14f, 0.2f, 0.0f}));
         b.AddBox({0.1f, 0.1f, 0.06f}, fur, MeshBuilder::Place({0.14f, 0.2f, 0.0f}));
-        b.AddBox({0.06f, 0.06f, 0.02f}, Color::FromBytes(20, 20, 20), MeshBuilder::Place({-0.1f, 0.06f, 0.185f}));
-        b.AddBox({0.06f, 0.06f, 0.02f}, Color::FromBytes(20, 20, 20), MeshBuilder::Place({0.1f, 0.06f, 0.185f}));
+        b.AddBox({0.06f, 0.06f, 0.02f}, Color::FromBytes(20, 20, 20),
+                 MeshBuilder::Place({-0.1f, 0.06f, 0.185f}));
+        b.AddBox({0.06f, 0.06f, 0.02f}, Color::FromBytes(20, 20, 20),
+                 MeshBuilder::Place({0.1f, 0.06f, 0.185f}));
         animalHead = b.Build();
 
         b.Clear();
-        b.AddBox({0.14f, 0.36f, 0.14f}, Color::FromBytes(110, 72, 48), MeshBuilder::Place({0.0f, -0.18f, 0.0f}));
+        b.AddBox({0.14f, 0.36f, 0.14f}, Color::FromBytes(110, 72, 48),
+                 MeshBuilder::Place({0.0f, -0.18f, 0.0f}));
         animalLeg = b.Build();
 
         b.Clear();
@@ -178,7 +183,8 @@ Snow::SceneObject* BuildGate(Snow::Scene& scene)
 
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
     MeshChild(scene, model->GetTransform(), "Posts", look.gatePosts, look.parts);
-    Snow::SceneObject* panel = MeshChild(scene, model->GetTransform(), "Panel", look.gatePanel, look.panelMat);
+    Snow::SceneObject* panel =
+        MeshChild(scene, model->GetTransform(), "Panel", look.gatePanel, look.panelMat);
     Snow::SceneObject* label = Child(scene, model->GetTransform(), "Label", {0.0f, 1.25f, -0.1f});
     auto* text = label->AddComponent<Snow::TextMesh>();
     text->SetCharacterSize(1.3f);
@@ -220,18 +226,25 @@ void Gait(float t, float length, float swing, float bob, Snow::AnimPose& pose)
 
 void AddAnimalClips(Snow::Animator& anim)
 {
-    static const auto idle = AnimalClip(1.6f, true, [](float t, Snow::AnimPose& pose) {
-        pose.Rotate(1, {8.0f * std::sin(t / 1.6f * 2.0f * Snow::Mathf::Pi), 0.0f, 0.0f});
-    });
-    static const auto walk = AnimalClip(0.7f, true, [](float t, Snow::AnimPose& pose) { Gait(t, 0.7f, 25.0f, 0.03f, pose); });
-    static const auto run = AnimalClip(0.35f, true, [](float t, Snow::AnimPose& pose) { Gait(t, 0.35f, 45.0f, 0.1f, pose); });
-    static const auto hit = AnimalClip(0.5f, false, [](float t, Snow::AnimPose& pose) {
-        const float k = std::sin(Snow::Mathf::Clamp01(t / 0.5f) * Snow::Mathf::Pi);
-        pose.Rotate(0, {-25.0f * k, 0.0f, 0.0f});
-        pose.Rotate(1, {-35.0f * k, 0.0f, 0.0f});
-        pose.Rotate(2, {-40.0f * k, 0.0f, 0.0f});
-        pose.Rotate(3, {-40.0f * k, 0.0f, 0.0f});
-    });
+    static const auto idle =
+        AnimalClip(1.6f, true,
+                   [](float t, Snow::AnimPose& pose) {
+                       pose.Rotate(1, {8.0f * std::sin(t / 1.6f * 2.0f * Snow::Mathf::Pi), 0.0f, 0.0f});
+                   });
+    static const auto walk =
+        AnimalClip(0.7f, true, [](float t, Snow::AnimPose& pose) { Gait(t, 0.7f, 25.0f, 0.03f, pose); });
+    static const auto run =
+        AnimalClip(0.35f, true, [](float t, Snow::AnimPose& pose) { Gait(t, 0.35f, 45.0f, 0.1f, pose); });
+    static const auto hit = AnimalClip(0.5f, false,
+                                       [](float t, Snow::AnimPose& pose)
+                                       {
+                                           const float k =
+                                               std::sin(Snow::Mathf::Clamp01(t / 0.5f) * Snow::Mathf::Pi);
+                                           pose.Rotate(0, {-25.0f * k, 0.0f, 0.0f});
+                                           pose.Rotate(1, {-35.0f * k, 0.0f, 0.0f});
+                                           pose.Rotate(2, {-40.0f * k, 0.0f, 0.0f});
+                                           pose.Rotate(3, {-40.0f * k, 0.0f, 0.0f});
+                                       });
     anim.AddState("Idle", idle);
     anim.AddState("Walk", walk);
     anim.AddState("Run", run);
@@ -271,8 +284,8 @@ Snow::SceneObject* BuildAnimal(Snow::Scene& scene)
     hitCollider->SetCenter({0.0f, 0.55f, 0.0f});
     hitCollider->SetIsTrigger(true);
 
-    Snow::SceneObject* warning = MeshChild(scene, root->GetTransform(), "Warning", look.warning, look.warningMat,
-                                           {0.0f, 2.0f, 0.0f});
+    Snow::SceneObject* warning =
+        MeshChild(scene, root->GetTransform(), "Warning", look.warning, look.warningMat, {0.0f, 2.0f, 0.0f});
     warning->GetTransform().SetLocalScale(Vector3(0.03f));
     warning->SetActive(false);
 

@@ -58,12 +58,14 @@ struct FinishLook
         groundLine = b.Build();
 
         b.Clear();
-        b.AddBox({2.4f, 1.0f, 1.0f}, Color::White(), Color::FromBytes(255, 255, 255), MeshBuilder::Place({0.0f, 0.5f, 0.0f}));
+        b.AddBox({2.4f, 1.0f, 1.0f}, Color::White(), Color::FromBytes(255, 255, 255),
+                 MeshBuilder::Place({0.0f, 0.5f, 0.0f}));
         block = b.Build();
 
         b.Clear();
         b.AddBox({8.4f, 1.5f, 1.4f}, Color::White(), MeshBuilder::Place({0.0f, 0.75f, 0.0f}));
-        b.AddBox({8.6f, 0.15f, 1.5f}, Color::FromBytes(255, 240, 160), MeshBuilder::Place({0.0f, 1.55f, 0.0f}));
+        b.AddBox({8.6f, 0.15f, 1.5f}, Color::FromBytes(255, 240, 160),
+                 MeshBuilder::Place({0.0f, 1.55f, 0.0f}));
         lastBlock = b.Build();
 
         parts = Toon("FinishParts", Color::White(), Color::FromBytes(170, 180, 210));
@@ -135,8 +137,8 @@ Snow::SceneObject* BuildFinishLine(Snow::Scene& scene)
 Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
 {
     const FinishLook& look = Look();
-    Snow::SceneObject* root =
-        scene.CreateObject(std::string(last ? Consts::Resource::FinalLastReward : Consts::Resource::FinalReward));
+    Snow::SceneObject* root = scene.CreateObject(
+        std::string(last ? Consts::Resource::FinalLastReward : Consts::Resource::FinalReward));
     auto* reward = root->AddComponent<FinalReward>();
     auto* trigger = root->AddComponent<Snow::BoxCollider>();
     trigger->SetIsTrigger(true);

@@ -42,7 +42,8 @@ struct HumanLook
     {
         MeshBuilder b;
         b.AddBox({0.34f, 0.42f, 0.22f}, Color::White(), MeshBuilder::Place({0.0f, 0.21f, 0.0f}));
-        b.AddBox({0.3f, 0.06f, 0.24f}, Color::FromBytes(230, 230, 240), MeshBuilder::Place({0.0f, 0.4f, 0.0f}));
+        b.AddBox({0.3f, 0.06f, 0.24f}, Color::FromBytes(230, 230, 240),
+                 MeshBuilder::Place({0.0f, 0.4f, 0.0f}));
         body = b.Build();
 
         b.Clear();
@@ -54,19 +55,22 @@ struct HumanLook
 
         b.Clear();
         b.AddBox({0.09f, 0.34f, 0.1f}, kSleeve, MeshBuilder::Place({0.0f, -0.17f, 0.0f}));
-        b.AddBox({0.1f, 0.07f, 0.11f}, Color::FromBytes(30, 30, 40), MeshBuilder::Place({0.0f, -0.36f, 0.0f}));
+        b.AddBox({0.1f, 0.07f, 0.11f}, Color::FromBytes(30, 30, 40),
+                 MeshBuilder::Place({0.0f, -0.36f, 0.0f}));
         arm = b.Build();
 
         b.Clear();
         b.AddBox({0.12f, 0.4f, 0.14f}, kPants, MeshBuilder::Place({0.0f, -0.2f, 0.0f}));
-        b.AddBox({0.14f, 0.08f, 0.2f}, Color::FromBytes(30, 30, 40), MeshBuilder::Place({0.0f, -0.41f, 0.03f}));
+        b.AddBox({0.14f, 0.08f, 0.2f}, Color::FromBytes(30, 30, 40),
+                 MeshBuilder::Place({0.0f, -0.41f, 0.03f}));
         leg = b.Build();
 
         b.Clear();
         for (float x : {-0.1f, 0.1f})
         {
             b.AddBox({0.09f, 0.03f, 1.1f}, kSki, MeshBuilder::Place({x, 0.015f, 0.05f}));
-            b.AddBox({0.09f, 0.03f, 0.12f}, kSki, MeshBuilder::Place({x, 0.05f, 0.62f}, {-35.0f, 0.0f, 0.0f}));
+            b.AddBox({0.09f, 0.03f, 0.12f}, kSki,
+                     MeshBuilder::Place({x, 0.05f, 0.62f}, {-35.0f, 0.0f, 0.0f}));
         }
         board = b.Build();
 
@@ -92,7 +96,8 @@ const HumanLook& Look()
 // Poses are offsets from the rest pose; parts are listed in the order the samples index them.
 const std::vector<std::string> kParts = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"};
 
-std::shared_ptr<const Snow::AnimClip> MakeClip(float length, std::function<void(float, Snow::AnimPose&)> sample)
+std::shared_ptr<const Snow::AnimClip> MakeClip(float length,
+                                               std::function<void(float, Snow::AnimPose&)> sample)
 {
     auto clip = std::make_shared<Snow::AnimClip>();
     clip->parts = kParts;
@@ -104,35 +109,41 @@ std::shared_ptr<const Snow::AnimClip> MakeClip(float length, std::function<void(
 
 void AddAvatarClips(Snow::Animator& anim)
 {
-    static const auto idle = MakeClip(2.0f, [](float t, Snow::AnimPose& pose) {
-        const float s = std::sin(t / 2.0f * 2.0f * Snow::Mathf::Pi);
-        pose.Move(0, {0.0f, 0.01f * s, 0.0f});
-        pose.Move(1, {0.0f, 0.012f * s, 0.0f});
-        pose.Rotate(2, {0.0f, 0.0f, -6.0f + 3.0f * s});
-        pose.Rotate(3, {0.0f, 0.0f, 6.0f - 3.0f * s});
-    });
-    static const auto ski = MakeClip(0.8f, [](float t, Snow::AnimPose& pose) {
-        const float s = std::sin(t / 0.8f * 2.0f * Snow::Mathf::Pi);
-        const Vector3 crouch(0.0f, -0.07f + 0.02f * s, 0.0f);
-        pose.Move(0, crouch);
-        pose.Rotate(0, {18.0f, 0.0f, 3.0f * s});
-        pose.Move(1, crouch + Vector3(0.0f, -0.02f, 0.1f));
-        pose.Move(2, crouch);
-        pose.Move(3, crouch);
-        pose.Rotate(2, {-35.0f + 12.0f * s, 0.0f, -12.0f});
-        pose.Rotate(3, {-35.0f - 12.0f * s, 0.0f, 12.0f});
-        pose.Move(4, crouch * 0.5f);
-        pose.Move(5, crouch * 0.5f);
-        pose.Rotate(4, {20.0f, 0.0f, 0.0f});
-        pose.Rotate(5, {20.0f, 0.0f, 0.0f});
-    });
-    static const auto win = MakeClip(0.6f, [](float t, Snow::AnimPose& pose) {
-        const float hop = std::fabs(std::sin(t / 0.6f * Snow::Mathf::Pi)) * 0.12f;
-        for (int i = 0; i < 6; ++i)
-            pose.Move(i, {0.0f, hop, 0.0f});
-        pose.Rotate(2, {0.0f, 0.0f, -160.0f});
-        pose.Rotate(3, {0.0f, 0.0f, 160.0f});
-    });
+    static const auto idle = MakeClip(2.0f,
+                                      [](float t, Snow::AnimPose& pose)
+                                      {
+                                          const float s = std::sin(t / 2.0f * 2.0f * Snow::Mathf::Pi);
+                                          pose.Move(0, {0.0f, 0.01f * s, 0.0f});
+                                          pose.Move(1, {0.0f, 0.012f * s, 0.0f});
+                                          pose.Rotate(2, {0.0f, 0.0f, -6.0f + 3.0f * s});
+                                          pose.Rotate(3, {0.0f, 0.0f, 6.0f - 3.0f * s});
+                                      });
+    static const auto ski = MakeClip(0.8f,
+                                     [](float t, Snow::AnimPose& pose)
+                                     {
+                                         const float s = std::sin(t / 0.8f * 2.0f * Snow::Mathf::Pi);
+                                         const Vector3 crouch(0.0f, -0.07f + 0.02f * s, 0.0f);
+                                         pose.Move(0, crouch);
+                                         pose.Rotate(0, {18.0f, 0.0f, 3.0f * s});
+                                         pose.Move(1, crouch + Vector3(0.0f, -0.02f, 0.1f));
+                                         pose.Move(2, crouch);
+                                         pose.Move(3, crouch);
+                                         pose.Rotate(2, {-35.0f + 12.0f * s, 0.0f, -12.0f});
+                                         pose.Rotate(3, {-35.0f - 12.0f * s, 0.0f, 12.0f});
+                                         pose.Move(4, crouch * 0.5f);
+                                         pose.Move(5, crouch * 0.5f);
+                                         pose.Rotate(4, {20.0f, 0.0f, 0.0f});
+                                         pose.Rotate(5, {20.0f, 0.0f, 0.0f});
+                                     });
+    static const auto win = MakeClip(0.6f,
+                                     [](float t, Snow::AnimPose& pose)
+                                     {
+                                         const float hop =
+                                             std::fabs(std::sin(t / 0.6f * Snow::Mathf::Pi)) * 0.12f;
+                                         for (int i = 0; i < 6; ++i) pose.Move(i, {0.0f, hop, 0.0f});
+                                         pose.Rotate(2, {0.0f, 0.0f, -160.0f});
+                                         pose.Rotate(3, {0.0f, 0.0f, 160.0f});
+                                     });
     anim.AddState("Idle", idle);
     anim.AddState("Ski", ski);
     anim.AddState("Win", win);
@@ -287,13 +298,19 @@ void RegisterHumanTemplates()
 {
     Snow::Resources::RegisterTemplate(std::string(Consts::Resource::Human), BuildHuman);
     Snow::Resources::RegisterTemplate("SkidTrail", BuildTrail);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::LandingEffect), [](Snow::Scene& scene) {
-        return BuildBurst(scene, std::string(Consts::Resource::LandingEffect), 16, Color::White(),
-                          Color::FromBytes(200, 230, 255), false, 0.5f);
-    });
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::HumanDisappearEffect), [](Snow::Scene& scene) {
-        return BuildBurst(scene, std::string(Consts::Resource::HumanDisappearEffect), 20,
-                          Color::FromBytes(255, 90, 160), Color::FromBytes(255, 230, 90), true, -0.2f);
-    });
+    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::LandingEffect),
+                                      [](Snow::Scene& scene)
+                                      {
+                                          return BuildBurst(
+                                              scene, std::string(Consts::Resource::LandingEffect), 16,
+                                              Color::White(), Color::FromBytes(200, 230, 255), false, 0.5f);
+                                      });
+    Snow::Resources::RegisterTemplate(
+        std::string(Consts::Resource::HumanDisappearEffect),
+        [](Snow::Scene& scene)
+        {
+            return BuildBurst(scene, std::string(Consts::Resource::HumanDisappearEffect), 20,
+                              Color::FromBytes(255, 90, 160), Color::FromBytes(255, 230, 90), true, -0.2f);
+        });
 }
 }  // namespace ObjectTemplateParts

@@ -8,7 +8,8 @@
 
 namespace ObjectTemplateParts
 {
-Snow::SceneObject* Child(Snow::Scene& scene, Snow::Transform& parent, std::string name, const Snow::Vector3& position)
+Snow::SceneObject* Child(Snow::Scene& scene, Snow::Transform& parent, std::string name,
+                         const Snow::Vector3& position)
 {
     Snow::SceneObject* obj = scene.CreateObject(std::move(name), &parent);
     obj->GetTransform().SetLocalPosition(position);
@@ -16,8 +17,8 @@ Snow::SceneObject* Child(Snow::Scene& scene, Snow::Transform& parent, std::strin
 }
 
 Snow::SceneObject* MeshChild(Snow::Scene& scene, Snow::Transform& parent, std::string name,
-                             const std::shared_ptr<Snow::Mesh>& mesh, const std::shared_ptr<Snow::Material>& material,
-                             const Snow::Vector3& position)
+                             const std::shared_ptr<Snow::Mesh>& mesh,
+                             const std::shared_ptr<Snow::Material>& material, const Snow::Vector3& position)
 {
     Snow::SceneObject* obj = Child(scene, parent, std::move(name), position);
     auto* r = obj->AddComponent<Snow::MeshRenderer>();

@@ -32,7 +32,8 @@ Snow::SceneObject* Child(Snow::Scene& scene, Snow::Transform& parent, std::strin
                          const Snow::Vector3& position = Snow::Vector3(0.0f));
 /// A child drawn with `mesh` and `material`.
 Snow::SceneObject* MeshChild(Snow::Scene& scene, Snow::Transform& parent, std::string name,
-                             const std::shared_ptr<Snow::Mesh>& mesh, const std::shared_ptr<Snow::Material>& material,
+                             const std::shared_ptr<Snow::Mesh>& mesh,
+                             const std::shared_ptr<Snow::Material>& material,
                              const Snow::Vector3& position = Snow::Vector3(0.0f));
 /// A two-tone toon material with a main and a shadow colour.
 std::shared_ptr<Snow::Material> Toon(std::string name, const Snow::Color& color, const Snow::Color& shade);

@@ -19,7 +19,10 @@
 
 namespace
 {
-Quarn::Pool::PoolManager& Pools() { return *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance(); }
+Quarn::Pool::PoolManager& Pools()
+{
+    return *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+}
 
 const std::string& LandingEffectName()
 {
@@ -155,20 +158,20 @@ void Avatar::PlayAnim(PlayerAnim anim)
 {
     switch (anim)
     {
-    case PlayerAnim::Win:
-        if (m_skiBoard)
-            m_skiBoard->SetActive(false);
-        break;
-    case PlayerAnim::Ski:
-        if (m_skiBoard)
-            m_skiBoard->SetActive(true);
-        if (m_helpTxt)
-            m_helpTxt->SetActive(false);
-        if (m_render && m_skiMat)
-            m_render->SetMaterial(m_skiMat);
-        break;
-    case PlayerAnim::Idle:
-        break;
+        case PlayerAnim::Win:
+            if (m_skiBoard)
+                m_skiBoard->SetActive(false);
+            break;
+        case PlayerAnim::Ski:
+            if (m_skiBoard)
+                m_skiBoard->SetActive(true);
+            if (m_helpTxt)
+                m_helpTxt->SetActive(false);
+            if (m_render && m_skiMat)
+                m_render->SetMaterial(m_skiMat);
+            break;
+        case PlayerAnim::Idle:
+            break;
     }
     if (m_anim)
         m_anim->Play(ToString(anim));
@@ -216,8 +219,8 @@ void Avatar::UpdateMove(float input)
 void Avatar::ShowSnowTrail()
 {
     if (m_isGrounded && m_trail && m_checkGroundTrans)
-        m_lastTrailId = m_trail->AddSkidMark(m_checkGroundTrans->Position(), Snow::Vector3(0, 1, 0), m_trailWidth,
-                                             m_lastTrailId);
+        m_lastTrailId = m_trail->AddSkidMark(m_checkGroundTrans->Position(), Snow::Vector3(0, 1, 0),
+                                             m_trailWidth, m_lastTrailId);
     else
         m_lastTrailId = -1;
 }

@@ -65,7 +65,10 @@ void MainCamera::Tick(float dt)
     m_camera->SetOrthographicSize(Snow::Mathf::Lerp(m_camera->OrthographicSize(), m_targetSize, dt));
 }
 
-void MainCamera::LateTick(float /*dt*/) { UpdateTarget(); }
+void MainCamera::LateTick(float /*dt*/)
+{
+    UpdateTarget();
+}
 
 void MainCamera::UpdateTarget()
 {

@@ -34,7 +34,10 @@ void PlayerController::OnCreate()
     m_screenHalfWidth = static_cast<float>(Snow::Screen::Width()) * 0.6f * 0.5f;
 }
 
-void PlayerController::Tick(float /*dt*/) { Move(); }
+void PlayerController::Tick(float /*dt*/)
+{
+    Move();
+}
 
 void PlayerController::Move()
 {
@@ -60,8 +63,7 @@ void PlayerController::Move()
 void PlayerController::UpdateAvatarsMove(float inputValue)
 {
     m_lastInputValue = inputValue;
-    for (Avatar* avatar : m_avatars)
-        avatar->UpdateMove(inputValue);
+    for (Avatar* avatar : m_avatars) avatar->UpdateMove(inputValue);
 }
 
 void PlayerController::Init(Snow::Transform* /*playerInitPos*/)
@@ -78,8 +80,7 @@ void PlayerController::Init(Snow::Transform* /*playerInitPos*/)
 
 void PlayerController::Reset()
 {
-    for (Avatar* avatar : m_avatars)
-        avatar->SetInCrowd(false);
+    for (Avatar* avatar : m_avatars) avatar->SetInCrowd(false);
     m_avatars.clear();
 }
 

@@ -19,7 +19,10 @@ Snow::Vector3 SafeNormalize(const Snow::Vector3& v)
 }
 }  // namespace
 
-void Trail::OnCreate() { BuildMesh(); }
+void Trail::OnCreate()
+{
+    BuildMesh();
+}
 
 void Trail::BuildMesh()
 {
@@ -170,8 +173,7 @@ void Trail::Reset()
 {
     if (!marksMesh)
         return;
-    for (MarkSection& m : trailmarks)
-        m.Reset();
+    for (MarkSection& m : trailmarks) m.Reset();
     std::fill(vertices.begin(), vertices.end(), Snow::Vector3(0.0f));
     std::fill(normals.begin(), normals.end(), Snow::Vector3(0.0f));
     std::fill(tangents.begin(), tangents.end(), Snow::Vector4(0.0f));

@@ -67,39 +67,42 @@ void Animal::Reset()
         m_warningObj->SetActive(false);
 }
 
-void Animal::OnDisable() { Reset(); }
+void Animal::OnDisable()
+{
+    Reset();
+}
 
 void Animal::ChangeState(AnimalState state)
 {
     m_currentState = state;
     switch (state)
     {
-    case AnimalState::Idle:
-        m_idleTime = 1.0f;
-        m_currentIdleTime = 0.0f;
-        m_speed = 0.0f;
-        PlayAnim(AnimalAnimState::Idle, false);
-        break;
-    case AnimalState::Walk:
-        m_speed = m_walkSpeed;
-        RandomIdlePos();
-        PlayAnim(AnimalAnimState::Walk, false);
-        break;
-    case AnimalState::Chase:
-        if (m_warningObj)
-        {
-            m_warningObj->SetActive(true);
-            Snow::Transform& sign = m_warningObj->GetTransform();
-            Snow::Tweens::Kill(&sign, false);
-            Snow::SceneObject* signObj = m_warningObj;
-            Snow::Tweens::Scale(sign, 0.036f, 0.25f)
-                .SetEase(Snow::Ease::InOutCubic)
-                .SetLoops(2, Snow::LoopType::Yoyo)
-                .OnComplete([signObj] { signObj->SetActive(false); });
-        }
-        m_speed = m_runSpeed;
-        PlayAnim(AnimalAnimState::Run, false);
-        break;
+        case AnimalState::Idle:
+            m_idleTime = 1.0f;
+            m_currentIdleTime = 0.0f;
+            m_speed = 0.0f;
+            PlayAnim(AnimalAnimState::Idle, false);
+            break;
+        case AnimalState::Walk:
+            m_speed = m_walkSpeed;
+            RandomIdlePos();
+            PlayAnim(AnimalAnimState::Walk, false);
+            break;
+        case AnimalState::Chase:
+            if (m_warningObj)
+            {
+                m_warningObj->SetActive(true);
+                Snow::Transform& sign = m_warningObj->GetTransform();
+                Snow::Tweens::Kill(&sign, false);
+                Snow::SceneObject* signObj = m_warningObj;
+                Snow::Tweens::Scale(sign, 0.036f, 0.25f)
+                    .SetEase(Snow::Ease::InOutCubic)
+                    .SetLoops(2, Snow::LoopType::Yoyo)
+                    .OnComplete([signObj] { signObj->SetActive(false); });
+            }
+            m_speed = m_runSpeed;
+            PlayAnim(AnimalAnimState::Run, false);
+            break;
     }
 }
 
@@ -142,15 +145,15 @@ void Animal::Tick(float dt)
         m_currentUpdateTime = 0.0f;
         switch (m_currentState)
         {
-        case AnimalState::Idle:
-            IdleAction();
-            break;
-        case AnimalState::Walk:
-            WalkAction();
-            break;
-        case AnimalState::Chase:
-            ChaseAction();
-            break;
+            case AnimalState::Idle:
+                IdleAction();
+                break;
+            case AnimalState::Walk:
+                WalkAction();
+                break;
+            case AnimalState::Chase:
+                ChaseAction();
+                break;
         }
     }
 

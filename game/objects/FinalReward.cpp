@@ -50,7 +50,8 @@ void FinalReward::Punch()
 void FinalReward::OnTriggerEnter(Snow::Collider& other)
 {
     MainGameMgr* mgr = MainGameMgr::Instance();
-    if (!mgr || mgr->State() == GameState::BonusFinish || !other.GetSceneObject().CompareTag(Consts::Tag::Player))
+    if (!mgr || mgr->State() == GameState::BonusFinish ||
+        !other.GetSceneObject().CompareTag(Consts::Tag::Player))
         return;
     if (m_modelRoot)
         Punch();

@@ -73,12 +73,14 @@ Snow::SceneObject* FinalRewardCreator::Create(int mapLevel)
         z += 8.0f + s;
     }
 
-    for (FinalReward* reward : m_rewards)
-        reward->Hide();
+    for (FinalReward* reward : m_rewards) reward->Hide();
     return root;
 }
 
-void FinalRewardCreator::DebutFinalRewards() { StartRoutine(StartDebut()); }
+void FinalRewardCreator::DebutFinalRewards()
+{
+    StartRoutine(StartDebut());
+}
 
 Snow::Routine FinalRewardCreator::StartDebut()
 {

@@ -10,9 +10,15 @@
 
 #include <fmt/format.h>
 
-void FinishLine::OnCreate() { Reset(); }
+void FinishLine::OnCreate()
+{
+    Reset();
+}
 
-void FinishLine::OnDisable() { Reset(); }
+void FinishLine::OnDisable()
+{
+    Reset();
+}
 
 void FinishLine::Reset()
 {

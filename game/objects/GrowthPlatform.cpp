@@ -47,23 +47,23 @@ void GrowthPlatform::UpdatePlatform()
     std::string label;
     switch (m_data->Type)
     {
-    case GrowthPlatformType::MULTIPLE:
-        panel = m_multipleColor;
-        effect = m_multipleTxtColor;
-        label = fmt::format("x{0}", m_currentNum);
-        break;
-    case GrowthPlatformType::ADD:
-        panel = m_multipleColor;
-        effect = m_multipleTxtColor;
-        label = fmt::format("+{0}", m_currentNum);
-        break;
-    case GrowthPlatformType::SUB:
-        panel = m_subColor;
-        effect = m_subTxtColor;
-        label = fmt::format("-{0}", m_currentNum);
-        break;
-    default:
-        return;
+        case GrowthPlatformType::MULTIPLE:
+            panel = m_multipleColor;
+            effect = m_multipleTxtColor;
+            label = fmt::format("x{0}", m_currentNum);
+            break;
+        case GrowthPlatformType::ADD:
+            panel = m_multipleColor;
+            effect = m_multipleTxtColor;
+            label = fmt::format("+{0}", m_currentNum);
+            break;
+        case GrowthPlatformType::SUB:
+            panel = m_subColor;
+            effect = m_subTxtColor;
+            label = fmt::format("-{0}", m_currentNum);
+            break;
+        default:
+            return;
     }
     if (m_growthImg && m_growthImg->GetMaterial())
         m_growthImg->SetTint(panel);
@@ -97,7 +97,9 @@ void GrowthPlatform::PlayActionAnim()
         return;
     Snow::Tweens::Kill(m_modelRoot, true);
     m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));
-    Snow::Tweens::Scale(*m_modelRoot, 1.2f, 0.1f).SetEase(Snow::Ease::InOutCubic).SetLoops(2, Snow::LoopType::Yoyo);
+    Snow::Tweens::Scale(*m_modelRoot, 1.2f, 0.1f)
+        .SetEase(Snow::Ease::InOutCubic)
+        .SetLoops(2, Snow::LoopType::Yoyo);
 }
 
 void GrowthPlatform::OnTriggerExit(Snow::Collider& other)
@@ -112,26 +114,25 @@ void GrowthPlatform::ActionGrowth(Snow::SceneObject* player)
 {
     switch (m_data->Type)
     {
-    case GrowthPlatformType::SUB:
-        if (m_currentNum > 0)
-        {
-            --m_currentNum;
-            RecoverAvatar(player);
-        }
-        break;
-    case GrowthPlatformType::ADD:
-        if (m_currentNum > 0)
-        {
-            --m_currentNum;
-            SpawnAvatar(player);
-        }
-        break;
-    case GrowthPlatformType::MULTIPLE:
-        for (int i = 1; i < m_currentNum; ++i)
-            SpawnAvatar(player);
-        break;
-    default:
-        break;
+        case GrowthPlatformType::SUB:
+            if (m_currentNum > 0)
+            {
+                --m_currentNum;
+                RecoverAvatar(player);
+            }
+            break;
+        case GrowthPlatformType::ADD:
+            if (m_currentNum > 0)
+            {
+                --m_currentNum;
+                SpawnAvatar(player);
+            }
+            break;
+        case GrowthPlatformType::MULTIPLE:
+            for (int i = 1; i < m_currentNum; ++i) SpawnAvatar(player);
+            break;
+        default:
+            break;
     }
 }
 
@@ -170,7 +171,10 @@ void GrowthPlatform::RecoverAvatar(Snow::SceneObject* player)
     avatar->OnCollisionGrowthPlatform();
 }
 
-void GrowthPlatform::OnDisable() { Reset(); }
+void GrowthPlatform::OnDisable()
+{
+    Reset();
+}
 
 void GrowthPlatform::Reset()
 {

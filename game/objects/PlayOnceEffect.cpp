@@ -2,7 +2,10 @@
 
 #include "engine/scene/SceneObject.h"
 
-void PlayOnceEffect::OnEnable() { m_elapsed = 0.0f; }
+void PlayOnceEffect::OnEnable()
+{
+    m_elapsed = 0.0f;
+}
 
 void PlayOnceEffect::Tick(float dt)
 {

@@ -19,9 +19,15 @@ std::string SlopePlatformEntry::PackData() const
     return PayloadJson::WriteVector3(m_slopeModel ? m_slopeModel->LocalScale() : Snow::Vector3(1.0f));
 }
 
-void SlopePlatformEntry::OnTriggerEnter(Snow::Collider& other) { CheckIsEnterSlope(other, true); }
+void SlopePlatformEntry::OnTriggerEnter(Snow::Collider& other)
+{
+    CheckIsEnterSlope(other, true);
+}
 
-void SlopePlatformEntry::OnTriggerExit(Snow::Collider& other) { CheckIsEnterSlope(other, false); }
+void SlopePlatformEntry::OnTriggerExit(Snow::Collider& other)
+{
+    CheckIsEnterSlope(other, false);
+}
 
 void SlopePlatformEntry::CheckIsEnterSlope(Snow::Collider& other, bool isEnter)
 {

@@ -67,7 +67,8 @@ void TreeObj::OnTriggerEnter(Snow::Collider& other)
             .SetLoops(2, Snow::LoopType::Yoyo);
     }
 
-    Quarn::Singleton<Quarn::Event::EventManager>::Instance()->SendEvent(EventId(EGameEventTypes::ON_TRIGGER_TREE));
+    Quarn::Singleton<Quarn::Event::EventManager>::Instance()->SendEvent(
+        EventId(EGameEventTypes::ON_TRIGGER_TREE));
     PlayScoreAnim();
 }
 
@@ -125,7 +126,10 @@ void TreeObj::SetScoreAlpha(float alpha)
     m_scoreTxt->SetOutline(o, m_scoreTxt->OutlineWidth());
 }
 
-void TreeObj::OnDisable() { Reset(); }
+void TreeObj::OnDisable()
+{
+    Reset();
+}
 
 void TreeObj::Reset()
 {

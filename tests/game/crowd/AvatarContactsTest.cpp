@@ -64,7 +64,8 @@ TEST_F(AvatarContactsTest, AfterTheFinishTheLastAvatarEndsTheLevelWhereItFalls)
     EXPECT_TRUE(KnockedOut(Leader()));
     EXPECT_TRUE(other->IsInCrowd());
 
-    Place<Snow::Component>(Consts::Resource::TreeRoot, other->GetTransform().Position() + Snow::Vector3(0, 0, 3));
+    Place<Snow::Component>(Consts::Resource::TreeRoot,
+                           other->GetTransform().Position() + Snow::Vector3(0, 0, 3));
     RunSeconds(0.5f);
     EXPECT_EQ(m_mgr->State(), GameState::BonusFinish);
     EXPECT_TRUE(Intact(other)) << "the winner is not knocked out";
@@ -101,7 +102,8 @@ TEST_F(AvatarContactsTest, TheLevelResetPutsTheBodyPartsBack)
 {
     Avatar* a = Leader();
     // A skier straight from its template has its parts at the placement the reset must restore.
-    const Avatar* fresh = GetScene().Instantiate(std::string(Consts::Resource::Human))->GetComponent<Avatar>();
+    const Avatar* fresh =
+        GetScene().Instantiate(std::string(Consts::Resource::Human))->GetComponent<Avatar>();
     std::vector<Snow::Vector3> rest;
     for (const Snow::Collider* c : fresh->m_levelTeamColliders)
         rest.push_back(c->GetTransform().LocalPosition());
@@ -112,7 +114,8 @@ TEST_F(AvatarContactsTest, TheLevelResetPutsTheBodyPartsBack)
     Pools().RecoverAllPools();
     EXPECT_TRUE(Intact(a));
     for (size_t i = 0; i < rest.size(); ++i)
-        EXPECT_NEAR(glm::length(a->m_levelTeamColliders[i]->GetTransform().LocalPosition() - rest[i]), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(a->m_levelTeamColliders[i]->GetTransform().LocalPosition() - rest[i]), 0.0f,
+                    1e-5f);
     EXPECT_TRUE(a->Model()->GetSceneObject().CompareTag(Consts::Tag::RescuePlayer));
     EXPECT_FALSE(a->Model()->m_saveEffect->ActiveSelf());
 }

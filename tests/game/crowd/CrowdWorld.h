@@ -84,8 +84,14 @@ protected:
         Snow::Analytics::Close();
     }
 
-    static Quarn::Pool::PoolManager& Pools() { return *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance(); }
-    static Quarn::Event::EventManager& Events() { return *Quarn::Singleton<Quarn::Event::EventManager>::Instance(); }
+    static Quarn::Pool::PoolManager& Pools()
+    {
+        return *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+    }
+    static Quarn::Event::EventManager& Events()
+    {
+        return *Quarn::Singleton<Quarn::Event::EventManager>::Instance();
+    }
 
     /// The first avatar of the level.
     Avatar* Leader() const { return m_ctrl->InitAvatar(); }
@@ -147,7 +153,10 @@ protected:
                 ++n;
         return n;
     }
-    static int PoolSize(std::string_view pool) { return static_cast<int>(Pools().GetAllObjs(std::string(pool)).size()); }
+    static int PoolSize(std::string_view pool)
+    {
+        return static_cast<int>(Pools().GetAllObjs(std::string(pool)).size());
+    }
 
     MainGameMgr* m_mgr = nullptr;
     PlayerController* m_ctrl = nullptr;

@@ -48,8 +48,7 @@ TEST_P(LevelRunTest, ASteadyDragPlaysALevelToItsEnd)
     EXPECT_TRUE(mgr->State() == GameState::Failed || mgr->State() == GameState::BonusFinish)
         << "still " << ToString(mgr->State()) << " after " << frames << " frames, crowd at most " << crowdMax;
     RunSeconds(2.0f);
-    for (const auto& line : m_log.Lines())
-        EXPECT_LT(line.level, Snow::LogLevel::Error) << line.text;
+    for (const auto& line : m_log.Lines()) EXPECT_LT(line.level, Snow::LogLevel::Error) << line.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, LevelRunTest, ::testing::Values(0.0f, 40.0f, -100.0f));

@@ -29,8 +29,8 @@ TEST_F(PlayerControllerTest, SteeringValueIsTheDragFromThePressPoint)
         float x;
         float value;
     };
-    for (const Case c : {Case{650, -0.5f}, Case{800, -1.0f}, Case{950, -1.0f}, Case{200, 1.0f}, Case{20, 1.0f},
-                         Case{350, 0.5f}, Case{500, 0.0f}})
+    for (const Case c : {Case{650, -0.5f}, Case{800, -1.0f}, Case{950, -1.0f}, Case{200, 1.0f},
+                         Case{20, 1.0f}, Case{350, 0.5f}, Case{500, 0.0f}})
     {
         Hold(c.x);
         RunFrames(1);
@@ -81,16 +81,15 @@ TEST_F(PlayerControllerTest, TheCrowdStandsStillInFailedAndBonusFinish)
 TEST_F(PlayerControllerTest, EveryAvatarTurnsAndMovesInParallel)
 {
     std::vector<Avatar*> crowd{LeaderAt({0.0f, 0.0f, 2.0f})};
-    for (const Snow::Vector3 p : {Snow::Vector3(-1.0f, 0.0f, 1.0f), Snow::Vector3(1.5f, 0.0f, 0.5f),
-                                  Snow::Vector3(0.5f, 0.0f, 3.0f)})
+    for (const Snow::Vector3 p :
+         {Snow::Vector3(-1.0f, 0.0f, 1.0f), Snow::Vector3(1.5f, 0.0f, 0.5f), Snow::Vector3(0.5f, 0.0f, 3.0f)})
         crowd.push_back(AddCrowdAvatar(p));
     ASSERT_EQ(m_ctrl->GetAvatarCount(), 4);
     StartPlay();
     Hold(500.0f);
     RunFrames(1);
     std::vector<Snow::Vector3> start;
-    for (Avatar* a : crowd)
-        start.push_back(a->GetTransform().Position());
+    for (Avatar* a : crowd) start.push_back(a->GetTransform().Position());
     Hold(350.0f);  // +0.5: a heading of 25 degrees
     RunFrames(30);
 
@@ -169,7 +168,8 @@ TEST_F(PlayerControllerTest, TheLastAvatarLeavingFailsOnlyInPlay)
         GameState state;
         GameState expected;
     };
-    for (const Case c : {Case{GameState::Play, GameState::Failed}, Case{GameState::Finish, GameState::Finish}})
+    for (const Case c :
+         {Case{GameState::Play, GameState::Failed}, Case{GameState::Finish, GameState::Finish}})
     {
         if (c.state == GameState::Play)
             StartPlay();

@@ -28,7 +28,8 @@ TEST_F(SmallBehavioursTest, AFollowerCopiesEveryMoveOfItsTarget)
     target->GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
     target->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
     RunFrames(1);
-    EXPECT_NEAR(glm::length(follower->GetTransform().Position() - Snow::Vector3(1.0f, 2.0f, 8.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(follower->GetTransform().Position() - Snow::Vector3(1.0f, 2.0f, 8.0f)), 0.0f,
+                1e-5f);
     EXPECT_NEAR(follower->GetTransform().EulerAngles().y, 30.0f, 1e-3f) << "rotation is never followed";
 }
 
@@ -40,7 +41,8 @@ TEST_F(SmallBehavioursTest, SpinnersTurnAtTheirRates)
     auto* slow = GetScene().CreateObject("Slow")->AddComponent<RotateY>();
     const Snow::Quaternion spinStart = spin->GetTransform().Rotation();
     RunSeconds(0.5f);
-    EXPECT_NEAR(AngleBetween(spinStart, spin->GetTransform().Rotation()), 90.0f, 0.05f) << "180 degrees a second";
+    EXPECT_NEAR(AngleBetween(spinStart, spin->GetTransform().Rotation()), 90.0f, 0.05f)
+        << "180 degrees a second";
     EXPECT_NEAR(slow->GetTransform().EulerAngles().y, 0.5f, 0.01f) << "one degree a second";
 }
 

@@ -61,8 +61,8 @@ TEST_F(TrailTest, MarksTooCloseOrWithNegativeIntensityAddNothing)
     };
     const int first = Add({0, 0, 0}, -1);
     const int second = Add({0, 0, 2}, first);
-    for (const Case c : {Case{{0, 0, 2.9f}, 0.3f, -2, 0}, Case{{0, 0, 4}, -0.1f, -1, 0},
-                         Case{{0, 0, 4}, 1.5f, 2, 255}})
+    for (const Case c :
+         {Case{{0, 0, 2.9f}, 0.3f, -2, 0}, Case{{0, 0, 4}, -0.1f, -1, 0}, Case{{0, 0, 4}, 1.5f, 2, 255}})
     {
         const int before = m_trail->MarkIndex();
         const int r = Add(c.pos, second, c.intensity);
@@ -85,8 +85,7 @@ TEST_F(TrailTest, MarksTooCloseOrWithNegativeIntensityAddNothing)
 TEST_F(TrailTest, TheThirtyThirdMarkReplacesTheFirstSlot)
 {
     int last = -1;
-    for (int i = 0; i < Trail::MAX_MARKS; ++i)
-        last = Add({0.0f, 0.0f, 2.0f * static_cast<float>(i)}, last);
+    for (int i = 0; i < Trail::MAX_MARKS; ++i) last = Add({0.0f, 0.0f, 2.0f * static_cast<float>(i)}, last);
     EXPECT_EQ(m_trail->MarkIndex(), 0);
     const int slot = Add({0.0f, 0.0f, 64.0f}, last);
     EXPECT_EQ(slot, 0);
@@ -97,8 +96,7 @@ TEST_F(TrailTest, TheThirtyThirdMarkReplacesTheFirstSlot)
 TEST_F(TrailTest, ANewStripLeavesTheOldQuadOfItsSlotOnScreen)
 {
     int last = -1;
-    for (int i = 0; i < Trail::MAX_MARKS; ++i)
-        last = Add({0.0f, 0.0f, 2.0f * static_cast<float>(i)}, last);
+    for (int i = 0; i < Trail::MAX_MARKS; ++i) last = Add({0.0f, 0.0f, 2.0f * static_cast<float>(i)}, last);
     const Snow::Vector3 old = m_trail->Vertices()[2];
     EXPECT_EQ(Add({5.0f, 0.0f, 100.0f}, -1), 0);
     EXPECT_EQ(m_trail->Vertices()[2], old);
@@ -109,8 +107,7 @@ TEST_F(TrailTest, TheMeshIsUploadedAtMostOncePerFrame)
     RunFrames(1);
     const int before = m_trail->UploadCount();
     int last = -1;
-    for (int i = 0; i < 5; ++i)
-        last = Add({0.0f, 0.0f, 2.0f * static_cast<float>(i)}, last);
+    for (int i = 0; i < 5; ++i) last = Add({0.0f, 0.0f, 2.0f * static_cast<float>(i)}, last);
     RunFrames(1);
     EXPECT_EQ(m_trail->UploadCount(), before + 1);
     ASSERT_NE(m_trail->MarksMesh(), nullptr);
@@ -123,12 +120,10 @@ TEST_F(TrailTest, TheMeshIsUploadedAtMostOncePerFrame)
 TEST_F(TrailTest, ResetEmptiesTheMeshAtOnceAndRestartsAtSlotZero)
 {
     int last = -1;
-    for (int i = 0; i < 5; ++i)
-        last = Add({0.0f, 0.0f, 2.0f * static_cast<float>(i)}, last);
+    for (int i = 0; i < 5; ++i) last = Add({0.0f, 0.0f, 2.0f * static_cast<float>(i)}, last);
     m_trail->Reset();
     EXPECT_EQ(m_trail->MarkIndex(), 0);
-    for (std::uint32_t index : m_trail->MarksMesh()->Indices())
-        EXPECT_EQ(index, 0u);
+    for (std::uint32_t index : m_trail->MarksMesh()->Indices()) EXPECT_EQ(index, 0u);
     EXPECT_EQ(Add({1, 0, 1}, -1), 0);
 
     Snow::SceneObject* off = GetScene().CreateObject("Off");

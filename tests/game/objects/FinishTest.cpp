@@ -16,7 +16,8 @@ TEST_F(FinishTest, SeveralAvatarsCrossingTheLineFinishTheLevelOnce)
     StartPlay();
     AddCrowdAvatar({1.0f, 0.0f, -0.5f});
     AddCrowdAvatar({-1.0f, 0.0f, -1.0f});
-    FinishLine* line = Pools().GetAllObjs(std::string(Consts::Resource::FinishLine))[0]->GetComponent<FinishLine>();
+    FinishLine* line =
+        Pools().GetAllObjs(std::string(Consts::Resource::FinishLine))[0]->GetComponent<FinishLine>();
     line->GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
     const int level = Quarn::Singleton<PlayerDataMgr>::Instance()->MapLevel();
     RunSeconds(1.0f);
@@ -24,8 +25,7 @@ TEST_F(FinishTest, SeveralAvatarsCrossingTheLineFinishTheLevelOnce)
     EXPECT_TRUE(line->IsTriggered());
     EXPECT_EQ(line->m_levelCompletedTxt->Text(), "Level " + std::to_string(level) + " Completed");
     EXPECT_TRUE(line->m_levelCompletedTxt->GetSceneObject().ActiveSelf());
-    for (Snow::SceneObject* fx : line->m_victoryEffects)
-        EXPECT_TRUE(fx->ActiveSelf());
+    for (Snow::SceneObject* fx : line->m_victoryEffects) EXPECT_TRUE(fx->ActiveSelf());
     EXPECT_EQ(Quarn::Singleton<PlayerDataMgr>::Instance()->MapLevel(), level + 1) << "raised once";
 
     Pools().RecoverObject(&line->GetSceneObject());
@@ -53,7 +53,8 @@ TEST_F(FinishTest, TheBonusRowGrowsInValueAndSizeAlongTheSlope)
         {
             const FinalRewardData& data = row[static_cast<size_t>(d)]->Data();
             const bool last = d == n - 1;
-            EXPECT_EQ(data.Reward, last ? c.base + 500 + 100 * (n - 1) : c.base + 100 * d) << c.level << " " << d;
+            EXPECT_EQ(data.Reward, last ? c.base + 500 + 100 * (n - 1) : c.base + 100 * d)
+                << c.level << " " << d;
             const float scale = last ? 1.0f : 1.2f + 0.15f * static_cast<float>(std::clamp(d / 2, 1, 5));
             EXPECT_FLOAT_EQ(data.Scale, scale);
             EXPECT_FALSE(row[static_cast<size_t>(d)]->m_modelRoot->GetSceneObject().ActiveSelf()) << "hidden";
@@ -100,8 +101,7 @@ TEST_F(FinishTest, FiveAvatarsRunningIntoTheFirstBlockEndTheLevelOnIt)
     m_rewards->DebutFinalRewards();
     const float x = first->GetTransform().Position().x;
     std::vector<Avatar*> crowd{LeaderAt({x, 0.0f, 0.0f})};
-    for (int i = 1; i < 5; ++i)
-        crowd.push_back(AddCrowdAvatar({x, 0.0f, -1.2f * static_cast<float>(i)}));
+    for (int i = 1; i < 5; ++i) crowd.push_back(AddCrowdAvatar({x, 0.0f, -1.2f * static_cast<float>(i)}));
     const int before = m_mgr->AddReward();
 
     int lastBonus = before;
@@ -119,8 +119,7 @@ TEST_F(FinishTest, FiveAvatarsRunningIntoTheFirstBlockEndTheLevelOnIt)
     EXPECT_EQ(m_mgr->State(), GameState::BonusFinish);
     EXPECT_NEAR(first->m_modelRoot->LocalPosition().y, -0.5f, 1e-5f) << "the block that ends the run drops";
     int usedUp = 0;
-    for (Avatar* a : crowd)
-        usedUp += a->GetSceneObject().ActiveSelf() ? 0 : 1;
+    for (Avatar* a : crowd) usedUp += a->GetSceneObject().ActiveSelf() ? 0 : 1;
     EXPECT_EQ(usedUp, 4) << "four used up, the fifth is the winner";
     EXPECT_TRUE(crowd.back()->GetSceneObject().ActiveSelf());
 

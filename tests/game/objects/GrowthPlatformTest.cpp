@@ -19,8 +19,8 @@ protected:
             // Single file, so that no two avatars leave a gate in the same physics step.
             std::vector<Avatar*> line{LeaderAt({0.0f, 0.0f, 0.0f})};
             for (int i = 1; i < n; ++i)
-                line.push_back(AddCrowdAvatar({0.2f * static_cast<float>(i % 3) - 0.2f, 0.0f,
-                                               -0.6f * static_cast<float>(i)}));
+                line.push_back(AddCrowdAvatar(
+                    {0.2f * static_cast<float>(i % 3) - 0.2f, 0.0f, -0.6f * static_cast<float>(i)}));
             return line;
         }
         std::vector<Avatar*> crowd{LeaderAt({0.0f, 0.0f, 0.0f})};
@@ -88,8 +88,7 @@ TEST_F(GrowthPlatformTest, ThreeThroughMinusFiveFailTheRun)
     EXPECT_EQ(gate->m_growthTxt->Text(), "-2");
     EXPECT_EQ(m_mgr->State(), GameState::Failed);
     EXPECT_EQ(events.leaves, 3);
-    for (Avatar* a : crowd)
-        EXPECT_FALSE(a->GetSceneObject().ActiveSelf()) << "used up: back in the pool";
+    for (Avatar* a : crowd) EXPECT_FALSE(a->GetSceneObject().ActiveSelf()) << "used up: back in the pool";
     EXPECT_EQ(InUse(Consts::Resource::HumanDisappearEffect), 3);
     RunSeconds(1.0f);
     EXPECT_EQ(InUse(Consts::Resource::HumanDisappearEffect), 0) << "effects switch themselves off";

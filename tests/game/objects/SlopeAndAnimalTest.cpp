@@ -42,7 +42,8 @@ TEST_F(SlopeAndAnimalTest, AnAnimalChasesSlowsDownGivesUpAndIsLeftBehind)
 
     // An animal that finds the crowd right beside it.
     RunFrames(2);
-    Animal* animal = Place<Animal>(Consts::Resource::Animal, Leader()->GetTransform().Position() + Snow::Vector3(1.5f, 0, 3));
+    Animal* animal = Place<Animal>(Consts::Resource::Animal,
+                                   Leader()->GetTransform().Position() + Snow::Vector3(1.5f, 0, 3));
     animal->Init("");
     const float runSpeed = m_ctrl->GetPlayerSpeed() + 5.0f;
     EXPECT_FLOAT_EQ(animal->m_runSpeed, runSpeed);
@@ -58,8 +59,7 @@ TEST_F(SlopeAndAnimalTest, AnAnimalChasesSlowsDownGivesUpAndIsLeftBehind)
 
     // Gives up at the first AI tick that finds the leader 5 or more units away.
     int frames = 0;
-    while (animal->CurrentState() == AnimalState::Chase && frames++ < 120)
-        RunFrames(1);
+    while (animal->CurrentState() == AnimalState::Chase && frames++ < 120) RunFrames(1);
     EXPECT_EQ(animal->CurrentState(), AnimalState::Idle);
     const float gap = glm::length(Leader()->GetTransform().Position() - animal->GetTransform().Position());
     EXPECT_GE(gap, 5.0f);

@@ -13,7 +13,8 @@ TEST_F(TreeObjTest, FiftyAvatarsThroughOneTreeScoreItOnce)
 {
     StartPlay();
     for (int i = 1; i < 50; ++i)
-        AddCrowdAvatar({-2.25f + 0.5f * static_cast<float>(i % 10), 0.0f, -0.5f * static_cast<float>(i / 10)});
+        AddCrowdAvatar(
+            {-2.25f + 0.5f * static_cast<float>(i % 10), 0.0f, -0.5f * static_cast<float>(i / 10)});
     TreeObj* tree = Place<TreeObj>(Consts::Resource::TreeRoot, {0.0f, 0.0f, 6.0f});
     EventCounter events;
     RunSeconds(1.2f);
@@ -31,16 +32,17 @@ TEST_F(TreeObjTest, TheScorePopupGrowsWithTheStreak)
         int colour;
         float factor;
     };
-    const Band bands[] = {{0, 1.2f}, {0, 1.2f}, {0, 1.2f}, {1, 1.3f}, {1, 1.3f}, {1, 1.3f}, {2, 1.5f}, {2, 1.5f}};
+    const Band bands[] = {{0, 1.2f}, {0, 1.2f}, {0, 1.2f}, {1, 1.3f},
+                          {1, 1.3f}, {1, 1.3f}, {2, 1.5f}, {2, 1.5f}};
     std::vector<TreeObj*> trees;
     for (int i = 0; i < 8; ++i)
-        trees.push_back(Place<TreeObj>(Consts::Resource::TreeRoot, {1.0f, 0.0f, 4.0f + 8.0f * static_cast<float>(i)}));
+        trees.push_back(
+            Place<TreeObj>(Consts::Resource::TreeRoot, {1.0f, 0.0f, 4.0f + 8.0f * static_cast<float>(i)}));
 
     for (int i = 0; i < 8; ++i)
     {
         TreeObj* tree = trees[static_cast<size_t>(i)];
-        for (int f = 0; f < 120 && !tree->IsOnAnim(); ++f)
-            RunFrames(1);
+        for (int f = 0; f < 120 && !tree->IsOnAnim(); ++f) RunFrames(1);
         ASSERT_TRUE(tree->IsOnAnim()) << "tree " << i;
         EXPECT_EQ(m_mgr->CurrentFeverNum(), i + 1);
         EXPECT_EQ(tree->m_scoreTxt->Text(), "+" + std::to_string(i + 1));
@@ -83,8 +85,7 @@ TEST_F(TreeObjTest, ATreeBackFromItsPoolIsAtRestAndArmed)
     TreeObj* tree = Place<TreeObj>(Consts::Resource::TreeRoot, {1.0f, 0.0f, 3.0f});
     tree->Init(R"({"x":2.0,"y":2.0,"z":2.0})");
     EXPECT_EQ(tree->PackData(), R"({"x":2.0,"y":2.0,"z":2.0})");
-    for (int f = 0; f < 60 && !tree->IsOnAnim(); ++f)
-        RunFrames(1);
+    for (int f = 0; f < 60 && !tree->IsOnAnim(); ++f) RunFrames(1);
     ASSERT_TRUE(tree->IsOnAnim());
     RunFrames(3);
     EXPECT_GT(tree->m_treeModel->LocalScale().x, 2.0f) << "shaking";
