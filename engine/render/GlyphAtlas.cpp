@@ -17,14 +17,16 @@ namespace
 {
 std::string FindFontFile()
 {
-    if (!FcInit())
+    // A private configuration, released after the lookup, so the font search leaves no global state behind.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
         return {};
     std::string path;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result))
+    if (FcPattern* match = FcFontMatch(config, pattern, &result))
     {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
@@ -32,6 +34,7 @@ std::string FindFontFile()
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 }  // namespace
