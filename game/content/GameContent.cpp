@@ -2,8 +2,10 @@
 
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/BoardScene.h"
 #include "game/content/MainGameScene.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/content/RankingScene.h"
 #include "game/content/StartupScene.h"
 #include "game/content/UiTemplates.h"
 #include "game/flow/Consts.h"
@@ -34,4 +36,6 @@ void RegisterGameContent()
     RegisterWindowTemplates();
     Snow::Scene::RegisterScene("Startup", BuildStartupScene);
     Snow::Scene::RegisterScene(std::string(Consts::Scene::MainGame), BuildMainGameScene);
+    Snow::Scene::RegisterScene("Board", BuildBoardScene);
+    RegisterRankingScene();
 }

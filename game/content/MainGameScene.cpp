@@ -86,8 +86,8 @@ AtlasMgr* CreateAtlasMgr(Snow::Scene& scene)
     AtlasMgr* atlases = scene.CreateObject("AtlasMgr")->AddComponent<AtlasMgr>();
     // Sprite rectangles only: the drawing of the sheets belongs to the renderer.
     auto flags = std::make_shared<Snow::SpriteAtlas>("FlagAtlas", 512, 512);
-    const char* codes[] = {"us", "gb", "de", "fr", "es", "it", "br", "jp", "kr", "cn", "ru", "ca", "au", "mx",
-                           "se", "no", "nl", "pl", "tr", "in"};
+    const char* codes[] = {"us", "gb", "de", "fr", "es", "it", "br", "jp", "kr", "cn",
+                           "ru", "ca", "au", "mx", "se", "no", "nl", "pl", "tr", "in"};
     int i = 0;
     for (const char* code : codes)
     {
@@ -136,8 +136,8 @@ MainMapObj* CreateCourseRoot(Snow::Scene& scene)
     snow.AddPlane(kGroundWidth + 30.0f, kCourseLength, Color::FromBytes(246, 250, 255),
                   Snow::MeshBuilder::Place(Vector3(0.0f, 0.0f, centerZ)), 4, 64);
     ground->AddComponent<Snow::MeshFilter>()->SetMesh(snow.Build());
-    ground->AddComponent<Snow::MeshRenderer>()->SetMaterial(ObjectTemplateParts::Toon(
-        "Snow", Color::FromBytes(248, 251, 255), Color::FromBytes(200, 216, 238)));
+    ground->AddComponent<Snow::MeshRenderer>()->SetMaterial(
+        ObjectTemplateParts::Toon("Snow", Color::FromBytes(248, 251, 255), Color::FromBytes(200, 216, 238)));
 
     // Animals path-find over the ground; trees and the other colliders below the course root are carved out.
     Snow::NavMeshSurface* surface = root->AddComponent<Snow::NavMeshSurface>();
@@ -192,7 +192,8 @@ Snow::Text* CreateLevelLabel(Snow::Scene& scene)
     node->GetTransform().SetPosition(Vector3(0.0f, 0.05f, 5.0f));
     node->GetTransform().SetEulerAngles(Vector3(50.0f, 180.0f, 0.0f));
     node->GetTransform().SetLocalScale(Vector3(0.01f));
-    return AddText(*Stretch(scene, "Txt", &node->GetTransform()), "Level 1", 130, Color::FromBytes(40, 70, 120));
+    return AddText(*Stretch(scene, "Txt", &node->GetTransform()), "Level 1", 130,
+                   Color::FromBytes(40, 70, 120));
 }
 }  // namespace
 
@@ -209,11 +210,12 @@ void BuildMainGameScene(Snow::Scene& scene)
 
     PlayerController* player = scene.CreateObject("PlayerController")->AddComponent<PlayerController>();
     MapPatternMgr* patterns = scene.CreateObject("MapPatternMgr")->AddComponent<MapPatternMgr>();
-    FinalRewardCreator* rewards = scene.CreateObject("FinalRewardCreator")->AddComponent<FinalRewardCreator>();
+    FinalRewardCreator* rewards =
+        scene.CreateObject("FinalRewardCreator")->AddComponent<FinalRewardCreator>();
     rewards->m_xRange = Vector2(-2.5f, 2.5f);
-    rewards->m_colors = {Color::FromBytes(255, 99, 132), Color::FromBytes(54, 162, 235), Color::FromBytes(255, 206, 86),
-                         Color::FromBytes(75, 192, 120), Color::FromBytes(153, 102, 255),
-                         Color::FromBytes(255, 159, 64)};
+    rewards->m_colors = {Color::FromBytes(255, 99, 132),  Color::FromBytes(54, 162, 235),
+                         Color::FromBytes(255, 206, 86),  Color::FromBytes(75, 192, 120),
+                         Color::FromBytes(153, 102, 255), Color::FromBytes(255, 159, 64)};
     MainMapObj* map = CreateCourseRoot(scene);
     Snow::SceneObject* left = CreateBank(scene, "BoundaryLeft", 1.0f);
     Snow::SceneObject* right = CreateBank(scene, "BoundaryRight", -1.0f);

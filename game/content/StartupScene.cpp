@@ -30,8 +30,10 @@ void BuildStartupScene(Snow::Scene& scene)
     Snow::RectTransform* logo = Node(scene, "Logo", &bg->GetTransform(), Vector2(0.5f), Vector2(0.0f, 40.0f),
                                      Vector2(640.0f, 220.0f));
     Snow::Image* logoImg = AddImage(*logo, Color{1.0f, 1.0f, 1.0f, 0.0f});
-    // Drawn in the background's colour, the lettering shows only where the white logo plate fades in behind it.
-    Snow::Text* word = Stretch(scene, "Word", &logo->GetTransform())->GetSceneObject().AddComponent<Snow::Text>();
+    // Drawn in the background's colour, the lettering shows only where the white logo plate fades in behind
+    // it.
+    Snow::Text* word =
+        Stretch(scene, "Word", &logo->GetTransform())->GetSceneObject().AddComponent<Snow::Text>();
     word->SetText("QUARN");
     word->SetFontSize(150);
     word->SetFontStyle(Snow::FontStyle::Bold);

@@ -80,8 +80,8 @@ const Color kGold = Color::FromBytes(255, 196, 40);
 const Color kGreen = Color::FromBytes(64, 190, 110);
 const Color kRed = Color::FromBytes(232, 84, 84);
 
-Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name, const std::string& label,
-                        const Color& color, const Vector2& pos)
+Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
+                        const std::string& label, const Color& color, const Vector2& pos)
 {
     RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(460.0f, 130.0f));
     AddImage(*node, color, true);
@@ -102,8 +102,8 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     Snow::Button* button = tap->GetSceneObject().AddComponent<Snow::Button>();
     button->onClick.AddListener([ui] { ui->OnTap(); });
 
-    RectTransform* hint = Node(scene, "Hint", &root->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.0f, 560.0f),
-                               Vector2(900.0f, 100.0f));
+    RectTransform* hint = Node(scene, "Hint", &root->GetTransform(), Vector2(0.5f, 0.0f),
+                               Vector2(0.0f, 560.0f), Vector2(900.0f, 100.0f));
     AddText(*hint, "HOLD & DRAG TO STEER", 56, Color::White());
 
     RectTransform* initPos = Node(scene, "FingerInitPos", &root->GetTransform(), Vector2(0.5f, 0.0f),
@@ -113,7 +113,8 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     RectTransform* finger = Node(scene, "Finger", &root->GetTransform(), Vector2(0.5f, 0.0f),
                                  Vector2(-220.0f, 380.0f), Vector2(110.0f, 110.0f));
     AddImage(*finger, Color{1.0f, 1.0f, 1.0f, 0.9f});
-    RectTransform* tip = Node(scene, "Tip", &finger->GetTransform(), Vector2(0.5f), Vector2(0.0f), Vector2(50.0f));
+    RectTransform* tip =
+        Node(scene, "Tip", &finger->GetTransform(), Vector2(0.5f), Vector2(0.0f), Vector2(50.0f));
     AddImage(*tip, kGold);
 
     ui->m_finger = &finger->GetTransform();
@@ -134,18 +135,20 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     AddText(*Node(scene, "Title", &win->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -120.0f),
                   Vector2(800.0f, 140.0f)),
             "LEVEL COMPLETE!", 78, kInk);
-    RectTransform* effect = Node(scene, "VictoryEffect", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 60.0f),
-                                 Vector2(620.0f, 620.0f));
+    RectTransform* effect = Node(scene, "VictoryEffect", &win->GetTransform(), Vector2(0.5f),
+                                 Vector2(0.0f, 60.0f), Vector2(620.0f, 620.0f));
     AddImage(*effect, Color{1.0f, 0.85f, 0.3f, 0.35f});
     RectTransform* coins = Node(scene, "CoinGroup", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 40.0f),
                                 Vector2(600.0f, 180.0f));
     Snow::CanvasGroup* coinGroup = coins->GetSceneObject().AddComponent<Snow::CanvasGroup>();
-    AddImage(*Node(scene, "Coin", &coins->GetTransform(), Vector2(0.5f), Vector2(-200.0f, 0.0f), Vector2(120.0f)),
-             kGold);
-    Snow::Text* coinTxt = AddText(
-        *Node(scene, "CoinTxt", &coins->GetTransform(), Vector2(0.5f), Vector2(60.0f, 0.0f), Vector2(400.0f, 160.0f)),
-        "0", 110, kGold);
-    Snow::Button* next = AddButton(scene, win->GetTransform(), "Continue", "CONTINUE", kGreen, Vector2(0.0f, -300.0f));
+    AddImage(
+        *Node(scene, "Coin", &coins->GetTransform(), Vector2(0.5f), Vector2(-200.0f, 0.0f), Vector2(120.0f)),
+        kGold);
+    Snow::Text* coinTxt = AddText(*Node(scene, "CoinTxt", &coins->GetTransform(), Vector2(0.5f),
+                                        Vector2(60.0f, 0.0f), Vector2(400.0f, 160.0f)),
+                                  "0", 110, kGold);
+    Snow::Button* next =
+        AddButton(scene, win->GetTransform(), "Continue", "CONTINUE", kGreen, Vector2(0.0f, -300.0f));
     next->onClick.AddListener([ui] { ui->OnClickNext(); });
 
     RectTransform* lose = Node(scene, "Lose", &root->GetTransform(), Vector2(0.5f), Vector2(0.0f, 80.0f),
@@ -154,11 +157,12 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     AddText(*Node(scene, "Title", &lose->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -130.0f),
                   Vector2(800.0f, 140.0f)),
             "OUT OF SKIERS!", 78, kRed);
-    RectTransform* clickImg = Node(scene, "ClickImg", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, 20.0f),
-                                   Vector2(300.0f, 300.0f));
+    RectTransform* clickImg = Node(scene, "ClickImg", &lose->GetTransform(), Vector2(0.5f),
+                                   Vector2(0.0f, 20.0f), Vector2(300.0f, 300.0f));
     Snow::CanvasGroup* loseClickImg = clickImg->GetSceneObject().AddComponent<Snow::CanvasGroup>();
     AddImage(*clickImg, Color{0.6f, 0.75f, 0.95f, 0.6f});
-    Snow::Button* retry = AddButton(scene, lose->GetTransform(), "TryAgain", "TRY AGAIN", kRed, Vector2(0.0f, -250.0f));
+    Snow::Button* retry =
+        AddButton(scene, lose->GetTransform(), "TryAgain", "TRY AGAIN", kRed, Vector2(0.0f, -250.0f));
     retry->onClick.AddListener([ui] { ui->OnClickTryAgain(); });
 
     ui->m_win = &win->GetSceneObject();
@@ -186,7 +190,8 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     RectTransform* panel = Node(scene, "Root", &root->GetTransform(), top, rest, Vector2(560.0f, 120.0f));
     Snow::Transform& p = panel->GetTransform();
 
-    RectTransform* prev = Node(scene, "PreviousLevel", &p, Vector2(0.5f), Vector2(-215.0f, 0.0f), Vector2(96.0f));
+    RectTransform* prev =
+        Node(scene, "PreviousLevel", &p, Vector2(0.5f), Vector2(-215.0f, 0.0f), Vector2(96.0f));
     Snow::Image* prevImg = AddImage(*prev, kGreen);
     Snow::Text* prevTxt = AddText(*Stretch(scene, "Txt", &prev->GetTransform()), "1", 52, Color::White());
 
@@ -203,9 +208,11 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     bar->SetType(Snow::Image::Type::Filled);
     bar->SetFillOrigin(Snow::Image::FillOrigin::Left);
 
-    RectTransform* icon = Node(scene, "ProgressIcon", &p, Vector2(0.5f), Vector2(-140.0f, 62.0f), Vector2(90.0f, 54.0f));
+    RectTransform* icon =
+        Node(scene, "ProgressIcon", &p, Vector2(0.5f), Vector2(-140.0f, 62.0f), Vector2(90.0f, 54.0f));
     Snow::Image* iconImg = AddImage(*icon, kInk);
-    Snow::Text* progressTxt = AddText(*Stretch(scene, "Txt", &icon->GetTransform()), "0%", 34, Color::White());
+    Snow::Text* progressTxt =
+        AddText(*Stretch(scene, "Txt", &icon->GetTransform()), "0%", 34, Color::White());
 
     ui->m_root = &p;
     ui->m_previousLevelTxt = prevTxt;
@@ -225,7 +232,8 @@ void RegisterWindowTemplates()
 {
     Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::StartUI), BuildStartUI);
     Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::FinishUI), BuildFinishUI);
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI), BuildLevelProgressUI);
+    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI),
+                                      BuildLevelProgressUI);
 }
 
 LoadingTransitionMgr* CreateFadeOverlay(Snow::Scene& scene, std::string name)
@@ -255,7 +263,8 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
     RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-170.0f, -70.0f),
                                Vector2(260.0f, 90.0f));
     hud->m_coinTxt = AddText(*coin, "0", 56, Color::White());
-    AddImage(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-30.0f, 0.0f), Vector2(64.0f)),
+    AddImage(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-30.0f, 0.0f),
+                   Vector2(64.0f)),
              kGold);
 
     RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(170.0f, -70.0f),
@@ -265,8 +274,8 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
                   Vector2(260.0f, 40.0f)),
             "BEST", 30, Color::White());
 
-    RectTransform* score = Node(scene, "ScoreTxt", &root->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -330.0f),
-                                Vector2(600.0f, 140.0f));
+    RectTransform* score = Node(scene, "ScoreTxt", &root->GetTransform(), Vector2(0.5f, 1.0f),
+                                Vector2(0.0f, -330.0f), Vector2(600.0f, 140.0f));
     hud->m_scoreTxt = AddText(*score, "0", 110, Color::White());
     return hud;
 }

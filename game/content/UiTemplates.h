@@ -29,12 +29,12 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas);
 namespace UiParts
 {
 /// A UI node under `parent`, anchored at `anchor` (fractions of the parent), at `pos` from it, `size` big.
-Snow::RectTransform* Node(Snow::Scene& scene, std::string name, Snow::Transform* parent, const Snow::Vector2& anchor,
-                          const Snow::Vector2& pos, const Snow::Vector2& size);
+Snow::RectTransform* Node(Snow::Scene& scene, std::string name, Snow::Transform* parent,
+                          const Snow::Vector2& anchor, const Snow::Vector2& pos, const Snow::Vector2& size);
 /// A UI node that fills its parent.
 Snow::RectTransform* Stretch(Snow::Scene& scene, std::string name, Snow::Transform* parent);
 Snow::Image* AddImage(Snow::RectTransform& node, const Snow::Color& color, bool raycastTarget = false);
 /// A centred text of `fontSize`, with a soft dark outline so it reads over snow.
-Snow::Text* AddText(Snow::RectTransform& node, const std::string& text, int fontSize, const Snow::Color& color,
-                    bool bold = true);
+Snow::Text* AddText(Snow::RectTransform& node, const std::string& text, int fontSize,
+                    const Snow::Color& color, bool bold = true);
 }  // namespace UiParts

@@ -39,7 +39,8 @@ GrowthPlatformData GrowthPlatformData::FromJson(std::string_view text)
     if (!j.is_object())
         throw PatternFormatError("gate settings are not a JSON object");
     const int type = IntMember(j, "Type");
-    if (type < static_cast<int>(GrowthPlatformType::MULTIPLE) || type > static_cast<int>(GrowthPlatformType::SUB))
+    if (type < static_cast<int>(GrowthPlatformType::MULTIPLE) ||
+        type > static_cast<int>(GrowthPlatformType::SUB))
         throw PatternFormatError(fmt::format("gate type {0} is not 0, 1 or 2", type));
     data.Type = static_cast<GrowthPlatformType>(type);
     data.Num = IntMember(j, "Num");

@@ -27,16 +27,13 @@ constexpr std::string_view kSlopeUnit = "Slope";
 
 // Every payload is read once before anything is taken from a pool, so a malformed pattern leaves no
 // half-built course behind.
-void ValidatePayloads(const std::vector<PatternEditorData>& datas, bool needsEndPos)
+void ValidatePayloads(const std::vector<PatternEditorData>& datas)
 {
-    bool hasEndPos = false;
     for (size_t i = 0; i < datas.size(); ++i)
     {
         const PatternEditorData& d = datas[i];
         try
         {
-            if (d.UnitName == kEndPos)
-                hasEndPos = true;
             if (d.PackData.empty())
                 continue;
             if (d.UnitName == Consts::Resource::Human)
@@ -51,9 +48,6 @@ void ValidatePayloads(const std::vector<PatternEditorData>& datas, bool needsEnd
             throw PatternFormatError(fmt::format("element {0} (\"{1}\"): {2}", i, d.UnitName, e.what()));
         }
     }
-    // The course chains each pattern at its end marker; without one the next pattern would overlap it.
-    if (needsEndPos && !hasEndPos)
-        throw PatternFormatError("it has no \"EndPos\"");
 }
 
 // The payloads were validated above; a reader that still refuses one leaves its object with the
@@ -70,8 +64,8 @@ void InitPayload(Snow::SceneObject* obj, const PatternEditorData& d, int pattern
     }
     catch (const std::exception& e)
     {
-        Snow::Log::Error("[MapPatternMgr] - Pattern {0}: the payload of \"{1}\" was not applied: {2}", patternIdx,
-                         d.UnitName, e.what());
+        Snow::Log::Error("[MapPatternMgr] - Pattern {0}: the payload of \"{1}\" was not applied: {2}",
+                         patternIdx, d.UnitName, e.what());
     }
 }
 }  // namespace
@@ -90,11 +84,12 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
     try
     {
         datas = PatternEditorData::ParseList(*text);
-        ValidatePayloads(datas, m_isPlaying);
+        ValidatePayloads(datas);
     }
     catch (const PatternFormatError& e)
     {
-        Snow::Log::Error("[MapPatternMgr] - Pattern {0} is malformed and was skipped: {1}", patternIdx, e.what());
+        Snow::Log::Error("[MapPatternMgr] - Pattern {0} is malformed and was skipped: {1}", patternIdx,
+                         e.what());
         return nullptr;
     }
 
@@ -102,9 +97,11 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
     Snow::SceneObject* root = scene.CreateObject(fmt::format("Pattern{0}", patternIdx));
     MapPattern* pattern = root->AddComponent<MapPattern>();
     pattern->SetDatas(std::move(datas));
-    Quarn::Pool::PoolManager* pools = m_isPlaying ? Quarn::Singleton<Quarn::Pool::PoolManager>::Instance() : nullptr;
+    Quarn::Pool::PoolManager* pools =
+        m_isPlaying ? Quarn::Singleton<Quarn::Pool::PoolManager>::Instance() : nullptr;
 
-    auto take = [&](std::string_view name) -> Snow::SceneObject* {
+    auto take = [&](std::string_view name) -> Snow::SceneObject*
+    {
         if (pools)
             return pools->GetObject(std::string(name));
         return scene.Instantiate(name);
@@ -151,6 +148,26 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
         t.SetLocalEulerAngles(d.Rotation);
     }
     return pattern;
+}
+
+void MapPatternMgr::Discard(MapPattern* pattern)
+{
+    if (!pattern)
+        return;
+    Snow::SceneObject& root = pattern->GetSceneObject();
+    if (m_isPlaying)
+    {
+        Quarn::Pool::PoolManager* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+        // A copy: recovering moves the objects out of the root.
+        const std::vector<Snow::Transform*> children = root.GetTransform().Children();
+        for (Snow::Transform* child : children)
+        {
+            Snow::SceneObject& obj = child->GetSceneObject();
+            if (!obj.TemplatePath().empty() && pools->HasPool(obj.TemplatePath()))
+                pools->RecoverObject(&obj);
+        }
+    }
+    root.GetScene().Destroy(&root);
 }
 
 void MapPatternMgr::EditorLoadPattern()

@@ -14,6 +14,9 @@ class MapPatternMgr : public Snow::Component
 public:
     /// The built pattern's root component, or null when the pattern is missing or malformed.
     MapPattern* CreatePatten(int patternIdx);
+    /// Takes a built pattern down again: pooled objects go back to their pools, the root and everything
+    /// else below it is destroyed.
+    void Discard(MapPattern* pattern);
     /// Authoring: builds pattern `DebugPatternIdx` and logs "Load pattern {0} finish" when it loads.
     void EditorLoadPattern();
 

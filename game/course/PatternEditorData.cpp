@@ -69,7 +69,6 @@ std::vector<PatternEditorData> PatternEditorData::ParseList(std::string_view tex
 std::string PatternEditorData::WriteList(const std::vector<PatternEditorData>& datas)
 {
     PayloadJsonValue j = PayloadJsonValue::array();
-    for (const PatternEditorData& d : datas)
-        j.push_back(d.ToJson());
+    for (const PatternEditorData& d : datas) j.push_back(d.ToJson());
     return j.dump();
 }

@@ -48,8 +48,14 @@ Snow::Vector3 ToVector3(const PayloadJsonValue& value)
     return Snow::Vector3(Member(value, "x"), Member(value, "y"), Member(value, "z"));
 }
 
-std::string WriteVector3(const Snow::Vector3& v) { return FromVector3(v).dump(); }
+std::string WriteVector3(const Snow::Vector3& v)
+{
+    return FromVector3(v).dump();
+}
 
-Snow::Vector3 ReadVector3(std::string_view text) { return ToVector3(Parse(text)); }
+Snow::Vector3 ReadVector3(std::string_view text)
+{
+    return ToVector3(Parse(text));
+}
 
 }  // namespace PayloadJson

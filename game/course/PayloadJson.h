@@ -12,8 +12,8 @@
 /// The JSON forms of stored patterns and saved records: members keep their written order, and numbers with
 /// a fraction are 32-bit floats, so 1 is written 1.0 and 1.2f is written 1.2 (the shortest text that reads
 /// back to the same float).
-using PayloadJsonValue = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                              std::uint64_t, float>;
+using PayloadJsonValue = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                              std::int64_t, std::uint64_t, float>;
 
 /// Malformed pattern or payload text; the message says what was wrong.
 class PatternFormatError : public std::runtime_error

@@ -14,8 +14,7 @@ void PlayerDataMgr::Init()
 {
     const ColorMgr* colors = ColorMgr::Instance();
     const int themes = colors ? static_cast<int>(colors->TreeColors.size()) : 0;
-    for (int i = 0; i < themes; ++i)
-        m_colorIdxs.push_back(i);
+    for (int i = 0; i < themes; ++i) m_colorIdxs.push_back(i);
 
     // Unreadable course data is not worth a message: the level simply starts on a fresh course, and the
     // stored text is only replaced by the next save.
@@ -31,7 +30,10 @@ void PlayerDataMgr::Init()
     m_playerLevelData = PlayerMapData{};
 }
 
-int PlayerDataMgr::MapLevel() const { return PlayerPrefs::GetInt(PLAYER_MAP_LEVEL_KEY, 1); }
+int PlayerDataMgr::MapLevel() const
+{
+    return PlayerPrefs::GetInt(PLAYER_MAP_LEVEL_KEY, 1);
+}
 
 void PlayerDataMgr::SetMapLevel(int level)
 {
@@ -39,7 +41,10 @@ void PlayerDataMgr::SetMapLevel(int level)
     PlayerPrefs::Save();
 }
 
-std::string PlayerDataMgr::Name() const { return PlayerPrefs::GetString(PLAYER_NAME_KEY, "You"); }
+std::string PlayerDataMgr::Name() const
+{
+    return PlayerPrefs::GetString(PLAYER_NAME_KEY, "You");
+}
 
 void PlayerDataMgr::SetName(const std::string& name)
 {
@@ -49,7 +54,10 @@ void PlayerDataMgr::SetName(const std::string& name)
         EventId(EGameEventTypes::ON_PLAYER_NAME_CHANGE));
 }
 
-int PlayerDataMgr::Coin() const { return PlayerPrefs::GetInt(PLAYER_COIN_KEY, 0); }
+int PlayerDataMgr::Coin() const
+{
+    return PlayerPrefs::GetInt(PLAYER_COIN_KEY, 0);
+}
 
 void PlayerDataMgr::SetCoin(int coin)
 {
@@ -57,7 +65,10 @@ void PlayerDataMgr::SetCoin(int coin)
     PlayerPrefs::Save();
 }
 
-int PlayerDataMgr::MaxScore() const { return PlayerPrefs::GetInt(PLAYER_MAX_SCORE_KEY, 0); }
+int PlayerDataMgr::MaxScore() const
+{
+    return PlayerPrefs::GetInt(PLAYER_MAX_SCORE_KEY, 0);
+}
 
 void PlayerDataMgr::SetMaxScore(int score)
 {

@@ -11,7 +11,8 @@ constexpr float kFadeTime = 0.6f;
 
 void LoadSceneMgr::Load(const std::string& sceneName, std::function<void()> finishCb)
 {
-    auto load = [sceneName, cb = std::move(finishCb)] {
+    auto load = [sceneName, cb = std::move(finishCb)]
+    {
         if (cb)
             cb();
         Snow::Scene::Current().LoadScene(sceneName);

@@ -39,11 +39,13 @@ void LoadingTransitionMgr::PlayEffect(const Snow::Color& color, float time, Call
     m_bgRoot->SetAlpha(isFadeIn ? 0.0f : 1.0f);
     Snow::Ref<LoadingTransitionMgr> self(this);
     Snow::UITweens::Fade(*m_bgRoot, isFadeIn ? 1.0f : 0.0f, time)
-        .OnComplete([self, cb = std::move(finishCb), isFadeIn] {
-            if (cb)
-                cb();
-            if (!isFadeIn)
-                if (LoadingTransitionMgr* mgr = self.Get(); mgr && mgr->m_uiRoot)
-                    mgr->m_uiRoot->SetActive(false);
-        });
+        .OnComplete(
+            [self, cb = std::move(finishCb), isFadeIn]
+            {
+                if (cb)
+                    cb();
+                if (!isFadeIn)
+                    if (LoadingTransitionMgr* mgr = self.Get(); mgr && mgr->m_uiRoot)
+                        mgr->m_uiRoot->SetActive(false);
+            });
 }

@@ -37,7 +37,10 @@ constexpr float kRewardDebutDelay = 0.2f;
 constexpr float kFinishUIDelay = 1.5f;
 constexpr float kWinSlideTime = 0.4f;
 
-PlayerDataMgr& PlayerData() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
+PlayerDataMgr& PlayerData()
+{
+    return *Quarn::Singleton<PlayerDataMgr>::Instance();
+}
 
 // Timer callbacks may outlive the scene; each re-checks that the manager is still there.
 void After(float seconds, std::function<void()> action)
@@ -54,8 +57,8 @@ MainGameMgr::~MainGameMgr() = default;
 void MainGameMgr::OnStart()
 {
     m_eventListener->ListenForEvent(
-        EventId(EGameEventTypes::ON_TRIGGER_TREE), [this](const std::any& data) { return OnTriggerTree(data); },
-        false, 0);
+        EventId(EGameEventTypes::ON_TRIGGER_TREE),
+        [this](const std::any& data) { return OnTriggerTree(data); }, false, 0);
     m_eventListener->ListenForEvent(
         EventId(EGameEventTypes::ON_AVATAR_LEAVE_TEAM),
         [this](const std::any& data) { return OnAvatarLeaveTeam(data); }, false, 0);
@@ -79,20 +82,20 @@ void MainGameMgr::ChangeState(GameState state)
     m_state = state;
     switch (state)
     {
-    case GameState::Init:
-        Init();
-        break;
-    case GameState::Play:
-        Play();
-        break;
-    case GameState::Finish:
-        Finish();
-        break;
-    case GameState::Failed:
-        Failed();
-        break;
-    case GameState::BonusFinish:
-        break;
+        case GameState::Init:
+            Init();
+            break;
+        case GameState::Play:
+            Play();
+            break;
+        case GameState::Finish:
+            Finish();
+            break;
+        case GameState::Failed:
+            Failed();
+            break;
+        case GameState::BonusFinish:
+            break;
     }
 }
 
@@ -191,8 +194,7 @@ void MainGameMgr::OnStartUITap()
 
 void MainGameMgr::Play()
 {
-    for (Animal* animal : m_animals)
-        animal->StartAI();
+    for (Animal* animal : m_animals) animal->StartAI();
     if (m_hud)
     {
         m_hud->VisibleCoin(false);
@@ -210,8 +212,8 @@ void MainGameMgr::Tick(float dt)
     if (Snow::Transform* target = cam ? cam->GetTarget() : nullptr; target && m_levelProgressUI)
     {
         // A finish line at the very start of the course leaves nothing to measure: count it as reached.
-        const float ratio = m_finishLinePosZ != 0.0f ? (m_finishLinePosZ - target->Position().z) / m_finishLinePosZ
-                                                     : 0.0f;
+        const float ratio =
+            m_finishLinePosZ != 0.0f ? (m_finishLinePosZ - target->Position().z) / m_finishLinePosZ : 0.0f;
         m_levelProgressUI->UpdateProgress(1.0f - Snow::Mathf::Clamp01(std::isfinite(ratio) ? ratio : 0.0f));
     }
     if (m_isDebug)
@@ -264,10 +266,12 @@ void MainGameMgr::Finish()
         data.SetMaxScore(m_currentScore);
 
     Snow::Ref<MainGameMgr> self(this);
-    After(kRewardDebutDelay, [self] {
-        if (MainGameMgr* mgr = self.Get(); mgr && mgr->m_finalRewardCreator)
-            mgr->m_finalRewardCreator->DebutFinalRewards();
-    });
+    After(kRewardDebutDelay,
+          [self]
+          {
+              if (MainGameMgr* mgr = self.Get(); mgr && mgr->m_finalRewardCreator)
+                  mgr->m_finalRewardCreator->DebutFinalRewards();
+          });
 }
 
 void MainGameMgr::Failed()
@@ -279,10 +283,12 @@ void MainGameMgr::Failed()
     m_currentScore = 0;
 
     Snow::Ref<MainGameMgr> self(this);
-    After(kFinishUIDelay, [self] {
-        if (MainGameMgr* mgr = self.Get())
-            mgr->ShowFinishUI(0, false);
-    });
+    After(kFinishUIDelay,
+          [self]
+          {
+              if (MainGameMgr* mgr = self.Get())
+                  mgr->ShowFinishUI(0, false);
+          });
 }
 
 void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
@@ -302,15 +308,17 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
     }
 
     Snow::Ref<MainGameMgr> self(this);
-    After(kFinishUIDelay, [self] {
-        MainGameMgr* mgr = self.Get();
-        if (!mgr)
-            return;
-        if (mgr->m_hud)
-            mgr->m_hud->VisibleCoin(true);
-        // MapLevel was raised at the finish line, so this is 100 times the level just completed.
-        mgr->ShowFinishUI(mgr->m_addReward + PlayerData().MapLevel() * 100 - 100, true);
-    });
+    After(kFinishUIDelay,
+          [self]
+          {
+              MainGameMgr* mgr = self.Get();
+              if (!mgr)
+                  return;
+              if (mgr->m_hud)
+                  mgr->m_hud->VisibleCoin(true);
+              // MapLevel was raised at the finish line, so this is 100 times the level just completed.
+              mgr->ShowFinishUI(mgr->m_addReward + PlayerData().MapLevel() * 100 - 100, true);
+          });
 }
 
 void MainGameMgr::ShowFinishUI(int reward, bool isWin)
@@ -320,7 +328,10 @@ void MainGameMgr::ShowFinishUI(int reward, bool isWin)
             finish->Init(reward, isWin);
 }
 
-void MainGameMgr::AddFinalReward(int reward) { m_addReward += reward; }
+void MainGameMgr::AddFinalReward(int reward)
+{
+    m_addReward += reward;
+}
 
 void MainGameMgr::RegisterAnimal(Animal* animal)
 {
@@ -330,14 +341,14 @@ void MainGameMgr::RegisterAnimal(Animal* animal)
 
 void MainGameMgr::StopAnimals()
 {
-    for (Animal* animal : m_animals)
-        animal->Stop();
+    for (Animal* animal : m_animals) animal->Stop();
 }
 
 void MainGameMgr::OnContinueNextLevel()
 {
     Snow::Ref<MainGameMgr> self(this);
-    auto rebuild = [self] {
+    auto rebuild = [self]
+    {
         MainGameMgr* mgr = self.Get();
         if (!mgr)
             return;

@@ -63,7 +63,8 @@ public:
 
     /// Stores the state and runs its entry step (Init, Play, Finish, Failed; BonusFinish has none here).
     void ChangeState(GameState state);
-    /// The start screen's tap: switches to Play in any state, closes the start screen, drops the progress bar.
+    /// The start screen's tap: switches to Play in any state, closes the start screen, drops the progress
+    /// bar.
     void OnStartUITap();
     /// The finish line's trigger; only acts in Play.
     void OnFinishLine();

@@ -1,6 +1,7 @@
 // Course assembly and the one-time fitting of the view: the parts of MainGameMgr that build the world.
 #include "game/flow/MainGameMgr.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "game/crowd/MainCamera.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/flow/Consts.h"
+#include "game/objects/Animal.h"
 #include "game/objects/FinalRewardCreator.h"
 
 #include <string>
@@ -34,7 +36,10 @@ constexpr float kBoundaryHeight = 0.7f;
 constexpr float kBoundaryZ = -18.0f;
 constexpr float kBoundaryDepth = 10.0f;
 
-PlayerDataMgr& PlayerData() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
+PlayerDataMgr& PlayerData()
+{
+    return *Quarn::Singleton<PlayerDataMgr>::Instance();
+}
 }  // namespace
 
 void MainGameMgr::ChangeColor()
@@ -106,6 +111,16 @@ void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
         MapPattern* pattern = m_patternMgr ? m_patternMgr->CreatePatten(patternIdxs[i]) : nullptr;
         if (!pattern)
             continue;
+        if (!pattern->EndPos())
+        {
+            // The next pattern is chained at the end marker; without one it would overlap this one.
+            Snow::Log::Error("[MainGameMgr] - Pattern {0} has no \"EndPos\" and was left out of the course.",
+                             patternIdxs[i]);
+            std::erase_if(m_animals, [pattern](Animal* a)
+                          { return a->GetTransform().IsChildOf(pattern->GetTransform()); });
+            m_patternMgr->Discard(pattern);
+            continue;
+        }
         Snow::Transform& t = pattern->GetTransform();
         t.SetParent(courseRoot, false);
         t.SetPosition(Snow::Vector3(0.0f, 0.0f, z));
@@ -115,8 +130,8 @@ void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
     }
 
     m_finishLinePosZ = z + kFinishLineOffset;
-    if (Snow::SceneObject* finishLine =
-            Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(std::string(Consts::Resource::FinishLine)))
+    if (Snow::SceneObject* finishLine = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(
+            std::string(Consts::Resource::FinishLine)))
     {
         finishLine->GetTransform().SetPosition(Snow::Vector3(0.0f, 0.0f, m_finishLinePosZ));
         m_finishLinePosZ = finishLine->GetTransform().Position().z;
@@ -139,7 +154,8 @@ void MainGameMgr::AdjustCamSize()
     Snow::Camera* cam = mainCam ? mainCam->Camera() : nullptr;
     if (!cam || Snow::Screen::Width() <= 0 || Snow::Screen::Height() <= 0)
         return;
-    const float aspect = static_cast<float>(Snow::Screen::Width()) / static_cast<float>(Snow::Screen::Height());
+    const float aspect =
+        static_cast<float>(Snow::Screen::Width()) / static_cast<float>(Snow::Screen::Height());
     mainCam->SetSize(cam->OrthographicSize() / aspect * kReferenceAspect);
 }
 

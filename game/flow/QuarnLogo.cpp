@@ -23,23 +23,23 @@ void QuarnLogo::Tick(float dt)
 {
     switch (m_animState)
     {
-    case AnimState::FADE_IN:
-        m_alpha += dt / m_alphaTime;
-        ApplyAlpha();
-        if (m_alpha >= 1.0f)
-            m_animState = AnimState::SHOW;
-        break;
-    case AnimState::SHOW:
-        m_currentShowTime += dt;
-        if (m_currentShowTime >= m_showTime)
-        {
-            m_animState = AnimState::INIT;
-            if (m_finishCb)
-                m_finishCb();
-        }
-        break;
-    case AnimState::INIT:
-        break;
+        case AnimState::FADE_IN:
+            m_alpha += dt / m_alphaTime;
+            ApplyAlpha();
+            if (m_alpha >= 1.0f)
+                m_animState = AnimState::SHOW;
+            break;
+        case AnimState::SHOW:
+            m_currentShowTime += dt;
+            if (m_currentShowTime >= m_showTime)
+            {
+                m_animState = AnimState::INIT;
+                if (m_finishCb)
+                    m_finishCb();
+            }
+            break;
+        case AnimState::INIT:
+            break;
     }
 }
 

@@ -54,26 +54,29 @@ void FinishUI::Init(int targetCoin, bool isWin)
     Snow::Tweens::LocalMoveX(t, 0.0f, 0.6f)
         .SetEase(Snow::Ease::OutCubic)
         .SetSnapping(false)
-        .OnComplete([self, isWin, targetCoin] {
-            FinishUI* ui = self.Get();
-            if (!ui)
-                return;
-            if (!isWin)
+        .OnComplete(
+            [self, isWin, targetCoin]
             {
-                SetActive(ui->m_loseTryAgain, true);
-                return;
-            }
-            SetActive(ui->m_victoryEffect, true);
-            Snow::Tweens::ToInt([self] { return self ? self->m_currentVale : 0; },
-                                [self](int v) {
-                                    if (FinishUI* u = self.Get())
-                                        u->m_currentVale = v;
-                                },
-                                targetCoin, 1.0f)
-                .SetEase(Snow::Ease::OutCubic)
-                .SetLink(ui->GetLifetime());
-            SetActive(ui->m_clickContinue, true);
-        });
+                FinishUI* ui = self.Get();
+                if (!ui)
+                    return;
+                if (!isWin)
+                {
+                    SetActive(ui->m_loseTryAgain, true);
+                    return;
+                }
+                SetActive(ui->m_victoryEffect, true);
+                Snow::Tweens::ToInt([self] { return self ? self->m_currentVale : 0; },
+                                    [self](int v)
+                                    {
+                                        if (FinishUI* u = self.Get())
+                                            u->m_currentVale = v;
+                                    },
+                                    targetCoin, 1.0f)
+                    .SetEase(Snow::Ease::OutCubic)
+                    .SetLink(ui->GetLifetime());
+                SetActive(ui->m_clickContinue, true);
+            });
 }
 
 void FinishUI::OnClickNext()
@@ -96,4 +99,7 @@ void FinishUI::Tick(float)
         m_coinTxt->SetText(std::to_string(m_currentVale));
 }
 
-void FinishUI::OnDisable() { SetActive(m_victoryEffect, false); }
+void FinishUI::OnDisable()
+{
+    SetActive(m_victoryEffect, false);
+}

@@ -31,8 +31,17 @@ void HUD::UpdateScore(int score)
         m_scoreTxt->SetText(std::to_string(score));
 }
 
-void HUD::VisibleCoin(bool visible) { Visible(m_coinTxt, visible); }
+void HUD::VisibleCoin(bool visible)
+{
+    Visible(m_coinTxt, visible);
+}
 
-void HUD::VisibleHighScore(bool visible) { Visible(m_highScoreTxt, visible); }
+void HUD::VisibleHighScore(bool visible)
+{
+    Visible(m_highScoreTxt, visible);
+}
 
-void HUD::VisibleScoreTxt(bool visible) { Visible(m_scoreTxt, visible); }
+void HUD::VisibleScoreTxt(bool visible)
+{
+    Visible(m_scoreTxt, visible);
+}

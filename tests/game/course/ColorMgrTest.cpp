@@ -15,8 +15,7 @@ TEST(ColorMgr, AnIndexOutsideAListFallsBackToItsFirstColour)
     colors.TreeShadowColors = {shadow};
     EXPECT_EQ(colors.GetTreeColor(2), c);
     EXPECT_EQ(colors.GetTreeShadowColor(2), shadow);
-    for (int idx : {-1, 3, 99})
-        EXPECT_EQ(colors.GetTreeColor(idx), a) << idx;
+    for (int idx : {-1, 3, 99}) EXPECT_EQ(colors.GetTreeColor(idx), a) << idx;
     EXPECT_EQ(ColorMgr::GetColor(0, {}), Snow::Color::White());
 }
 

@@ -20,8 +20,8 @@
 namespace
 {
 
-using SnowTest::Unit;
 using Snow::Vector3;
+using SnowTest::Unit;
 
 class MapPatternMgrTest : public SnowTest::EngineTest
 {
@@ -66,7 +66,8 @@ protected:
 
 TEST_F(MapPatternMgrTest, PlacesAScaledTreeUnderANewPatternRoot)
 {
-    MapPattern* pattern = Build(3, {Unit("TreeRoot", {1, 0, 10}, R"({"x":2.0,"y":2.0,"z":2.0})", {0, 30, 0})});
+    MapPattern* pattern =
+        Build(3, {Unit("TreeRoot", {1, 0, 10}, R"({"x":2.0,"y":2.0,"z":2.0})", {0, 30, 0})});
     ASSERT_NE(pattern, nullptr);
     EXPECT_EQ(pattern->GetSceneObject().GetName(), "Pattern3");
     EXPECT_EQ(pattern->GetTransform().GetParent(), nullptr);
@@ -114,10 +115,10 @@ TEST_F(MapPatternMgrTest, AnEmptyPayloadKeepsWhatTheObjectAlreadyHad)
 
 TEST_F(MapPatternMgrTest, WrittenBackPayloadsBuildTheSameObjects)
 {
-    MapPattern* first = Build(7, {Unit("TreeRoot", {-2, 0, 4}, PayloadJson::WriteVector3({1.2f, 1.2f, 1.2f})),
-                                  Unit("GrowthPlatform", {0, 0, 9}, GrowthPlatformData{GrowthPlatformType::ADD, 5}.ToJson()),
-                                  Unit("Human", {2, 0, 12}, AvatarData{false}.ToJson()),
-                                  Unit("EndPos", {0, 0, 40})});
+    MapPattern* first =
+        Build(7, {Unit("TreeRoot", {-2, 0, 4}, PayloadJson::WriteVector3({1.2f, 1.2f, 1.2f})),
+                  Unit("GrowthPlatform", {0, 0, 9}, GrowthPlatformData{GrowthPlatformType::ADD, 5}.ToJson()),
+                  Unit("Human", {2, 0, 12}, AvatarData{false}.ToJson()), Unit("EndPos", {0, 0, 40})});
     ASSERT_NE(first, nullptr);
     std::vector<PatternEditorData> written;
     for (Snow::Transform* child : first->GetTransform().Children())
@@ -148,8 +149,8 @@ TEST_F(MapPatternMgrTest, WrittenBackPayloadsBuildTheSameObjects)
 
 TEST_F(MapPatternMgrTest, SkipsUnknownKindsAndLetsALaterEndPosWin)
 {
-    MapPattern* pattern = Build(9, {Unit("EndPos", {0, 0, 10}), Unit("Snowman", {0, 0, 3}), Unit("human", {0, 0, 4}),
-                                    Unit("EndPos", {0, 0, 60})});
+    MapPattern* pattern = Build(9, {Unit("EndPos", {0, 0, 10}), Unit("Snowman", {0, 0, 3}),
+                                    Unit("human", {0, 0, 4}), Unit("EndPos", {0, 0, 60})});
     ASSERT_NE(pattern, nullptr);
     EXPECT_EQ(pattern->GetTransform().ChildCount(), 2);
     EXPECT_EQ(pattern->EndPos()->GetTransform().LocalPosition().z, 60.0f);
@@ -168,12 +169,13 @@ TEST_F(MapPatternMgrTest, AMalformedPatternIsLoggedWithItsNumberAndNothingIsTake
     const std::vector<std::string> texts = {
         "[{\"UnitName\":\"TreeRoot\"",
         R"({"UnitName":"TreeRoot"})",
-        PatternEditorData::WriteList({Unit("TreeRoot", {0, 0, 1}), Unit("TreeRoot", {0, 0, 2}, "{\"x\":oops}"),
+        PatternEditorData::WriteList({Unit("TreeRoot", {0, 0, 1}),
+                                      Unit("TreeRoot", {0, 0, 2}, "{\"x\":oops}"),
                                       Unit("EndPos", {0, 0, 9})}),
-        PatternEditorData::WriteList({Unit("GrowthPlatform", {0, 0, 1}, R"({"Type":7,"Num":2})"),
-                                      Unit("EndPos", {0, 0, 9})}),
-        PatternEditorData::WriteList({Unit("Human", {0, 0, 1}, R"({"ShowHelp":"yes"})"), Unit("EndPos", {0, 0, 9})}),
-        PatternEditorData::WriteList({Unit("TreeRoot", {0, 0, 1})}),
+        PatternEditorData::WriteList(
+            {Unit("GrowthPlatform", {0, 0, 1}, R"({"Type":7,"Num":2})"), Unit("EndPos", {0, 0, 9})}),
+        PatternEditorData::WriteList(
+            {Unit("Human", {0, 0, 1}, R"({"ShowHelp":"yes"})"), Unit("EndPos", {0, 0, 9})}),
     };
     for (size_t i = 0; i < texts.size(); ++i)
     {
@@ -181,7 +183,8 @@ TEST_F(MapPatternMgrTest, AMalformedPatternIsLoggedWithItsNumberAndNothingIsTake
         m_assets.WritePattern(20, texts[i]);
         EXPECT_EQ(m_mgr->CreatePatten(20), nullptr) << texts[i];
         ASSERT_EQ(m_log.Count(Snow::LogLevel::Error), 1) << texts[i];
-        EXPECT_NE(m_log.Lines().back().text.find("Pattern 20"), std::string::npos) << m_log.Lines().back().text;
+        EXPECT_NE(m_log.Lines().back().text.find("Pattern 20"), std::string::npos)
+            << m_log.Lines().back().text;
         EXPECT_EQ(InUse("TreeRoot") + InUse("Human") + InUse("GrowthPlatform"), 0) << texts[i];
     }
 }
@@ -196,7 +199,8 @@ TEST_F(MapPatternMgrTest, OutsidePlayTheAuthoringToolGetsFreshInstances)
     EXPECT_EQ(InUse("TreeRoot"), 0);
     std::vector<Snow::SceneObject*> roots;
     GetScene().GetRootObjects(roots);
-    const auto it = std::find_if(roots.begin(), roots.end(), [](auto* o) { return o->GetName() == "Pattern2"; });
+    const auto it =
+        std::find_if(roots.begin(), roots.end(), [](auto* o) { return o->GetName() == "Pattern2"; });
     ASSERT_NE(it, roots.end());
     EXPECT_NE((*it)->GetComponentInChildren<TreeObj>(), nullptr);
 }

@@ -79,8 +79,9 @@ TEST(PatternEditorData, WritesMembersInOrderAndReadsItBack)
     tree.Rotation = {0.0f, 90.0f, 0.0f};
     tree.PackData = PayloadJson::WriteVector3({2.0f, 2.0f, 2.0f});
     const std::string text = PatternEditorData::WriteList({tree});
-    EXPECT_EQ(text, R"([{"UnitName":"TreeRoot","Pos":{"x":1.0,"y":0.0,"z":10.0},)"
-                    R"("Rotation":{"x":0.0,"y":90.0,"z":0.0},"PackData":"{\"x\":2.0,\"y\":2.0,\"z\":2.0}"}])");
+    EXPECT_EQ(text,
+              R"([{"UnitName":"TreeRoot","Pos":{"x":1.0,"y":0.0,"z":10.0},)"
+              R"("Rotation":{"x":0.0,"y":90.0,"z":0.0},"PackData":"{\"x\":2.0,\"y\":2.0,\"z\":2.0}"}])");
 
     const std::vector<PatternEditorData> back = PatternEditorData::ParseList(text);
     ASSERT_EQ(back.size(), 1u);
@@ -92,8 +93,8 @@ TEST(PatternEditorData, WritesMembersInOrderAndReadsItBack)
 
 TEST(PatternEditorData, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored)
 {
-    const std::vector<PatternEditorData> datas =
-        PatternEditorData::ParseList(R"([{"UnitName":"EndPos","Pos":{"z":120},"Extra":5},{"Rotation":null}])");
+    const std::vector<PatternEditorData> datas = PatternEditorData::ParseList(
+        R"([{"UnitName":"EndPos","Pos":{"z":120},"Extra":5},{"Rotation":null}])");
     ASSERT_EQ(datas.size(), 2u);
     EXPECT_EQ(datas[0].UnitName, "EndPos");
     EXPECT_EQ(datas[0].Pos, Snow::Vector3(0.0f, 0.0f, 120.0f));

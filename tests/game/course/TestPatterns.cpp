@@ -2,9 +2,9 @@
 
 #include "engine/scene/Resources.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
-#include <unistd.h>
 
 namespace SnowTest
 {

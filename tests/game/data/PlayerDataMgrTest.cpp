@@ -67,7 +67,8 @@ TEST_F(PlayerDataMgrTest, SettingTheNameAnnouncesIt)
     Quarn::Event::EventListener listener;
     listener.ListenForEvent(
         EventId(EGameEventTypes::ON_PLAYER_NAME_CHANGE),
-        [&](const std::any&) {
+        [&](const std::any&)
+        {
             ++calls;
             return Quarn::Event::OptionalEventResult{};
         },
@@ -101,8 +102,8 @@ TEST_F(PlayerDataMgrTest, LoadsAStoredCourseRecordAndKeepsDefaultsForMissingMemb
 
 TEST_F(PlayerDataMgrTest, UnreadableCourseDataLoadsFreshAndIsOnlyReplacedByTheNextSave)
 {
-    for (const char* stored : {"not json", "null", "[12,13]", R"({"PatternIdxs":"12"})", R"({"PatternIdxs":[1.5]})",
-                               R"({"ColorIdx":"2"})", R"({"PatternIdxs":[12)"})
+    for (const char* stored : {"not json", "null", "[12,13]", R"({"PatternIdxs":"12"})",
+                               R"({"PatternIdxs":[1.5]})", R"({"ColorIdx":"2"})", R"({"PatternIdxs":[12)"})
     {
         Quarn::Singleton<PlayerDataMgr>::Remove();
         PlayerPrefs::SetString("PLAYER_MAP_DATA_KEY", stored);

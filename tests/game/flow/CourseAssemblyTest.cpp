@@ -2,14 +2,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
+#include "framework/pools/PoolManager.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/course/ColorMgr.h"
 #include "game/course/MainMapObj.h"
 #include "game/course/PatternEditorData.h"
 #include "game/crowd/MainCamera.h"
 #include "game/data/PlayerDataMgr.h"
-#include "engine/ui/Text.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/flow/MainGameMgr.h"
 #include "tests/game/flow/GameSceneFixture.h"
@@ -36,8 +37,7 @@ protected:
     std::vector<std::string> Expected(const std::vector<int>& idxs)
     {
         std::vector<std::string> names;
-        for (int idx : idxs)
-            names.push_back(fmt::format("Pattern{0}", idx));
+        for (int idx : idxs) names.push_back(fmt::format("Pattern{0}", idx));
         names.push_back("FinalRewardRoot");
         return names;
     }
@@ -90,10 +90,13 @@ TEST_F(CourseAssemblyTest, AFailedCourseSurvivesARestartAndAWinDrawsANewOne)
     mgr->OnStartUITap();
     mgr->ChangeState(GameState::Failed);
 
-    // A new run of the program: the store is read from disk again and the player data starts empty.
+    // A new run of the program: the store is read from disk again, and the player data and the pools
+    // start empty.
     PlayerPrefs::Close();
     PlayerPrefs::Open(dataDir);
     Quarn::Singleton<PlayerDataMgr>::Remove();
+    Quarn::Singleton<Quarn::Pool::PoolManager>::Remove();
+    MainGameMgr::HasInitPool = false;
     ASSERT_TRUE(GetScene().LoadSceneNow("MainGame"));
     RunFrames(1);
     mgr = &Mgr();
@@ -136,13 +139,27 @@ TEST_F(CourseAssemblyTest, MissingPatternsAreSkippedAndTheFinishFallsBackToTheSt
     EXPECT_NEAR(mgr.FinishLinePosZ(), mgr.m_patternInitPos->Position().z + 5.0f, 1e-4f);
 }
 
+TEST_F(CourseAssemblyTest, APatternWithoutAnEndIsLeftOutAndItsObjectsGoBack)
+{
+    m_assets.WritePattern(5, PatternEditorData::WriteList({SnowTest::Unit("TreeRoot", {3, 0, 10}),
+                                                           SnowTest::Unit("Animal", {-3, 0, 30})}));
+    StartGame(5);
+    EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error,
+                          "[MainGameMgr] - Pattern 5 has no \"EndPos\" and was left out of the course."));
+    EXPECT_EQ(RootNames(), Expected({}));
+    EXPECT_TRUE(Mgr().Animals().empty());
+    auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+    for (const char* pool : {"TreeRoot", "Animal"})
+        for (const auto& obj : pools.GetAllObjs(pool)) EXPECT_FALSE(obj->ActiveSelf()) << pool;
+}
+
 TEST_F(CourseAssemblyTest, TheNavigationMeshIsBuiltOnlyForCoursesWithAnimals)
 {
     StartGame(1);
     EXPECT_FALSE(Mgr().m_mainMapRoot->HasBuild());
 
     m_assets.WritePattern(2, PatternEditorData::WriteList({SnowTest::Unit("Animal", {2, 0, 40}),
-                                                            SnowTest::Unit("EndPos", {0, 0, 100})}));
+                                                           SnowTest::Unit("EndPos", {0, 0, 100})}));
     StartGame(2);
     EXPECT_EQ(Mgr().Animals().size(), 1u);
     EXPECT_TRUE(Mgr().m_mainMapRoot->HasBuild());
@@ -164,8 +181,7 @@ TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficulty)
     }
     EXPECT_EQ(seen.size(), 18u);
     const double expected[] = {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8};
-    for (int b = 0; b < 4; ++b)
-        EXPECT_NEAR(bands[b] / double(draws), expected[b], 0.02) << "band " << b;
+    for (int b = 0; b < 4; ++b) EXPECT_NEAR(bands[b] / double(draws), expected[b], 0.02) << "band " << b;
 }
 
 TEST_F(CourseAssemblyTest, TheLevelThemeColoursTheSharedTreeMaterial)
@@ -179,7 +195,8 @@ TEST_F(CourseAssemblyTest, TheLevelThemeColoursTheSharedTreeMaterial)
     };
     for (const Case& c : std::vector<Case>{{false, 0, 2, 2}, {true, 99, 1, 0}, {false, 0, -1, 0}})
     {
-        PlayerPrefs::SetString("PLAYER_MAP_DATA_KEY", fmt::format(R"({{"PatternIdxs":[],"ColorIdx":{0}}})", c.storedIdx));
+        PlayerPrefs::SetString("PLAYER_MAP_DATA_KEY",
+                               fmt::format(R"({{"PatternIdxs":[],"ColorIdx":{0}}})", c.storedIdx));
         Quarn::Singleton<PlayerDataMgr>::Remove();
         LoadGame(1);
         Mgr().m_isDebug = c.debug;
@@ -187,7 +204,8 @@ TEST_F(CourseAssemblyTest, TheLevelThemeColoursTheSharedTreeMaterial)
         RunFrames(1);
         const ColorMgr& colors = *Mgr().m_colorMgr;
         EXPECT_EQ(SharedTreeMaterial()->GetColor("_Color"), colors.TreeColors[c.expected]) << c.storedIdx;
-        EXPECT_EQ(SharedTreeMaterial()->GetColor("_SColor"), colors.TreeShadowColors[c.expected]) << c.storedIdx;
+        EXPECT_EQ(SharedTreeMaterial()->GetColor("_SColor"), colors.TreeShadowColors[c.expected])
+            << c.storedIdx;
         EXPECT_EQ(Mgr().m_treeRenderMat, SharedTreeMaterial());
     }
 }
@@ -200,7 +218,8 @@ TEST_F(CourseAssemblyTest, TheViewKeepsTheWidthOfANineBySixteenScreenAndTheBanks
         int height;
         float size;
     };
-    for (const Case& c : std::vector<Case>{{1080, 1920, 9.0f}, {1080, 2340, 9.0f * 2340 / 1920}, {540, 960, 9.0f}})
+    for (const Case& c :
+         std::vector<Case>{{1080, 1920, 9.0f}, {1080, 2340, 9.0f * 2340 / 1920}, {540, 960, 9.0f}})
     {
         Snow::Screen::SetSize(c.width, c.height);
         StartGame(1);

@@ -52,7 +52,8 @@ MainGameMgr& GameSceneTest::Mgr()
 void GameSceneTest::HitTrees(int count)
 {
     for (int i = 0; i < count; ++i)
-        Quarn::Singleton<Quarn::Event::EventManager>::Instance()->SendEvent(EventId(EGameEventTypes::ON_TRIGGER_TREE));
+        Quarn::Singleton<Quarn::Event::EventManager>::Instance()->SendEvent(
+            EventId(EGameEventTypes::ON_TRIGGER_TREE));
 }
 
 void GameSceneTest::LoseAnAvatar()
@@ -70,8 +71,7 @@ FinishUI* GameSceneTest::FinishScreen()
 std::vector<std::string> GameSceneTest::RootNames()
 {
     std::vector<std::string> names;
-    for (const auto& root : Mgr().PatternRoots())
-        names.push_back(root ? root->GetName() : "(destroyed)");
+    for (const auto& root : Mgr().PatternRoots()) names.push_back(root ? root->GetName() : "(destroyed)");
     return names;
 }
 

@@ -8,10 +8,10 @@
 #include "game/ui/MainGameUIMgr.h"
 #include "tests/support/EngineFixture.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {

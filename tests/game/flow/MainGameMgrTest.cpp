@@ -1,18 +1,17 @@
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
-#include "engine/ui/Text.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/FinalRewardCreator.h"
 #include "game/ui/FinishUI.h"
 #include "game/ui/HUD.h"
-#include "engine/ui/Text.h"
 #include "tests/game/flow/GameSceneFixture.h"
 
 #include <string>
@@ -27,29 +26,39 @@ class MainGameMgrTest : public SnowTest::GameSceneTest
 {
 protected:
     PlayerDataMgr& Data() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
-    Avatar* Leader() { return PlayerController::Instance()->Avatars().front(); }
+    Avatar* Leader()
+    {
+        PlayerController* player = PlayerController::Instance();
+        EXPECT_TRUE(player && !player->Avatars().empty());
+        return player && !player->Avatars().empty() ? player->Avatars().front() : nullptr;
+    }
     int Count(const std::string& event)
     {
         int n = 0;
-        for (const auto& e : Events())
-            n += e.event == event;
+        for (const auto& e : Events()) n += e.event == event;
         return n;
     }
 };
 
-TEST_F(MainGameMgrTest, CrowdSpeedRisesATenthPerLevelUpToTheCap)
+// Each case of these tables runs on a fresh engine: one game scene per process, as the program runs it.
+struct SpeedCase
 {
-    struct Case
-    {
-        int level;
-        float speed;
-    };
-    for (const Case& c : std::vector<Case>{{1, 13.0f}, {2, 13.1f}, {11, 14.0f}, {21, 15.0f}, {40, 15.0f}})
-    {
-        StartGame(c.level);
-        EXPECT_NEAR(PlayerController::Instance()->GetPlayerSpeed(), c.speed, 1e-4f) << "level " << c.level;
-    }
+    int level;
+    float speed;
+};
+class CrowdSpeedTest : public MainGameMgrTest, public ::testing::WithParamInterface<SpeedCase>
+{
+};
+
+TEST_P(CrowdSpeedTest, RisesATenthPerLevelUpToTheCap)
+{
+    StartGame(GetParam().level);
+    EXPECT_NEAR(PlayerController::Instance()->GetPlayerSpeed(), GetParam().speed, 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, CrowdSpeedTest,
+                         ::testing::Values(SpeedCase{1, 13.0f}, SpeedCase{2, 13.1f}, SpeedCase{11, 14.0f},
+                                           SpeedCase{21, 15.0f}, SpeedCase{40, 15.0f}));
 
 TEST_F(MainGameMgrTest, ALevelStartShowsTheLevelAndReportsItOnce)
 {
@@ -64,28 +73,32 @@ TEST_F(MainGameMgrTest, ALevelStartShowsTheLevelAndReportsItOnce)
     EXPECT_EQ(PlayerController::Instance()->GetAvatarCount(), 1);
 }
 
-TEST_F(MainGameMgrTest, TreesScoreTheStreakOnlyInPlay)
+struct StreakCase
 {
-    struct Case
-    {
-        const char* hits;  // T: a tree, L: an avatar leaves the crowd
-        int score;
-    };
-    for (const Case& c : std::vector<Case>{{"TTT", 6}, {"TTLT", 4}, {"TLTLT", 3}, {"", 0}})
-    {
-        MainGameMgr& mgr = StartGame();
-        HitTrees(2);  // before the tap: nothing
-        mgr.OnStartUITap();
-        EXPECT_EQ(mgr.State(), GameState::Play);
-        EXPECT_EQ(mgr.CurrentScore(), 0);
-        for (const char* h = c.hits; *h; ++h)
-            *h == 'T' ? HitTrees(1) : LoseAnAvatar();
-        EXPECT_EQ(mgr.CurrentScore(), c.score) << c.hits;
-        EXPECT_EQ(mgr.m_hud->m_scoreTxt->GetText(), std::to_string(c.score)) << c.hits;
-        EXPECT_TRUE(mgr.m_hud->m_scoreTxt->GetSceneObject().ActiveSelf());
-        EXPECT_FALSE(mgr.m_hud->m_coinTxt->GetSceneObject().ActiveSelf());
-    }
+    const char* hits;  // T: a tree, L: an avatar leaves the crowd
+    int score;
+};
+class StreakTest : public MainGameMgrTest, public ::testing::WithParamInterface<StreakCase>
+{
+};
+
+TEST_P(StreakTest, TreesScoreTheStreakOnlyInPlay)
+{
+    MainGameMgr& mgr = StartGame();
+    HitTrees(2);  // before the tap: nothing
+    mgr.OnStartUITap();
+    EXPECT_EQ(mgr.State(), GameState::Play);
+    EXPECT_EQ(mgr.CurrentScore(), 0);
+    for (const char* h = GetParam().hits; *h; ++h) *h == 'T' ? HitTrees(1) : LoseAnAvatar();
+    EXPECT_EQ(mgr.CurrentScore(), GetParam().score);
+    EXPECT_EQ(mgr.m_hud->m_scoreTxt->GetText(), std::to_string(GetParam().score));
+    EXPECT_TRUE(mgr.m_hud->m_scoreTxt->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(mgr.m_hud->m_coinTxt->GetSceneObject().ActiveSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Hits, StreakTest,
+                         ::testing::Values(StreakCase{"TTT", 6}, StreakCase{"TTLT", 4},
+                                           StreakCase{"TLTLT", 3}, StreakCase{"", 0}));
 
 TEST_F(MainGameMgrTest, TheFinishLineRaisesTheLevelOnceAndASecondContactDoesNothing)
 {
@@ -121,41 +134,47 @@ TEST_F(MainGameMgrTest, TheFinishLineOutsidePlayIsIgnored)
     EXPECT_EQ(Count("game_finished"), 0);
 }
 
-TEST_F(MainGameMgrTest, TheRewardIsTheBonusPlusAHundredPerLevelCompleted)
+struct RewardCase
 {
-    struct Case
+    int bonus;
+    bool onBlock;  // false: an obstacle took the last avatar before any block
+    int reward;
+};
+class RewardTest : public MainGameMgrTest, public ::testing::WithParamInterface<RewardCase>
+{
+};
+
+TEST_P(RewardTest, IsTheBonusPlusAHundredPerLevelCompleted)
+{
+    const RewardCase& c = GetParam();
+    MainGameMgr& mgr = StartGame(5);
+    mgr.OnStartUITap();
+    mgr.OnFinishLine();
+    FinalReward* block = c.onBlock ? mgr.m_finalRewardCreator->Rewards().front() : nullptr;
+    Avatar* avatar = Leader();
+    ASSERT_NE(avatar, nullptr);
+    mgr.OnBonusFinish(avatar, block);
+    mgr.AddFinalReward(c.bonus);
+    EXPECT_EQ(mgr.State(), GameState::BonusFinish);
+    RunSeconds(1.4f);
+    ASSERT_TRUE(FinishScreen() == nullptr || !FinishScreen()->Actived());
+    RunSeconds(0.2f);
+    FinishUI* screen = FinishScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->Actived());
+    EXPECT_EQ(screen->TargetCoin(), c.reward);
+    EXPECT_TRUE(mgr.m_hud->m_coinTxt->GetSceneObject().ActiveSelf());
+    if (block)
     {
-        int bonus;
-        bool onBlock;
-        int reward;
-    };
-    for (const Case& c : std::vector<Case>{{700, true, 1200}, {0, false, 500}})
-    {
-        MainGameMgr& mgr = StartGame(5);
-        mgr.OnStartUITap();
-        mgr.OnFinishLine();
-        FinalReward* block = c.onBlock ? mgr.m_finalRewardCreator->Rewards().front() : nullptr;
-        Avatar* avatar = Leader();
-        mgr.OnBonusFinish(avatar, block);
-        mgr.AddFinalReward(c.bonus);
-        EXPECT_EQ(mgr.State(), GameState::BonusFinish);
-        RunSeconds(1.4f);
-        ASSERT_TRUE(FinishScreen() == nullptr || !FinishScreen()->Actived());
-        RunSeconds(0.2f);
-        FinishUI* screen = FinishScreen();
-        ASSERT_NE(screen, nullptr);
-        EXPECT_TRUE(screen->Actived());
-        EXPECT_EQ(screen->TargetCoin(), c.reward);
-        EXPECT_TRUE(mgr.m_hud->m_coinTxt->GetSceneObject().ActiveSelf());
-        if (block)
-        {
-            const Snow::Vector3 a = avatar->GetTransform().Position();
-            const Snow::Vector3 b = block->GetTransform().Position();
-            EXPECT_NEAR(a.x, b.x, 1e-3f);
-            EXPECT_NEAR(a.z, b.z, 1e-3f);
-        }
+        const Snow::Vector3 a = avatar->GetTransform().Position();
+        const Snow::Vector3 b = block->GetTransform().Position();
+        EXPECT_NEAR(a.x, b.x, 1e-3f);
+        EXPECT_NEAR(a.z, b.z, 1e-3f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Finishes, RewardTest,
+                         ::testing::Values(RewardCase{700, true, 1200}, RewardCase{0, false, 500}));
 
 TEST_F(MainGameMgrTest, AWonLevelKeepsTheScoreIntoTheNext)
 {
@@ -211,12 +230,11 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
     EXPECT_TRUE(MainGameMgr::HasInitPool);
     auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
     const std::vector<std::pair<std::string, size_t>> sizes = {
-        {"LandingEffect", 10}, {"Human", 30},          {"TreeRoot", 100},          {"SlopePlatform", 10},
-        {"Animal", 5},         {"GrowthPlatform", 10}, {"FinishLine", 1},          {"HumanDisappearEffect", 10},
+        {"LandingEffect", 10}, {"Human", 30},          {"TreeRoot", 100}, {"SlopePlatform", 10},
+        {"Animal", 5},         {"GrowthPlatform", 10}, {"FinishLine", 1}, {"HumanDisappearEffect", 10},
         {"FinalReward", 15},   {"FinalLastReward", 1},
     };
-    for (const auto& [name, size] : sizes)
-        EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
+    for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
 
     m_log.Clear();
     mgr.OnStartUITap();
@@ -226,8 +244,7 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
     RunFrames(2);
     EXPECT_EQ(Count("game_started"), 2);
     EXPECT_EQ(m_log.Count(Snow::LogLevel::Warning), 0);
-    for (const auto& [name, size] : sizes)
-        EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
+    for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
 }
 
 TEST_F(MainGameMgrTest, ContinuingRebuildsTheLevelBehindTheBlackFade)

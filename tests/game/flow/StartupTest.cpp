@@ -89,10 +89,12 @@ TEST_F(StartupTest, LoadCallsBackWhileTheScreenIsBlackBeforeTheSceneChanges)
     ASSERT_NE(overlay, nullptr);
     float alphaAtCallback = -1.0f;
     std::string sceneAtCallback;
-    Quarn::Singleton<LoadSceneMgr>::Instance()->Load("MainGame", [&] {
-        alphaAtCallback = overlay->m_bgRoot->Alpha();
-        sceneAtCallback = GetScene().ActiveSceneName();
-    });
+    Quarn::Singleton<LoadSceneMgr>::Instance()->Load("MainGame",
+                                                     [&]
+                                                     {
+                                                         alphaAtCallback = overlay->m_bgRoot->Alpha();
+                                                         sceneAtCallback = GetScene().ActiveSceneName();
+                                                     });
     RunSeconds(0.65f);
     EXPECT_FLOAT_EQ(alphaAtCallback, 1.0f);
     EXPECT_EQ(sceneAtCallback, "Startup");
