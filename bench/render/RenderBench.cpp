@@ -63,7 +63,8 @@ CrowdScene MakeScene(int crowd)
     for (int i = 0; i < crowd; ++i)
     {
         SceneObject* root = scene.CreateObject("Human");
-        root->GetTransform().SetPosition({static_cast<float>(i % 20) * 0.5f - 5.0f, 0, static_cast<float>(i / 20) * -0.5f});
+        root->GetTransform().SetPosition(
+            {static_cast<float>(i % 20) * 0.5f - 5.0f, 0, static_cast<float>(i / 20) * -0.5f});
         for (size_t p = 0; p < parts.size(); ++p)
         {
             SceneObject* part = scene.CreateObject("Part", &root->GetTransform());
@@ -80,8 +81,8 @@ CrowdScene MakeScene(int crowd)
         // Marks behind the skier, where its trail would lie.
         std::vector<Vector3> v(128);
         for (size_t k = 0; k < v.size(); ++k)
-            v[k] = root->GetTransform().Position() + Vector3(0.1f * static_cast<float>(k % 2), 0.02f,
-                                                            -0.25f * static_cast<float>(k / 4));
+            v[k] = root->GetTransform().Position() +
+                   Vector3(0.1f * static_cast<float>(k % 2), 0.02f, -0.25f * static_cast<float>(k / 4));
         std::vector<int> t(192, 0);
         trail->SetVertices(v);
         trail->SetTriangles(t);
@@ -97,7 +98,8 @@ CrowdScene MakeScene(int crowd)
     for (int i = 0; i < 100; ++i)
     {
         auto* r = scene.CreateObject("Tree")->AddComponent<MeshRenderer>();
-        r->GetTransform().SetPosition({static_cast<float>(i % 5) * 2.0f - 4.0f, 0, static_cast<float>(i) * 3.0f});
+        r->GetTransform().SetPosition(
+            {static_cast<float>(i % 5) * 2.0f - 4.0f, 0, static_cast<float>(i) * 3.0f});
         r->SetMesh(tree);
         r->SetMaterial(toon);
     }
@@ -117,12 +119,10 @@ void BM_FrameBuild(benchmark::State& state)
     Scene& scene = s.engine->GetScene();
     auto& rs = scene.GetSystem<RenderSystem>();
     // Warm the scratch buffers, then count allocations of the steady frames only.
-    for (int i = 0; i < 3; ++i)
-        rs.Draw();
+    for (int i = 0; i < 3; ++i) rs.Draw();
     const auto allocBefore = RenderBench::g_allocations.load();
     std::vector<Vector3> home;
-    for (SceneObject* o : s.skiers)
-        home.push_back(o->GetTransform().Position());
+    for (SceneObject* o : s.skiers) home.push_back(o->GetTransform().Position());
     float t = 0.0f;
     for (auto _ : state)
     {
@@ -130,16 +130,16 @@ void BM_FrameBuild(benchmark::State& state)
         t += 0.016f;
         for (size_t i = 0; i < s.skiers.size(); ++i)
             s.skiers[i]->GetTransform().SetPosition(home[i] + Vector3(0.3f * std::sin(t), 0, 0));
-        for (SceneObject* o : s.skiers)
-            o->GetComponent<ParticleSystem>()->Simulate(1.0f / 60.0f);
+        for (SceneObject* o : s.skiers) o->GetComponent<ParticleSystem>()->Simulate(1.0f / 60.0f);
         rs.Draw();
         benchmark::DoNotOptimize(rs.Stats().drawCalls);
     }
     state.counters["draw_calls"] = rs.Stats().drawCalls;
     state.counters["instances"] = rs.Stats().instances;
     state.counters["stream_vertices"] = rs.StreamVertexCount();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(RenderBench::g_allocations.load() - allocBefore) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(RenderBench::g_allocations.load() - allocBefore) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameBuild)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,10 @@ Camera* Camera::Main()
     return LiveCameras().empty() ? nullptr : LiveCameras().front();
 }
 
-int Camera::LiveCount() { return static_cast<int>(LiveCameras().size()); }
+int Camera::LiveCount()
+{
+    return static_cast<int>(LiveCameras().size());
+}
 
 Camera* Camera::Live(int index)
 {
@@ -61,7 +64,10 @@ void Camera::SetOrthographicSize(float size)
     m_orthographicSize = size;
 }
 
-void Camera::SetFieldOfView(float degrees) { m_fieldOfView = Mathf::Clamp(degrees, 1.0f, 179.0f); }
+void Camera::SetFieldOfView(float degrees)
+{
+    m_fieldOfView = Mathf::Clamp(degrees, 1.0f, 179.0f);
+}
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane)
 {

@@ -30,7 +30,10 @@ public:
     Projection GetProjection() const { return m_projection; }
     void SetProjection(Projection p) { m_projection = p; }
     bool Orthographic() const { return m_projection == Projection::Orthographic; }
-    void SetOrthographic(bool ortho) { m_projection = ortho ? Projection::Orthographic : Projection::Perspective; }
+    void SetOrthographic(bool ortho)
+    {
+        m_projection = ortho ? Projection::Orthographic : Projection::Perspective;
+    }
 
     /// Half the visible height in world units (orthographic). [Limits: > 0; typical 9]
     float OrthographicSize() const { return m_orthographicSize; }

@@ -90,8 +90,7 @@ struct FrameData
 
     void Reset()
     {
-        for (CameraPass& p : passes)
-            p.items.clear();
+        for (CameraPass& p : passes) p.items.clear();
         passCount = 0;
         ui.clear();
         instances.clear();

@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "engine/render/GlShaders.h"
+#include "engine/render/GlResources.h"
 #include "engine/render/RenderBackend.h"
 
 #include <epoxy/gl.h>
@@ -12,71 +12,10 @@
 namespace Snow
 {
 
+using namespace Gl;
+
 namespace
 {
-// GL names die with the context; resources made under an older backend are simply made again.
-struct GlContextToken
-{
-    std::vector<GLuint> deadBuffers;
-    std::vector<GLuint> deadArrays;
-    std::vector<GLuint> deadTextures;
-    bool alive = true;
-};
-
-class GlMesh final : public GpuResource
-{
-public:
-    explicit GlMesh(std::shared_ptr<GlContextToken> token) : m_token(std::move(token))
-    {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glGenBuffers(1, &ibo);
-    }
-    ~GlMesh() override
-    {
-        if (!m_token->alive)
-            return;
-        m_token->deadArrays.push_back(vao);
-        m_token->deadBuffers.push_back(vbo);
-        m_token->deadBuffers.push_back(ibo);
-    }
-    bool BelongsTo(const GlContextToken* t) const { return m_token.get() == t; }
-
-    GLuint vao = 0;
-    GLuint vbo = 0;
-    GLuint ibo = 0;
-    std::uint64_t version = 0;
-    int indexCount = 0;
-
-private:
-    std::shared_ptr<GlContextToken> m_token;
-};
-
-class GlTexture final : public GpuResource
-{
-public:
-    explicit GlTexture(std::shared_ptr<GlContextToken> token) : m_token(std::move(token)) { glGenTextures(1, &tex); }
-    ~GlTexture() override
-    {
-        if (m_token->alive)
-            m_token->deadTextures.push_back(tex);
-    }
-    bool BelongsTo(const GlContextToken* t) const { return m_token.get() == t; }
-
-    GLuint tex = 0;
-    std::uint64_t version = 0;
-
-private:
-    std::shared_ptr<GlContextToken> m_token;
-};
-
-struct Program
-{
-    GLuint id = 0;
-    GLint viewProjection = -1, color = -1, shadowColor = -1, rimColor = -1, threshold = -1, softness = -1;
-    GLint lightDir = -1, cameraPos = -1, cameraForward = -1, fogColor = -1, fog = -1, fogOn = -1, texture = -1;
-};
-
 struct Target
 {
     GLuint fbo = 0;
@@ -89,81 +28,6 @@ struct Target
 };
 
 constexpr GLuint kInstanceFirstLocation = 5;
-
-GLuint Compile(GLenum type, const std::string& src)
-{
-    GLuint s = glCreateShader(type);
-    const char* text = src.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-        Log::Error("Renderer: shader did not compile: {0}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-bool Link(Program& p, const char* define)
-{
-    const GLuint vs = Compile(GL_VERTEX_SHADER, GlShaders::kVertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n#define ") + define + "\n" +
-                                                      GlShaders::kFragment);
-    if (!vs || !fs)
-        return false;
-    p.id = glCreateProgram();
-    glAttachShader(p.id, vs);
-    glAttachShader(p.id, fs);
-    glLinkProgram(p.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetProgramInfoLog(p.id, sizeof(log), nullptr, log);
-        Log::Error("Renderer: shader did not link: {0}", log);
-        return false;
-    }
-    auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.viewProjection = u("uViewProjection");
-    p.color = u("uColor");
-    p.shadowColor = u("uShadowColor");
-    p.rimColor = u("uRimColor");
-    p.threshold = u("uThreshold");
-    p.softness = u("uSoftness");
-    p.lightDir = u("uLightDir");
-    p.cameraPos = u("uCameraPos");
-    p.cameraForward = u("uCameraForward");
-    p.fogColor = u("uFogColor");
-    p.fog = u("uFog");
-    p.fogOn = u("uFogOn");
-    p.texture = u("uTexture");
-    return true;
-}
-
-void SetVertexLayout()
-{
-    const GLsizei stride = sizeof(StreamVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(StreamVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(StreamVertex, extra)));
-}
 
 void Uniform(GLint loc, const Color& c)
 {
@@ -207,7 +71,8 @@ bool GlBackend::Init()
 {
     if (epoxy_gl_version() < 33)
     {
-        Log::Error("Renderer: OpenGL {0}.{1} found, 3.3 needed", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        Log::Error("Renderer: OpenGL {0}.{1} found, 3.3 needed", epoxy_gl_version() / 10,
+                   epoxy_gl_version() % 10);
         return false;
     }
     const char* defines[4] = {"TOON", "UNLIT", "SPRITE", "TEXT"};
@@ -347,11 +212,11 @@ GlMesh& GlBackend::MeshFor(const Mesh& mesh)
                 v = 0;
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(StreamVertex)), verts.data(),
-                     mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(StreamVertex)),
+                     verts.data(), mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                     idx.data(), mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         gpu->indexCount = verts.empty() ? 0 : static_cast<int>(idx.size());
         gpu->version = mesh.Version();
     }
@@ -394,7 +259,8 @@ void GlBackend::UploadStream(const FrameData& frame)
         m_instanceSize = instBytes * 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceSize), nullptr, GL_STREAM_DRAW);
     if (!frame.instances.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(frame.instances.size() * sizeof(InstanceData)),
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(frame.instances.size() * sizeof(InstanceData)),
                         frame.instances.data());
     glBindVertexArray(m_streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_streamVbo);
@@ -403,7 +269,8 @@ void GlBackend::UploadStream(const FrameData& frame)
         m_streamVboSize = vBytes * 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamVboSize), nullptr, GL_STREAM_DRAW);
     if (!frame.vertices.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(StreamVertex)),
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(StreamVertex)),
                         frame.vertices.data());
     const size_t iBytes = std::max<size_t>(frame.indices.size() * sizeof(std::uint32_t), 64);
     if (iBytes > m_streamIboSize)
@@ -411,11 +278,13 @@ void GlBackend::UploadStream(const FrameData& frame)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamIboSize), nullptr, GL_STREAM_DRAW);
     if (!frame.indices.empty())
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(frame.indices.size() * sizeof(std::uint32_t)), frame.indices.data());
+                        static_cast<GLsizeiptr>(frame.indices.size() * sizeof(std::uint32_t)),
+                        frame.indices.data());
     glBindVertexArray(0);
 }
 
-void GlBackend::DrawItemNow(const DrawItem& item, const CameraPass* pass, const FrameData& frame, const Matrix4& vp)
+void GlBackend::DrawItemNow(const DrawItem& item, const CameraPass* pass, const FrameData& frame,
+                            const Matrix4& vp)
 {
     const Material* mat = item.material;
     int programIndex = 2;
@@ -459,7 +328,8 @@ void GlBackend::DrawItemNow(const DrawItem& item, const CameraPass* pass, const 
     if (p.texture >= 0)
     {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture ? item.texture : (mat ? mat->GetTexture().get() : nullptr)));
+        glBindTexture(GL_TEXTURE_2D,
+                      TextureFor(item.texture ? item.texture : (mat ? mat->GetTexture().get() : nullptr)));
         glUniform1i(p.texture, 0);
     }
 
@@ -508,8 +378,9 @@ void GlBackend::DrawItemNow(const DrawItem& item, const CameraPass* pass, const 
         glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
         const size_t base = static_cast<size_t>(item.first) * sizeof(InstanceData);
         for (GLuint i = 0; i < 4; ++i)
-            glVertexAttribPointer(kInstanceFirstLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, world) + i * sizeof(Vector4)));
+            glVertexAttribPointer(
+                kInstanceFirstLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                reinterpret_cast<void*>(base + offsetof(InstanceData, world) + i * sizeof(Vector4)));
         glVertexAttribPointer(kInstanceFirstLocation + 4, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
         glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, item.count);
@@ -545,7 +416,8 @@ void GlBackend::Render(const FrameData& frame, GLuint fbo)
     {
         const CameraPass& pass = frame.passes[static_cast<size_t>(i)];
         const GLint x = static_cast<GLint>(pass.pixelRect.x), y = static_cast<GLint>(pass.pixelRect.y);
-        const GLsizei w = static_cast<GLsizei>(pass.pixelRect.width), h = static_cast<GLsizei>(pass.pixelRect.height);
+        const GLsizei w = static_cast<GLsizei>(pass.pixelRect.width),
+                      h = static_cast<GLsizei>(pass.pixelRect.height);
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -560,16 +432,14 @@ void GlBackend::Render(const FrameData& frame, GLuint fbo)
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         const Matrix4 vp = pass.projection * pass.view;
-        for (const DrawItem& item : pass.items)
-            DrawItemNow(item, &pass, frame, vp);
+        for (const DrawItem& item : pass.items) DrawItemNow(item, &pass, frame, vp);
     }
     if (!frame.ui.empty())
     {
         glViewport(0, 0, frame.width, frame.height);
         const Matrix4 ortho = glm::orthoLH_NO(0.0f, static_cast<float>(frame.width), 0.0f,
                                               static_cast<float>(frame.height), -1.0f, 1.0f);
-        for (const DrawItem& item : frame.ui)
-            DrawItemNow(item, nullptr, frame, ortho);
+        for (const DrawItem& item : frame.ui) DrawItemNow(item, nullptr, frame, ortho);
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
@@ -586,10 +456,12 @@ void GlBackend::DrawFrame(const FrameData& frame)
     Render(frame, m_msaa.fbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaa.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved.fbo);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -618,8 +490,8 @@ bool GlBackend::ReadPixels(std::vector<Color32>& pixels, int& width, int& height
     return ReadTarget(m_resolved, pixels, width, height);
 }
 
-bool GlBackend::DrawToPixels(const FrameData& frame, const Color& /*clear*/, std::vector<Color32>& pixels, int& width,
-                             int& height)
+bool GlBackend::DrawToPixels(const FrameData& frame, const Color& /*clear*/, std::vector<Color32>& pixels,
+                             int& width, int& height)
 {
     if (frame.width <= 0 || frame.height <= 0)
         return false;
@@ -629,7 +501,8 @@ bool GlBackend::DrawToPixels(const FrameData& frame, const Color& /*clear*/, std
     Render(frame, m_msaa.fbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaa.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_capture.fbo);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ReadTarget(m_capture, pixels, width, height);
 }

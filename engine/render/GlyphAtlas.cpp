@@ -168,7 +168,8 @@ GlyphInfo& GlyphAtlas::Lookup(char32_t cp, bool render)
     FT_Face face = static_cast<FT_Face>(m_face);
     const FT_UInt index = FT_Get_Char_Index(face, cp);
     g.rendered = true;
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0)
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0)
         return g;
     const FT_Bitmap& bm = face->glyph->bitmap;
     const int w = static_cast<int>(bm.width);
@@ -189,7 +190,8 @@ GlyphInfo& GlyphAtlas::Lookup(char32_t cp, bool render)
     {
         const unsigned char* src = bm.buffer + row * bm.pitch;
         for (int col = 0; col < w; ++col)
-            px[static_cast<size_t>(y + row) * kAtlasSize + static_cast<size_t>(x + col)] = {255, 255, 255, src[col]};
+            px[static_cast<size_t>(y + row) * kAtlasSize + static_cast<size_t>(x + col)] = {255, 255, 255,
+                                                                                            src[col]};
     }
     const float inv = 1.0f / static_cast<float>(kAtlasSize);
     g.uv = {x * inv, y * inv, (x + w) * inv, (y + h) * inv};
@@ -198,9 +200,15 @@ GlyphInfo& GlyphAtlas::Lookup(char32_t cp, bool render)
     return g;
 }
 
-const GlyphInfo& GlyphAtlas::Metrics(char32_t codepoint) { return Lookup(codepoint, false); }
+const GlyphInfo& GlyphAtlas::Metrics(char32_t codepoint)
+{
+    return Lookup(codepoint, false);
+}
 
-const GlyphInfo& GlyphAtlas::Glyph(char32_t codepoint) { return Lookup(codepoint, true); }
+const GlyphInfo& GlyphAtlas::Glyph(char32_t codepoint)
+{
+    return Lookup(codepoint, true);
+}
 
 float GlyphAtlas::LineWidth(std::string_view utf8, float pixelSize)
 {

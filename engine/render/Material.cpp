@@ -14,7 +14,8 @@ std::uint32_t NextMaterialId()
 }
 }  // namespace
 
-Material::Material(ShaderKind kind, std::string name) : m_name(std::move(name)), m_kind(kind), m_id(NextMaterialId())
+Material::Material(ShaderKind kind, std::string name)
+    : m_name(std::move(name)), m_kind(kind), m_id(NextMaterialId())
 {
     SetShader(kind);
     m_floats.push_back({"_ShadeThreshold", 0.56f});

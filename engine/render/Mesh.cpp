@@ -8,7 +8,10 @@ namespace Snow
 
 namespace
 {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v)
+{
+    return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 
 template <typename T>
 void Assign(std::vector<T>& dst, std::span<const T> src)
@@ -18,7 +21,10 @@ void Assign(std::vector<T>& dst, std::span<const T> src)
 }
 }  // namespace
 
-Color32 Color32::From(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color32 Color32::From(const Color& c)
+{
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 void Mesh::Touch()
 {
@@ -39,7 +45,10 @@ void Mesh::SetNormals(std::span<const Vector3> normals)
     ++m_version;
 }
 
-void Mesh::SetTangents(std::span<const Vector4> tangents) { Assign(m_tangents, tangents); }
+void Mesh::SetTangents(std::span<const Vector4> tangents)
+{
+    Assign(m_tangents, tangents);
+}
 
 void Mesh::SetColors(std::span<const Color32> colors)
 {
@@ -50,8 +59,7 @@ void Mesh::SetColors(std::span<const Color32> colors)
 void Mesh::SetColors(std::span<const Color> colors)
 {
     m_colors.resize(colors.size());
-    for (size_t i = 0; i < colors.size(); ++i)
-        m_colors[i] = Color32::From(colors[i]);
+    for (size_t i = 0; i < colors.size(); ++i) m_colors[i] = Color32::From(colors[i]);
     ++m_version;
 }
 

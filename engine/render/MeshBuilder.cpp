@@ -10,9 +10,15 @@ namespace Snow
 
 namespace
 {
-Matrix4 NormalMatrix(const Matrix4& m) { return glm::transpose(glm::inverse(m)); }
+Matrix4 NormalMatrix(const Matrix4& m)
+{
+    return glm::transpose(glm::inverse(m));
+}
 
-Vector3 TransformPoint(const Matrix4& m, const Vector3& p) { return Vector3(m * Vector4(p, 1.0f)); }
+Vector3 TransformPoint(const Matrix4& m, const Vector3& p)
+{
+    return Vector3(m * Vector4(p, 1.0f));
+}
 
 Vector3 TransformNormal(const Matrix4& nm, const Vector3& n)
 {
@@ -23,9 +29,8 @@ Vector3 TransformNormal(const Matrix4& nm, const Vector3& n)
 
 Color32 Multiply(const Color32& a, const Color& t)
 {
-    auto mul = [](std::uint8_t v, float f) {
-        return static_cast<std::uint8_t>(std::clamp(v * f + 0.5f, 0.0f, 255.0f));
-    };
+    auto mul = [](std::uint8_t v, float f)
+    { return static_cast<std::uint8_t>(std::clamp(v * f + 0.5f, 0.0f, 255.0f)); };
     return {mul(a.r, t.r), mul(a.g, t.g), mul(a.b, t.b), mul(a.a, t.a)};
 }
 
@@ -37,12 +42,21 @@ Vector3 FaceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
 }
 
 // The cross of the diagonals stays well defined when a corner collapses onto the axis.
-Vector3 QuadNormal(const Vector3 (&q)[4]) { return glm::cross(q[2] - q[0], q[3] - q[1]); }
+Vector3 QuadNormal(const Vector3 (&q)[4])
+{
+    return glm::cross(q[2] - q[0], q[3] - q[1]);
+}
 
 // Trigonometry leaves radii like -4e-8 where the profile meets the axis; such a ring is a point.
-float SnapRadius(float r) { return r < 1e-6f ? 0.0f : r; }
+float SnapRadius(float r)
+{
+    return r < 1e-6f ? 0.0f : r;
+}
 
-int ClampSegments(int s, int lo) { return std::clamp(s, lo, 64); }
+int ClampSegments(int s, int lo)
+{
+    return std::clamp(s, lo, 64);
+}
 
 // A profile turned about the y axis: one ring of faces between each pair of profile points.
 struct ProfilePoint
@@ -78,7 +92,8 @@ void MeshBuilder::AddTriangle(const Vector3& a, const Vector3& b, const Vector3&
     m_indices.insert(m_indices.end(), {i0, i1, i2});
 }
 
-void MeshBuilder::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& color)
+void MeshBuilder::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                          const Color& color)
 {
     const Color32 c32 = Color32::From(color);
     Vector3 n = FaceNormal(a, b, c);
@@ -106,8 +121,8 @@ void MeshBuilder::AddFace(const Vector3 (&corners)[4], const Matrix4& m, const C
     if (count == 4 && glm::distance(p[3], p[0]) < 1e-6f)
         count = 3;
     if (count == 4)
-        AddQuad(TransformPoint(m, p[0]), TransformPoint(m, p[1]), TransformPoint(m, p[2]), TransformPoint(m, p[3]),
-                color);
+        AddQuad(TransformPoint(m, p[0]), TransformPoint(m, p[1]), TransformPoint(m, p[2]),
+                TransformPoint(m, p[3]), color);
     else if (count == 3)
         AddTriangle(TransformPoint(m, p[0]), TransformPoint(m, p[1]), TransformPoint(m, p[2]), color);
 }
@@ -126,8 +141,9 @@ void MeshBuilder::AddBox(const Vector3& size, const Color& sides, const Color& t
     };
     // u x v = n for each face, so the corners below turn counter-clockwise seen from outside.
     static const Face faces[6] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const Face& f : faces)
     {
@@ -140,8 +156,8 @@ void MeshBuilder::AddBox(const Vector3& size, const Color& sides, const Color& t
     }
 }
 
-void MeshBuilder::AddRing(float radiusBottom, float radiusTop, float y0, float y1, int segments, const Color32& c,
-                          const Matrix4& m, const Matrix4& /*nm*/)
+void MeshBuilder::AddRing(float radiusBottom, float radiusTop, float y0, float y1, int segments,
+                          const Color32& c, const Matrix4& m, const Matrix4& /*nm*/)
 {
     const Color col = c.ToColor();
     radiusBottom = SnapRadius(radiusBottom);
@@ -172,7 +188,8 @@ void MeshBuilder::AddFrustum(float bottom, float top, float height, int segments
     const Matrix4 nm = NormalMatrix(placement);
     const float h = std::max(height, 0.0f);
     // Caps as degenerate rings keep the winding rule of AddRing in one place.
-    auto cap = [&](float r, float y, bool up) {
+    auto cap = [&](float r, float y, bool up)
+    {
         if (r <= 0.0f)
             return;
         for (int i = 0; i < segments; ++i)
@@ -185,8 +202,8 @@ void MeshBuilder::AddFrustum(float bottom, float top, float height, int segments
             const Vector3 n = FaceNormal(p0, p1, p2);
             if ((n.y > 0.0f) != up)
                 std::swap(p1, p2);
-            AddTriangle(TransformPoint(placement, p0), TransformPoint(placement, p1), TransformPoint(placement, p2),
-                        color);
+            AddTriangle(TransformPoint(placement, p0), TransformPoint(placement, p1),
+                        TransformPoint(placement, p2), color);
         }
     };
     cap(bottom, 0.0f, false);
@@ -194,22 +211,26 @@ void MeshBuilder::AddFrustum(float bottom, float top, float height, int segments
     cap(top, h, true);
 }
 
-void MeshBuilder::AddCylinder(float radius, float height, int segments, const Color& color, const Matrix4& placement)
+void MeshBuilder::AddCylinder(float radius, float height, int segments, const Color& color,
+                              const Matrix4& placement)
 {
     AddFrustum(radius, radius, height, segments, color, placement);
 }
 
-void MeshBuilder::AddCone(float radius, float height, int segments, const Color& color, const Matrix4& placement)
+void MeshBuilder::AddCone(float radius, float height, int segments, const Color& color,
+                          const Matrix4& placement)
 {
     AddFrustum(radius, 0.0f, height, segments, color, placement);
 }
 
-void MeshBuilder::AddSphere(float radius, int segments, const Color& color, const Matrix4& placement, bool smooth)
+void MeshBuilder::AddSphere(float radius, int segments, const Color& color, const Matrix4& placement,
+                            bool smooth)
 {
     segments = ClampSegments(segments, 4);
     const int rings = std::max(2, segments / 2);
     const Color32 c = Color32::From(color);
-    auto point = [&](int ring, int seg) {
+    auto point = [&](int ring, int seg)
+    {
         const float phi = Mathf::Pi * static_cast<float>(ring) / static_cast<float>(rings);
         const float theta = 2.0f * Mathf::Pi * static_cast<float>(seg) / static_cast<float>(segments);
         return Vector3(radius * std::sin(phi) * std::cos(theta), -radius * std::cos(phi),
@@ -231,7 +252,8 @@ void MeshBuilder::AddSphere(float radius, int segments, const Color& color, cons
         for (int r = 0; r < rings; ++r)
             for (int s = 0; s < segments; ++s)
             {
-                const std::uint32_t a = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+                const std::uint32_t a =
+                    base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
                 const std::uint32_t b = a + stride;
                 m_indices.insert(m_indices.end(), {a, b, b + 1, a, b + 1, a + 1});
             }
@@ -248,7 +270,8 @@ void MeshBuilder::AddSphere(float radius, int segments, const Color& color, cons
         }
 }
 
-void MeshBuilder::AddCapsule(float radius, float height, int segments, const Color& color, const Matrix4& placement)
+void MeshBuilder::AddCapsule(float radius, float height, int segments, const Color& color,
+                             const Matrix4& placement)
 {
     segments = ClampSegments(segments, 4);
     const float r = std::max(radius, 0.0f);
@@ -292,13 +315,15 @@ void MeshBuilder::AddPlane(float width, float depth, const Color& color, const M
         {
             const float u = static_cast<float>(x) / static_cast<float>(cellsX);
             const float v = static_cast<float>(z) / static_cast<float>(cellsZ);
-            AddVertex(TransformPoint(placement, {(u - 0.5f) * width, 0.0f, (v - 0.5f) * depth}), n, c, {u, v});
+            AddVertex(TransformPoint(placement, {(u - 0.5f) * width, 0.0f, (v - 0.5f) * depth}), n, c,
+                      {u, v});
         }
     const std::uint32_t stride = static_cast<std::uint32_t>(cellsX + 1);
     for (int z = 0; z < cellsZ; ++z)
         for (int x = 0; x < cellsX; ++x)
         {
-            const std::uint32_t a = base + static_cast<std::uint32_t>(z) * stride + static_cast<std::uint32_t>(x);
+            const std::uint32_t a =
+                base + static_cast<std::uint32_t>(z) * stride + static_cast<std::uint32_t>(x);
             const std::uint32_t b = a + stride;
             // Counter-clockwise seen from +y.
             m_indices.insert(m_indices.end(), {a, b, b + 1, a, b + 1, a + 1});
@@ -332,8 +357,7 @@ void MeshBuilder::Append(const MeshBuilder& other, const Matrix4& placement, con
     for (size_t i = 0; i < other.m_positions.size(); ++i)
         AddVertex(TransformPoint(placement, other.m_positions[i]), TransformNormal(nm, other.m_normals[i]),
                   Multiply(other.m_colors[i], tint), other.m_uvs[i]);
-    for (std::uint32_t idx : other.m_indices)
-        m_indices.push_back(base + idx);
+    for (std::uint32_t idx : other.m_indices) m_indices.push_back(base + idx);
 }
 
 void MeshBuilder::Clear()

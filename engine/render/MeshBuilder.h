@@ -22,7 +22,8 @@ namespace Snow
 class MeshBuilder
 {
 public:
-    /// Translation, then rotation by Euler angles in degrees (z, x, y as transforms compose them), then scale.
+    /// Translation, then rotation by Euler angles in degrees (z, x, y as transforms compose them), then
+    /// scale.
     static Matrix4 Place(const Vector3& position, const Vector3& eulerDegrees = Vector3(0.0f),
                          const Vector3& scale = Vector3(1.0f));
 
@@ -54,7 +55,8 @@ public:
     /// One flat triangle.
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Color& color);
     /// A copy of a mesh's triangles, placed, with its vertex colours multiplied by `tint`.
-    void AddMesh(const Mesh& mesh, const Matrix4& placement = Matrix4(1.0f), const Color& tint = Color::White());
+    void AddMesh(const Mesh& mesh, const Matrix4& placement = Matrix4(1.0f),
+                 const Color& tint = Color::White());
     /// Everything another builder holds, placed and tinted.
     void Append(const MeshBuilder& other, const Matrix4& placement = Matrix4(1.0f),
                 const Color& tint = Color::White());
@@ -69,7 +71,8 @@ public:
     void WriteTo(Mesh& mesh) const;
 
 private:
-    std::uint32_t AddVertex(const Vector3& p, const Vector3& n, const Color32& c, const Vector2& uv = Vector2(0.0f));
+    std::uint32_t AddVertex(const Vector3& p, const Vector3& n, const Color32& c,
+                            const Vector2& uv = Vector2(0.0f));
     void AddFace(const Vector3 (&corners)[4], const Matrix4& m, const Color& color);
     void AddRing(float radiusBottom, float radiusTop, float y0, float y1, int segments, const Color32& c,
                  const Matrix4& m, const Matrix4& nm);

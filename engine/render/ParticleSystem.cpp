@@ -11,7 +11,10 @@
 namespace Snow
 {
 
-float ParticleEmission::RateOverTime() const { return m_system ? m_system->m_rate : 0.0f; }
+float ParticleEmission::RateOverTime() const
+{
+    return m_system ? m_system->m_rate : 0.0f;
+}
 
 void ParticleEmission::SetRateOverTime(float rate)
 {
@@ -19,7 +22,10 @@ void ParticleEmission::SetRateOverTime(float rate)
         m_system->m_rate = rate;
 }
 
-bool ParticleEmission::Enabled() const { return m_system && m_system->m_emissionEnabled; }
+bool ParticleEmission::Enabled() const
+{
+    return m_system && m_system->m_emissionEnabled;
+}
 
 void ParticleEmission::SetEnabled(bool enabled)
 {
@@ -53,7 +59,10 @@ namespace
 std::uint32_t g_seedCounter = 1;
 }
 
-ParticleSystem::ParticleSystem() { m_rng = 0x9E3779B9u ^ (g_seedCounter++ * 0x85EBCA6Bu); }
+ParticleSystem::ParticleSystem()
+{
+    m_rng = 0x9E3779B9u ^ (g_seedCounter++ * 0x85EBCA6Bu);
+}
 
 ParticleSystem::~ParticleSystem()
 {
@@ -70,7 +79,10 @@ float ParticleSystem::Random01()
     return static_cast<float>(m_rng >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleSystem::SetMaterial(std::shared_ptr<Material> material) { m_material = std::move(material); }
+void ParticleSystem::SetMaterial(std::shared_ptr<Material> material)
+{
+    m_material = std::move(material);
+}
 
 void ParticleSystem::EnsurePool()
 {
@@ -101,7 +113,10 @@ void ParticleSystem::Stop(bool clear)
         Clear();
 }
 
-void ParticleSystem::Clear() { m_count = 0; }
+void ParticleSystem::Clear()
+{
+    m_count = 0;
+}
 
 Matrix4 ParticleSystem::SimulationToWorld() const
 {
@@ -116,8 +131,7 @@ void ParticleSystem::Emit(int count)
     const Transform& t = GetTransform();
     const Matrix4 emitter = m_settings.worldSpace ? t.LocalToWorldMatrix() : Matrix4(1.0f);
     const Quaternion rot = m_settings.worldSpace ? t.Rotation() : Quaternion(1, 0, 0, 0);
-    for (int i = 0; i < count && m_count < static_cast<int>(m_particles.size()); ++i)
-        SpawnOne(emitter, rot);
+    for (int i = 0; i < count && m_count < static_cast<int>(m_particles.size()); ++i) SpawnOne(emitter, rot);
 }
 
 void ParticleSystem::SpawnOne(const Matrix4& emitter, const Quaternion& emitterRotation)
@@ -182,8 +196,7 @@ void ParticleSystem::Simulate(float dt)
             m_emitDebt += m_rate * dt;
             const int n = static_cast<int>(m_emitDebt);
             m_emitDebt -= static_cast<float>(n);
-            for (int i = 0; i < n && m_count < capacity; ++i)
-                SpawnOne(emitter, rot);
+            for (int i = 0; i < n && m_count < capacity; ++i) SpawnOne(emitter, rot);
         }
         m_cycleTime += dt;
         if (m_emissionEnabled)
@@ -254,6 +267,9 @@ void ParticleSystem::OnDisable()
     Clear();
 }
 
-void ParticleSystem::Tick(float dt) { Simulate(dt); }
+void ParticleSystem::Tick(float dt)
+{
+    Simulate(dt);
+}
 
 }  // namespace Snow

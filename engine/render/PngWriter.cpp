@@ -25,10 +25,12 @@ void AppendBytes(void* context, void* data, int size)
 }
 }  // namespace
 
-std::vector<unsigned char> PngWriter::Encode(int width, int height, std::span<const Color32> pixels, int channels)
+std::vector<unsigned char> PngWriter::Encode(int width, int height, std::span<const Color32> pixels,
+                                             int channels)
 {
     std::vector<unsigned char> out;
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) ||
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) ||
         (channels != 3 && channels != 4))
         return out;
     std::vector<unsigned char> packed;
@@ -45,7 +47,8 @@ std::vector<unsigned char> PngWriter::Encode(int width, int height, std::span<co
     return out;
 }
 
-bool PngWriter::Write(const std::string& path, int width, int height, std::span<const Color32> pixels, int channels)
+bool PngWriter::Write(const std::string& path, int width, int height, std::span<const Color32> pixels,
+                      int channels)
 {
     const std::vector<unsigned char> bytes = Encode(width, height, pixels, channels);
     if (bytes.empty())

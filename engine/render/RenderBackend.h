@@ -19,8 +19,8 @@ public:
     /// The off-screen image of the last frame, rows from the top.
     virtual bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height) = 0;
     /// Draws the frame into a separate image cleared to `clear` and reads it back.
-    virtual bool DrawToPixels(const FrameData& frame, const Color& clear, std::vector<Color32>& pixels, int& width,
-                              int& height) = 0;
+    virtual bool DrawToPixels(const FrameData& frame, const Color& clear, std::vector<Color32>& pixels,
+                              int& width, int& height) = 0;
 };
 
 /// Made by the OpenGL backend's source; null when the context cannot run the renderer.

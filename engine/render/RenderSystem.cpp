@@ -4,11 +4,11 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/GlyphAtlas.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/TextMetrics.h"
 
@@ -30,9 +30,15 @@ namespace
 RenderBackendKind g_defaultBackend = RenderBackendKind::Null;
 }
 
-void RenderSystem::SetDefaultBackend(RenderBackendKind kind) { g_defaultBackend = kind; }
+void RenderSystem::SetDefaultBackend(RenderBackendKind kind)
+{
+    g_defaultBackend = kind;
+}
 
-RenderBackendKind RenderSystem::DefaultBackend() { return g_defaultBackend; }
+RenderBackendKind RenderSystem::DefaultBackend()
+{
+    return g_defaultBackend;
+}
 
 RenderSystem::RenderSystem(Scene& scene)
     : System(scene),
@@ -49,9 +55,8 @@ RenderSystem::RenderSystem(Scene& scene)
             // Drawn runs lay texts out with the real glyphs; headless ones keep the fixed metrics, so their
             // layout does not depend on which fonts the machine has.
             if (GlyphAtlas::Shared().Available())
-                TextMetrics::SetMeasurer([](std::string_view text, float fontSize) {
-                    return GlyphAtlas::Shared().MeasureText(text, fontSize);
-                });
+                TextMetrics::SetMeasurer([](std::string_view text, float fontSize)
+                                         { return GlyphAtlas::Shared().MeasureText(text, fontSize); });
         }
         else
             Log::Error("Renderer: OpenGL 3.3 is not available; nothing will be drawn");
@@ -74,13 +79,13 @@ void RenderSystem::Draw()
     }
     FrameData& frame = m_frame->frame;
     m_frame->builder.Build(*m_world, m_settings, Screen::Width(), Screen::Height(), frame);
-    m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(), m_frame->builder.TextMaterial().get());
+    m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(),
+                      m_frame->builder.TextMaterial().get());
     if (m_backend)
         m_backend->DrawFrame(frame);
     FrameBuilder::Measure(frame, m_stats);
     m_stats.particles = 0;
-    for (const ParticleSystem* p : m_world->Particles())
-        m_stats.particles += p->ParticleCount();
+    for (const ParticleSystem* p : m_world->Particles()) m_stats.particles += p->ParticleCount();
     m_stats.sprites = static_cast<int>(m_world->Sprites().size());
     m_stats.texts = static_cast<int>(m_world->Texts().size());
     if (m_backend)
@@ -89,9 +94,15 @@ void RenderSystem::Draw()
                 o.draw();
 }
 
-int RenderSystem::StreamVertexCount() const { return static_cast<int>(m_frame->frame.vertices.size()); }
+int RenderSystem::StreamVertexCount() const
+{
+    return static_cast<int>(m_frame->frame.vertices.size());
+}
 
-int RenderSystem::StreamIndexCount() const { return static_cast<int>(m_frame->frame.indices.size()); }
+int RenderSystem::StreamIndexCount() const
+{
+    return static_cast<int>(m_frame->frame.indices.size());
+}
 
 bool RenderSystem::ReadPixels(std::vector<Color32>& pixels, int& width, int& height)
 {
@@ -111,14 +122,15 @@ bool RenderSystem::SaveScreenshot(const std::string& path)
     return PngWriter::Write(path, w, h, pixels, 3);
 }
 
-bool RenderSystem::RenderCameraToPixels(Camera& camera, const Color& clear, std::vector<Color32>& pixels, int& width,
-                                        int& height)
+bool RenderSystem::RenderCameraToPixels(Camera& camera, const Color& clear, std::vector<Color32>& pixels,
+                                        int& width, int& height)
 {
     if (!m_backend)
         return false;
     FrameData& frame = m_frame->frame;
     m_frame->builder.Build(*m_world, m_settings, Screen::Width(), Screen::Height(), frame, &camera);
-    m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(), m_frame->builder.TextMaterial().get());
+    m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(),
+                      m_frame->builder.TextMaterial().get());
     // A camera alone shows world-space canvases but not the screen overlay.
     frame.ui.clear();
     for (int i = 0; i < frame.passCount; ++i)
@@ -138,8 +150,9 @@ int RenderSystem::AddOverlay(std::function<void()> draw)
 
 void RenderSystem::RemoveOverlay(int id)
 {
-    m_overlays.erase(std::remove_if(m_overlays.begin(), m_overlays.end(), [id](const Overlay& o) { return o.id == id; }),
-                     m_overlays.end());
+    m_overlays.erase(
+        std::remove_if(m_overlays.begin(), m_overlays.end(), [id](const Overlay& o) { return o.id == id; }),
+        m_overlays.end());
 }
 
 }  // namespace Snow

@@ -97,11 +97,29 @@ void RenderWorld::Remove(MeshRenderer& r)
     r.m_slot = -1;
 }
 
-void RenderWorld::Add(ParticleSystem& p) { AddSlotted(m_particles, p, p.m_slot); }
-void RenderWorld::Remove(ParticleSystem& p) { RemoveSlotted(m_particles, p.m_slot, [](ParticleSystem& x) -> int& { return x.m_slot; }); }
-void RenderWorld::Add(SpriteRenderer& s) { AddSlotted(m_sprites, s, s.m_slot); }
-void RenderWorld::Remove(SpriteRenderer& s) { RemoveSlotted(m_sprites, s.m_slot, [](SpriteRenderer& x) -> int& { return x.m_slot; }); }
-void RenderWorld::Add(TextMesh& t) { AddSlotted(m_texts, t, t.m_slot); }
-void RenderWorld::Remove(TextMesh& t) { RemoveSlotted(m_texts, t.m_slot, [](TextMesh& x) -> int& { return x.m_slot; }); }
+void RenderWorld::Add(ParticleSystem& p)
+{
+    AddSlotted(m_particles, p, p.m_slot);
+}
+void RenderWorld::Remove(ParticleSystem& p)
+{
+    RemoveSlotted(m_particles, p.m_slot, [](ParticleSystem& x) -> int& { return x.m_slot; });
+}
+void RenderWorld::Add(SpriteRenderer& s)
+{
+    AddSlotted(m_sprites, s, s.m_slot);
+}
+void RenderWorld::Remove(SpriteRenderer& s)
+{
+    RemoveSlotted(m_sprites, s.m_slot, [](SpriteRenderer& x) -> int& { return x.m_slot; });
+}
+void RenderWorld::Add(TextMesh& t)
+{
+    AddSlotted(m_texts, t, t.m_slot);
+}
+void RenderWorld::Remove(TextMesh& t)
+{
+    RemoveSlotted(m_texts, t.m_slot, [](TextMesh& x) -> int& { return x.m_slot; });
+}
 
 }  // namespace Snow

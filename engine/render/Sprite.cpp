@@ -3,7 +3,8 @@
 namespace Snow
 {
 
-std::shared_ptr<Sprite> Sprite::Create(std::string name, std::shared_ptr<Texture> texture, float pixelsPerUnit)
+std::shared_ptr<Sprite> Sprite::Create(std::string name, std::shared_ptr<Texture> texture,
+                                       float pixelsPerUnit)
 {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);

@@ -16,7 +16,10 @@ TextMesh::~TextMesh()
         m_system->World().Remove(*this);
 }
 
-void TextMesh::SetText(std::string_view text) { m_text.assign(text.begin(), text.end()); }
+void TextMesh::SetText(std::string_view text)
+{
+    m_text.assign(text.begin(), text.end());
+}
 
 void TextMesh::SetOutline(const Color& color, float width)
 {

@@ -42,7 +42,8 @@ void Texture::SetPixels(std::span<const Color32> pixels)
 
 const std::shared_ptr<Texture>& Texture::White()
 {
-    static const std::shared_ptr<Texture> white = [] {
+    static const std::shared_ptr<Texture> white = []
+    {
         auto t = std::make_shared<Texture>(1, 1);
         t->SetName("White");
         return t;

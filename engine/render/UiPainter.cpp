@@ -38,12 +38,11 @@ float EffectModeCode(UIEffectMode m)
 constexpr float kOutlineDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 }  // namespace
 
-void UiPainter::Quad(FrameData& frame, const Matrix4* world, float x0, float y0, float x1, float y1, const Vector4& uv,
-                     const Color& color, const Vector3& info, const Color32& extra)
+void UiPainter::Quad(FrameData& frame, const Matrix4* world, float x0, float y0, float x1, float y1,
+                     const Vector4& uv, const Color& color, const Vector3& info, const Color32& extra)
 {
-    auto at = [&](float x, float y) {
-        return world ? Vector3(*world * Vector4(x, y, 0.0f, 1.0f)) : Vector3(x, y, 0.0f);
-    };
+    auto at = [&](float x, float y)
+    { return world ? Vector3(*world * Vector4(x, y, 0.0f, 1.0f)) : Vector3(x, y, 0.0f); };
     const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
     const Color32 c = Color32::From(color);
     frame.vertices.push_back({at(x0, y0), info, c, {uv.x, uv.w}, extra});
@@ -125,13 +124,14 @@ void UiPainter::AppendImage(const UIDrawItem& item, const Matrix4* world, FrameD
                 Quad(frame, world, x0 + dx, r.y + dy, x1 + dx, r.y + r.height + dy, uv, fx.color, info, {});
             }
         else
-            Quad(frame, world, x0 + fx.distance.x, r.y + fx.distance.y, x1 + fx.distance.x, r.y + r.height + fx.distance.y,
-                 uv, fx.color, info, {});
+            Quad(frame, world, x0 + fx.distance.x, r.y + fx.distance.y, x1 + fx.distance.x,
+                 r.y + r.height + fx.distance.y, uv, fx.color, info, {});
     }
     Quad(frame, world, x0, r.y, x1, r.y + r.height, uv, item.color, {0.0f, mode, factor}, {});
 }
 
-void UiPainter::WrapLines(std::string_view text, float fontPixels, float width, std::vector<std::string_view>& out)
+void UiPainter::WrapLines(std::string_view text, float fontPixels, float width,
+                          std::vector<std::string_view>& out)
 {
     out.clear();
     GlyphAtlas& atlas = GlyphAtlas::Shared();
@@ -186,12 +186,14 @@ void UiPainter::AppendText(const UIDrawItem& item, const Matrix4* world, FrameDa
     for (int e = 0; e < item.effectCount; ++e)
         if (item.effects[e].outline)
         {
-            outlinePx = std::max(std::fabs(item.effects[e].distance.x), std::fabs(item.effects[e].distance.y));
+            outlinePx =
+                std::max(std::fabs(item.effects[e].distance.x), std::fabs(item.effects[e].distance.y));
             outlineColor = item.effects[e].color;
         }
     const float outlineField = std::min(outlinePx / scale / (2.0f * atlas.Spread()), 0.45f);
 
-    auto emit = [&](float ox, float oy, const Color& face, const Color& edge, float field) {
+    auto emit = [&](float ox, float oy, const Color& face, const Color& edge, float field)
+    {
         float baseline = top - asc;
         const Color32 edge32 = Color32::From(edge);
         for (std::string_view line : m_lines)
@@ -223,11 +225,13 @@ void UiPainter::AppendText(const UIDrawItem& item, const Matrix4* world, FrameDa
             edge.a = 0.0f;
         emit(fx.distance.x, fx.distance.y, fx.color, edge, outlineField);
     }
-    emit(0.0f, 0.0f, item.color, outlinePx > 0.0f ? outlineColor : Color{item.color.r, item.color.g, item.color.b, 0.0f},
+    emit(0.0f, 0.0f, item.color,
+         outlinePx > 0.0f ? outlineColor : Color{item.color.r, item.color.g, item.color.b, 0.0f},
          outlineField);
 }
 
-void UiPainter::Paint(Scene& scene, FrameData& frame, const Material* spriteMaterial, const Material* textMaterial)
+void UiPainter::Paint(Scene& scene, FrameData& frame, const Material* spriteMaterial,
+                      const Material* textMaterial)
 {
     UISystem* ui = scene.FindSystem<UISystem>();
     if (!ui)
@@ -253,7 +257,8 @@ void UiPainter::Paint(Scene& scene, FrameData& frame, const Material* spriteMate
             if (item.image)
             {
                 AppendImage(item, wp, frame);
-                tex = item.sprite && item.sprite->texture ? item.sprite->texture.get() : Texture::White().get();
+                tex =
+                    item.sprite && item.sprite->texture ? item.sprite->texture.get() : Texture::White().get();
             }
             else if (item.text)
             {
@@ -270,7 +275,8 @@ void UiPainter::Paint(Scene& scene, FrameData& frame, const Material* spriteMate
             }
             for (int p = 0; p < frame.passCount; ++p)
                 if (frame.passes[static_cast<size_t>(p)].cullingMask & (1u << layer))
-                    Commit(frame.passes[static_cast<size_t>(p)].items, tex, shader, mat, false, {}, true, first, end);
+                    Commit(frame.passes[static_cast<size_t>(p)].items, tex, shader, mat, false, {}, true,
+                           first, end);
         }
     }
 }

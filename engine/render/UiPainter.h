@@ -24,15 +24,17 @@ public:
 
     /// Splits `text` into lines that fit `width` pixels at `fontPixels` (words wrap; '\n' always breaks).
     /// Lines are views into `text`. [Units: pixels]
-    static void WrapLines(std::string_view text, float fontPixels, float width, std::vector<std::string_view>& out);
+    static void WrapLines(std::string_view text, float fontPixels, float width,
+                          std::vector<std::string_view>& out);
 
 private:
     void AppendImage(const UIDrawItem& item, const Matrix4* world, FrameData& frame);
     void AppendText(const UIDrawItem& item, const Matrix4* world, FrameData& frame);
-    void Quad(FrameData& frame, const Matrix4* world, float x0, float y0, float x1, float y1, const Vector4& uv,
-              const Color& color, const Vector3& info, const Color32& extra);
-    void Commit(std::vector<DrawItem>& list, const Texture* texture, DrawShader shader, const Material* material,
-                bool clipped, const Rect& clip, bool world, int firstIndex, int indexEnd);
+    void Quad(FrameData& frame, const Matrix4* world, float x0, float y0, float x1, float y1,
+              const Vector4& uv, const Color& color, const Vector3& info, const Color32& extra);
+    void Commit(std::vector<DrawItem>& list, const Texture* texture, DrawShader shader,
+                const Material* material, bool clipped, const Rect& clip, bool world, int firstIndex,
+                int indexEnd);
 
     std::vector<std::string_view> m_lines;
 };

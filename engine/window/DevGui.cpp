@@ -45,12 +45,30 @@ void DevGui::RemoveDrawer(int id)
     d.erase(std::remove_if(d.begin(), d.end(), [id](const Drawer& x) { return x.id == id; }), d.end());
 }
 
-int DevGui::DrawerCount() { return static_cast<int>(State().drawers.size()); }
-bool DevGui::Visible() { return State().visible; }
-void DevGui::SetVisible(bool visible) { State().visible = visible; }
-void DevGui::ToggleVisible() { State().visible = !State().visible; }
-bool DevGui::Active() { return State().active; }
-void DevGui::SetActive(bool active) { State().active = active; }
+int DevGui::DrawerCount()
+{
+    return static_cast<int>(State().drawers.size());
+}
+bool DevGui::Visible()
+{
+    return State().visible;
+}
+void DevGui::SetVisible(bool visible)
+{
+    State().visible = visible;
+}
+void DevGui::ToggleVisible()
+{
+    State().visible = !State().visible;
+}
+bool DevGui::Active()
+{
+    return State().active;
+}
+void DevGui::SetActive(bool active)
+{
+    State().active = active;
+}
 
 void DevGui::RunDrawers()
 {

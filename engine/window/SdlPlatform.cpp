@@ -181,13 +181,17 @@ void SdlPlatform::PollEvents()
     int wh = 0;
     SDL_GetWindowSize(m_impl->window, &ww, &wh);
     // Mouse events come in window coordinates; the game works in drawable pixels from the bottom.
-    auto toPixels = [&](int x, int y) {
+    auto toPixels = [&](int x, int y)
+    {
         const float sx = ww > 0 ? static_cast<float>(m_drawableWidth) / static_cast<float>(ww) : 1.0f;
         const float sy = wh > 0 ? static_cast<float>(m_drawableHeight) / static_cast<float>(wh) : 1.0f;
-        return Vector2(static_cast<float>(x) * sx, static_cast<float>(m_drawableHeight) - static_cast<float>(y) * sy);
+        return Vector2(static_cast<float>(x) * sx,
+                       static_cast<float>(m_drawableHeight) - static_cast<float>(y) * sy);
     };
-    auto fingerToPixels = [&](float x, float y) {
-        return Vector2(x * static_cast<float>(m_drawableWidth), (1.0f - y) * static_cast<float>(m_drawableHeight));
+    auto fingerToPixels = [&](float x, float y)
+    {
+        return Vector2(x * static_cast<float>(m_drawableWidth),
+                       (1.0f - y) * static_cast<float>(m_drawableHeight));
     };
     const bool overlayUp = m_impl->imgui && DevGui::Visible() && DevGui::DrawerCount() > 0;
 
@@ -299,7 +303,8 @@ void SdlPlatform::Present()
 
 double SdlPlatform::NowSeconds() const
 {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace Snow

@@ -41,13 +41,30 @@ void ExpectOutwardUnitNormals(const Mesh& m, const Vector3& centre, const std::s
 TEST(MeshBuilder, PrimitivesHaveTheirSizeAndFaceOutward)
 {
     const std::vector<PrimitiveCase> cases = {
-        {"box", [](MeshBuilder& b) { b.AddBox({2, 1, 4}, Color::White()); }, {-1, -0.5f, -2}, {1, 0.5f, 2}},
-        {"cylinder", [](MeshBuilder& b) { b.AddCylinder(0.5f, 2, 8, Color::White()); }, {-0.5f, 0, -0.5f}, {0.5f, 2, 0.5f}},
+        {"box",
+         [](MeshBuilder& b) {
+             b.AddBox({2, 1, 4}, Color::White());
+         },
+         {-1, -0.5f, -2},
+         {1, 0.5f, 2}},
+        {"cylinder",
+         [](MeshBuilder& b) { b.AddCylinder(0.5f, 2, 8, Color::White()); },
+         {-0.5f, 0, -0.5f},
+         {0.5f, 2, 0.5f}},
         {"cone", [](MeshBuilder& b) { b.AddCone(1, 3, 8, Color::White()); }, {-1, 0, -1}, {1, 3, 1}},
-        {"frustum", [](MeshBuilder& b) { b.AddFrustum(1, 0.5f, 1, 12, Color::White()); }, {-1, 0, -1}, {1, 1, 1}},
+        {"frustum",
+         [](MeshBuilder& b) { b.AddFrustum(1, 0.5f, 1, 12, Color::White()); },
+         {-1, 0, -1},
+         {1, 1, 1}},
         {"sphere", [](MeshBuilder& b) { b.AddSphere(1, 8, Color::White()); }, {-1, -1, -1}, {1, 1, 1}},
-        {"smooth sphere", [](MeshBuilder& b) { b.AddSphere(1, 12, Color::White(), Matrix4(1), true); }, {-1, -1, -1}, {1, 1, 1}},
-        {"capsule", [](MeshBuilder& b) { b.AddCapsule(0.25f, 1.2f, 8, Color::White()); }, {-0.25f, -0.6f, -0.25f}, {0.25f, 0.6f, 0.25f}},
+        {"smooth sphere",
+         [](MeshBuilder& b) { b.AddSphere(1, 12, Color::White(), Matrix4(1), true); },
+         {-1, -1, -1},
+         {1, 1, 1}},
+        {"capsule",
+         [](MeshBuilder& b) { b.AddCapsule(0.25f, 1.2f, 8, Color::White()); },
+         {-0.25f, -0.6f, -0.25f},
+         {0.25f, 0.6f, 0.25f}},
     };
     for (const PrimitiveCase& c : cases)
     {
@@ -95,8 +112,7 @@ TEST(MeshBuilder, PlaneFacesUpInItsCells)
     auto plane = b.Build();
     EXPECT_EQ(plane->VertexCount(), 3 * 5);
     EXPECT_EQ(plane->TriangleCount(), 2 * 2 * 4);
-    for (const Vector3& n : plane->Normals())
-        EXPECT_EQ(n, Vector3(0, 1, 0));
+    for (const Vector3& n : plane->Normals()) EXPECT_EQ(n, Vector3(0, 1, 0));
     const auto& p = plane->Vertices();
     const auto& i = plane->Indices();
     // Counter-clockwise seen from above.
@@ -148,8 +164,7 @@ TEST(Mesh, RecalculatedNormalsSkipIndicesOutOfRange)
     mesh.SetVertices(v);
     mesh.SetIndices(i);
     mesh.RecalculateNormals();
-    for (const Vector3& n : mesh.Normals())
-        EXPECT_NEAR(n.y, 1.0f, 1e-5f);
+    for (const Vector3& n : mesh.Normals()) EXPECT_NEAR(n.y, 1.0f, 1e-5f);
 }
 
 }  // namespace SnowTest

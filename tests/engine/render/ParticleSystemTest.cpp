@@ -36,8 +36,7 @@ TEST_F(ParticleSystemTest, RateOverTimeEmitsThatManyPerSecond)
     for (const Case& c : cases)
     {
         ParticleSystem* ps = MakeSystem(c.rate);
-        for (int i = 0; i < 60 * static_cast<int>(c.seconds); ++i)
-            ps->Simulate(1.0f / 60.0f);
+        for (int i = 0; i < 60 * static_cast<int>(c.seconds); ++i) ps->Simulate(1.0f / 60.0f);
         EXPECT_NEAR(ps->EmittedTotal(), c.expected, 1) << "rate " << c.rate;
         EXPECT_EQ(ps->ParticleCount(), static_cast<int>(ps->EmittedTotal()));
     }
@@ -49,12 +48,10 @@ TEST_F(ParticleSystemTest, EmissionSettingsTakenOnceStillDriveTheSystem)
     ParticleEmission emission = ps->Emission();
     emission.SetRateOverTime(60.0f);
     EXPECT_FLOAT_EQ(ps->Emission().RateOverTime(), 60.0f);
-    for (int i = 0; i < 30; ++i)
-        ps->Simulate(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) ps->Simulate(1.0f / 60.0f);
     EXPECT_NEAR(ps->EmittedTotal(), 30, 1);
     emission.SetEnabled(false);
-    for (int i = 0; i < 30; ++i)
-        ps->Simulate(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) ps->Simulate(1.0f / 60.0f);
     EXPECT_NEAR(ps->EmittedTotal(), 30, 1);
 }
 
@@ -83,8 +80,7 @@ TEST_F(ParticleSystemTest, ParticlesAgeOutAndAFinishedEffectSwitchesItsObjectOff
     ps->Simulate(0.1f);
     EXPECT_EQ(ps->ParticleCount(), 8);
     EXPECT_TRUE(ps->IsAlive());
-    for (int i = 0; i < 3; ++i)
-        ps->Simulate(0.1f);
+    for (int i = 0; i < 3; ++i) ps->Simulate(0.1f);
     EXPECT_FALSE(ps->IsPlaying());
     EXPECT_TRUE(ps->GetSceneObject().ActiveSelf()) << "still showing particles";
     ps->Simulate(0.2f);

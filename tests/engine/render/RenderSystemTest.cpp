@@ -70,11 +70,9 @@ TEST_F(RenderSystemTest, HeadlessRunsUseTheNullBackend)
 
 TEST_F(RenderSystemTest, DrawCallsDoNotGrowWithTheCrowd)
 {
-    for (int i = 0; i < 30; ++i)
-        Skier();
+    for (int i = 0; i < 30; ++i) Skier();
     const RenderStats few = Frame();
-    for (int i = 0; i < 270; ++i)
-        Skier();
+    for (int i = 0; i < 270; ++i) Skier();
     const RenderStats many = Frame();
     EXPECT_EQ(few.instances, 60);
     EXPECT_EQ(many.instances, 600);
@@ -141,8 +139,7 @@ TEST(GlyphAtlas, DecodesUtf8AndReplacesBrokenBytes)
     for (const Case& c : cases)
     {
         std::u32string out;
-        for (size_t pos = 0; pos < c.text.size();)
-            out.push_back(GlyphAtlas::NextCodepoint(c.text, pos));
+        for (size_t pos = 0; pos < c.text.size();) out.push_back(GlyphAtlas::NextCodepoint(c.text, pos));
         EXPECT_EQ(out, c.expected) << c.text;
     }
 }

@@ -120,13 +120,15 @@ DemoScene BuildDemoScene(Scene& scene, int crowd, float crowdZ)
     auto bodyMat = Toon(Color::White(), Color::FromBytes(170, 170, 200));
     auto headMat = Toon(Color::FromBytes(255, 214, 180), Color::FromBytes(220, 160, 140));
     auto skiMat = Toon(Color::FromBytes(40, 44, 60), Color::FromBytes(20, 22, 34));
-    const Color vivid[] = {Color::FromBytes(255, 70, 70), Color::FromBytes(255, 180, 30), Color::FromBytes(60, 200, 255),
-                           Color::FromBytes(180, 90, 255), Color::FromBytes(60, 220, 120)};
+    const Color vivid[] = {Color::FromBytes(255, 70, 70), Color::FromBytes(255, 180, 30),
+                           Color::FromBytes(60, 200, 255), Color::FromBytes(180, 90, 255),
+                           Color::FromBytes(60, 220, 120)};
     const int perRow = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(crowd)) + 0.5f));
     for (int i = 0; i < crowd; ++i)
     {
         const float x = (static_cast<float>(i % perRow) - 0.5f * static_cast<float>(perRow - 1)) * 0.5f;
-        const float z = crowdZ - static_cast<float>(i / perRow) * 0.5f + 0.5f * static_cast<float>(crowd / perRow) * 0.5f;
+        const float z =
+            crowdZ - static_cast<float>(i / perRow) * 0.5f + 0.5f * static_cast<float>(crowd / perRow) * 0.5f;
         SceneObject* root = scene.CreateObject("Human");
         root->GetTransform().SetPosition({x + 0.08f * static_cast<float>(i % 3), 0.0f, z});
         SceneObject* bodyObj = Place(scene, "Body", {0, 0.6f, 0}, body, bodyMat, &root->GetTransform());

@@ -32,7 +32,8 @@ TEST_F(WindowTest, DrawsTheCrowdWhereTheCameraProjectsIt)
         int best = 0;
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
-                best = std::max(best, Saturation(Pixel(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy)));
+                best =
+                    std::max(best, Saturation(Pixel(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy)));
         found += best > 90 ? 1 : 0;
     }
     EXPECT_GE(found, 18) << "skiers drawn where projected";
@@ -50,7 +51,9 @@ TEST_F(WindowTest, DrawCallsStayFlatFromThirtyToThreeHundredSkiers)
     auto& rs = GetScene().GetSystem<RenderSystem>();
     const int few = rs.Stats().drawCalls;
     const int fewInstances = rs.Stats().instances;
-    for (SceneObject* root : [&] {
+    for (SceneObject* root :
+         [&]
+         {
              std::vector<SceneObject*> roots;
              GetScene().GetRootObjects(roots);
              return roots;

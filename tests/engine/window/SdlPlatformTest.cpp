@@ -85,7 +85,8 @@ TEST_F(WindowTest, MousePressesButtonZeroAtPixelsFromTheBottom)
     RunFrames(1);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_NEAR(Input::MousePosition().x, 100.0f * scale, 0.5f);
-    EXPECT_NEAR(Input::MousePosition().y, static_cast<float>(Platform().DrawableHeight()) - 200.0f * scale, 0.5f);
+    EXPECT_NEAR(Input::MousePosition().y, static_cast<float>(Platform().DrawableHeight()) - 200.0f * scale,
+                0.5f);
     PushMouse(SDL_MOUSEMOTION, 300, 200);
     RunFrames(1);
     EXPECT_TRUE(Input::GetMouseButton(0));

@@ -118,8 +118,7 @@ TEST_F(UiDrawTest, OutlinedTextHasBothFaceAndOutlinePixels)
             face += Near(c, 255, 255, 255, 30) ? 1 : 0;
             edge += Near(c, 255, 0, 0, 40) ? 1 : 0;
         }
-    for (int y = 600; y < 700; ++y)
-        outside += Near(Pixel(270, y), 0, 0, 0, 5) ? 0 : 1;
+    for (int y = 600; y < 700; ++y) outside += Near(Pixel(270, y), 0, 0, 0, 5) ? 0 : 1;
     EXPECT_GT(face, 800);
     EXPECT_GT(edge, 400);
     EXPECT_EQ(outside, 0);

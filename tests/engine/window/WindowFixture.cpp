@@ -25,12 +25,14 @@ void WindowTest::SetUp()
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
 }
 
-void WindowTest::TearDown() { m_engine.reset(); }
+void WindowTest::TearDown()
+{
+    m_engine.reset();
+}
 
 void WindowTest::RunFrames(int frames)
 {
-    for (int i = 0; i < frames; ++i)
-        m_engine->Tick();
+    for (int i = 0; i < frames; ++i) m_engine->Tick();
 }
 
 void WindowTest::Grab()
