@@ -163,9 +163,10 @@ Snow::SceneObject* CreateBank(Snow::Scene& scene, const std::string& name, float
     // The inner face stands at the screen edge; the bank itself lies outside it.
     box->SetSize(Vector3(2.0f, 1.4f, kCourseLength));
     box->SetCenter(Vector3(side, 0.0f, kCourseLength * 0.5f));
+    // The drawn bank reaches a little inside the collider, so a lip of snow shows at the screen edge.
     Snow::MeshBuilder b;
-    b.AddBox(Vector3(2.4f, 1.4f, kCourseLength), Color::FromBytes(236, 244, 255), Color::White(),
-             Snow::MeshBuilder::Place(Vector3(side * 1.2f, 0.0f, kCourseLength * 0.5f)));
+    b.AddBox(Vector3(3.0f, 1.4f, kCourseLength), Color::FromBytes(236, 244, 255), Color::White(),
+             Snow::MeshBuilder::Place(Vector3(side * 1.1f, 0.0f, kCourseLength * 0.5f)));
     body->AddComponent<Snow::MeshFilter>()->SetMesh(b.Build());
     body->AddComponent<Snow::MeshRenderer>()->SetMaterial(ObjectTemplateParts::Toon(
         "SnowBank", Color::FromBytes(240, 246, 255), Color::FromBytes(190, 208, 234)));
@@ -189,7 +190,7 @@ Snow::Text* CreateLevelLabel(Snow::Scene& scene)
     Snow::Canvas* canvas = node->GetSceneObject().AddComponent<Snow::Canvas>();
     canvas->SetRenderMode(Snow::RenderMode::WorldSpace);
     node->SetSizeDelta(Vector2(800.0f, 200.0f));
-    node->GetTransform().SetPosition(Vector3(0.0f, 0.05f, 5.0f));
+    node->GetTransform().SetPosition(Vector3(0.0f, 1.0f, 5.0f));
     node->GetTransform().SetEulerAngles(Vector3(50.0f, 180.0f, 0.0f));
     node->GetTransform().SetLocalScale(Vector3(0.01f));
     return AddText(*Stretch(scene, "Txt", &node->GetTransform()), "Level 1", 130,
