@@ -10,8 +10,9 @@
 namespace Snow::FrameStream
 {
 
-inline constexpr float kSoftU0 = 0.5f;
-inline constexpr float kSoftU1 = 1.0f;
+// Half a texel and more inside the puff, so linear filtering never reaches the white half beside it.
+inline constexpr float kSoftU0 = 0.5f + 1.5f / 128.0f;
+inline constexpr float kSoftU1 = 1.0f - 0.5f / 128.0f;
 inline constexpr float kWhiteU = 0.25f;
 
 inline Vector3 Column(const Matrix4& m, int i)
