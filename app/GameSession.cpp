@@ -1,0 +1,174 @@
+#include "app/GameSession.h"
+
+#include "app/PlatformFactory.h"
+#include "app/RecordingAnalytics.h"
+#include "app/RunReport.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/content/GameContent.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+namespace
+{
+constexpr long kDefaultHeadlessFrames = 600;
+constexpr int kHeadlessWidth = 1080;
+constexpr int kHeadlessHeight = 1920;
+constexpr int kExitStuck = 3;
+constexpr int kExitFailed = 1;
+}  // namespace
+
+GameSession::GameSession(RunOptions options) : m_options(std::move(options)) {}
+
+GameSession::~GameSession() { Close(); }
+
+bool GameSession::Open()
+{
+    m_seed = m_options.seedGiven
+                 ? m_options.seed
+                 : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Snow::Random::Seed(m_seed);
+
+    const std::filesystem::path dataDir =
+        m_options.dataDir.empty() ? Snow::DefaultDataDir() : std::filesystem::path(m_options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec)
+    {
+        std::cerr << "snowcrowd: cannot use the data folder \"" << dataDir.string() << "\": " << ec.message()
+                  << "\n";
+        return false;
+    }
+    Snow::PlayerPrefs::Open(dataDir);
+    Snow::Analytics::SetBackend(std::make_unique<RecordingAnalytics>(
+        std::make_unique<Snow::JsonLinesAnalytics>(dataDir / Snow::Analytics::FileName), m_recorder));
+    m_recorder.onRunCompleted = [this](const LevelRun& run) {
+        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
+    };
+
+    PlatformRequest request;
+    request.headless = m_options.headless;
+    request.width = m_options.width;
+    request.height = m_options.height;
+    if (m_options.headless && !m_options.sizeGiven)
+    {
+        request.width = kHeadlessWidth;
+        request.height = kHeadlessHeight;
+    }
+    std::string note;
+    std::unique_ptr<Snow::Platform> platform = MakePlatform(request, note);
+    if (!note.empty())
+        std::cerr << "snowcrowd: " << note << "\n";
+    if (platform->IsHeadless())
+        m_options.headless = true;
+
+    RegisterGameContent();
+    m_engine = std::make_unique<Snow::Engine>(std::move(platform));
+    const std::string scene = m_options.scene.empty() ? "Startup" : m_options.scene;
+    if (!Snow::Scene::HasScene(scene))
+    {
+        std::cerr << "snowcrowd: unknown scene \"" << scene << "\"\n";
+        return false;
+    }
+    if (!m_engine->GetScene().LoadSceneNow(scene))
+    {
+        std::cerr << "snowcrowd: the scene \"" << scene << "\" could not be loaded\n";
+        return false;
+    }
+
+    if (m_options.autoplay)
+    {
+        m_bot = std::make_unique<AutoplayBot>();
+        m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
+    }
+    return true;
+}
+
+bool GameSession::Finished() const
+{
+    if (m_engine->QuitRequested())
+        return true;
+    if (m_options.levels > 0 && m_recorder.Completed() >= m_options.levels)
+        return true;
+    return m_options.frames > 0 && m_engine->FramesRun() >= m_options.frames;
+}
+
+int GameSession::Run()
+{
+    if (!Open())
+        return 2;
+    if (m_options.headless && m_options.frames <= 0 && m_options.levels <= 0)
+        m_options.frames = kDefaultHeadlessFrames;
+
+    int status = 0;
+    while (!Finished())
+    {
+        m_engine->Tick();
+        m_recorder.AfterFrame(Snow::Time::DeltaTime());
+
+        // A headless run has nobody to rescue it: give up with a clear line rather than run forever.
+        if (!m_options.headless)
+            continue;
+        m_secondsWithoutRun = m_recorder.InRun() ? 0.0f : m_secondsWithoutRun + Snow::Time::DeltaTime();
+        if (m_recorder.CurrentRunSeconds() > kStuckRunSeconds || m_secondsWithoutRun > kStuckStartSeconds)
+        {
+            std::cerr << "snowcrowd: the game made no progress for "
+                      << (m_recorder.InRun() ? kStuckRunSeconds : kStuckStartSeconds) << " simulated seconds ("
+                      << m_recorder.Completed() << " level runs completed); stopping\n";
+            status = kExitStuck;
+            break;
+        }
+    }
+    if (m_options.levels > 0 && m_recorder.Completed() < m_options.levels && status == 0)
+    {
+        std::cerr << "snowcrowd: stopped after " << m_recorder.Completed() << " of " << m_options.levels
+                  << " level runs\n";
+        status = kExitFailed;
+    }
+    Snow::Log::Info("Ran {0} frames", m_engine->FramesRun());
+    if (!m_options.screenshotFile.empty())
+        TakeScreenshot();
+
+    if (!m_options.reportFile.empty())
+    {
+        std::string error;
+        if (!WriteReport(m_options.reportFile, m_seed, m_recorder.Runs(), error))
+        {
+            std::cerr << "snowcrowd: " << error << "\n";
+            status = status ? status : kExitFailed;
+        }
+    }
+    return status;
+}
+
+void GameSession::TakeScreenshot()
+{
+    // The picture is of one more frame, drawn after the run's last one.
+    bool saved = false;
+    m_engine->SetAfterDraw([this, &saved] {
+        saved = m_engine->GetScene().GetSystem<Snow::RenderSystem>().SaveScreenshot(m_options.screenshotFile);
+    });
+    m_engine->Tick();
+    m_engine->SetAfterDraw(nullptr);
+    if (!saved)
+        std::cerr << "snowcrowd: no screenshot written to \"" << m_options.screenshotFile
+                  << "\" (a screenshot needs a window)\n";
+}
+
+void GameSession::Close()
+{
+    m_engine.reset();
+    m_bot.reset();
+    Snow::Analytics::Close();
+    Snow::PlayerPrefs::Close();
+}

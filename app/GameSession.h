@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/RunRecorder.h"
+
+#include <cstdint>
+#include <memory>
+
+class AutoplayBot;
+
+namespace Snow
+{
+class Engine;
+}
+
+/// One run of the program: opens the player's data folder, the analytics file and the platform, starts
+/// the asked scene, plays frames until the asked number of frames or level runs is reached (or the window
+/// closes), prints a line per level run and writes the report.
+class GameSession
+{
+public:
+    explicit GameSession(RunOptions options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// Runs to the end and answers the process exit status: 0 when the run completed.
+    int Run();
+
+    /// A headless level run longer than this is taken as stuck. [Units: seconds of simulated time]
+    static constexpr float kStuckRunSeconds = 900.0f;
+    /// A headless run in which no level starts for this long is taken as stuck. [Units: seconds]
+    static constexpr float kStuckStartSeconds = 120.0f;
+
+private:
+    bool Open();
+    bool Finished() const;
+    void TakeScreenshot();
+    void Close();
+
+    RunOptions m_options;
+    std::uint64_t m_seed = 0;
+    RunRecorder m_recorder;
+    std::unique_ptr<Snow::Engine> m_engine;
+    std::unique_ptr<AutoplayBot> m_bot;
+    float m_secondsWithoutRun = 0.0f;
+};

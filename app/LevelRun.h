@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+/// What one level run came to, from its start to the answer on its finish screen.
+struct LevelRun
+{
+    int level = 0;
+    /// The level's pattern numbers (one up to level 10, the nine stored numbers above).
+    std::vector<int> patterns;
+    /// Crowd speed of the level. [Units: world units per second]
+    float speed = 0.0f;
+    bool won = false;
+    /// The score reported at the end of the run.
+    int score = 0;
+    /// Sum of the bonus blocks hit.
+    int bonus = 0;
+    /// What the finish screen offered (0 after a loss).
+    int reward = 0;
+    /// The stored coin balance once the finish screen was answered.
+    int coins = 0;
+    /// Largest crowd of the run, and the crowd when the finish line was crossed (0 after a loss).
+    int crowdMax = 0;
+    int crowdAtFinish = 0;
+    long frames = 0;
+    /// Simulated time. [Units: seconds]
+    float seconds = 0.0f;
+    /// Real time the run took. [Units: milliseconds]
+    float wallMs = 0.0f;
+};

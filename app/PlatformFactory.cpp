@@ -1,0 +1,36 @@
+#include "app/PlatformFactory.h"
+
+#include "engine/window/SdlPlatform.h"
+
+#include <cstdlib>
+
+namespace
+{
+bool DisplayAvailable()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+}  // namespace
+
+std::unique_ptr<Snow::Platform> MakePlatform(const PlatformRequest& request, std::string& note)
+{
+    if (!request.headless)
+    {
+        if (!DisplayAvailable())
+        {
+            note = "no display found; running headless";
+        }
+        else
+        {
+            Snow::SdlPlatform::Options options;
+            options.width = request.width;
+            options.height = request.height;
+            if (std::unique_ptr<Snow::SdlPlatform> window = Snow::SdlPlatform::Create(options))
+                return window;
+            note = "the window could not be opened; running headless";
+        }
+    }
+    return std::make_unique<Snow::HeadlessPlatform>(request.width, request.height);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/LevelRun.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+/// The `--report` file: `{"seed": 7, "runs": [{"level": 1, "patterns": [1], "speed": 13.0, ...}]}`, one
+/// object per level run in order, floats in their shortest form.
+std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs);
+
+/// Writes the report; false, with the reason in `error`, when the file cannot be written.
+bool WriteReport(const std::filesystem::path& file, std::uint64_t seed, const std::vector<LevelRun>& runs,
+                 std::string& error);
+
+/// The one line printed for each run: "run 3  level 2  won   score 41  bonus 750 ...".
+std::string SummaryLine(int index, const LevelRun& run);

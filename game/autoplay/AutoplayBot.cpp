@@ -1,0 +1,196 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/crowd/Avatar.h"
+#include "game/crowd/PlayerController.h"
+#include "game/flow/Consts.h"
+#include "game/flow/MainGameMgr.h"
+#include "game/ui/FinishUI.h"
+#include "game/ui/MainGameUIMgr.h"
+#include "game/ui/StartUI.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace
+{
+// Where the finger rests while steering: the middle of the screen, in its lower half.
+Snow::Vector2 SteeringAnchor()
+{
+    return {0.5f * static_cast<float>(Snow::Screen::Width()), 0.35f * static_cast<float>(Snow::Screen::Height())};
+}
+
+bool Shown(const UIWindow* window) { return window && window->Actived(); }
+
+// The point to tap on `button`: its middle, when the front-most thing there is the button itself.
+bool TapPoint(Snow::SceneObject& button, Snow::Vector2& at)
+{
+    if (!button.ActiveInHierarchy())
+        return false;
+    Snow::RectTransform* rect = button.GetComponent<Snow::RectTransform>();
+    if (!rect)
+        return false;
+    const Snow::Rect r = rect->WorldRect();
+    at = {r.x + 0.5f * r.width, r.y + 0.5f * r.height};
+    static std::vector<Snow::RaycastResult> hits;
+    Snow::EventSystem::Current().RaycastAll(at, hits);
+    return !hits.empty() && hits.front().gameObject &&
+           hits.front().gameObject->GetTransform().IsChildOf(button.GetTransform());
+}
+}  // namespace
+
+AutoplayBot::AutoplayBot() : AutoplayBot(Settings{}) {}
+
+AutoplayBot::AutoplayBot(Settings settings) : m_settings(settings), m_planner(settings.planner) {}
+
+void AutoplayBot::Release()
+{
+    if (m_pointer != Pointer::Up)
+        Snow::Input::SetRawButton(0, false);
+    m_pointer = Pointer::Up;
+}
+
+void AutoplayBot::Drive()
+{
+    ++m_frame;
+    // The frame about to run has not started yet; the last one's length is the best guess of its length.
+    const float dt = Snow::Time::DeltaTime();
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    if (!mgr)
+    {
+        Release();
+        return;
+    }
+    // A tap is a press in one frame and a release in the next.
+    if (m_pointer == Pointer::Tapping)
+    {
+        Release();
+        return;
+    }
+    const GameState state = mgr->State();
+    if (state == GameState::Play || state == GameState::Finish)
+        DriveSteering(*mgr, dt);
+    else
+        DriveScreens(*mgr, dt);
+}
+
+Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay) const
+{
+    MainGameUIMgr* ui = MainGameUIMgr::Instance();
+    if (!ui)
+        return nullptr;
+    if (mgr.State() == GameState::Init)
+    {
+        UIWindow* start = ui->FindUI(Consts::UI::StartUI);
+        if (!Shown(start))
+            return nullptr;
+        delay = m_settings.tapDelay;
+        Snow::Button* tap = start->GetSceneObject().GetComponentInChildren<Snow::Button>();
+        return tap ? &tap->GetSceneObject() : nullptr;
+    }
+    UIWindow* window = ui->FindUI(Consts::UI::FinishUI);
+    FinishUI* finish = Shown(window) ? window->GetSceneObject().GetComponent<FinishUI>() : nullptr;
+    if (!finish)
+        return nullptr;
+    delay = m_settings.finishTapDelay;
+    for (Snow::Button* button : {finish->m_clickContinue, finish->m_loseTryAgain})
+        if (button && button->GetSceneObject().ActiveInHierarchy())
+            return &button->GetSceneObject();
+    return nullptr;
+}
+
+void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
+{
+    if (m_pointer == Pointer::Steering)
+        Release();
+    if (m_steeringLevel)
+    {
+        m_steeringLevel = false;
+        m_course.Clear();
+    }
+    m_sinceTap += dt;
+
+    float delay = 0.0f;
+    Snow::SceneObject* button = ButtonToTap(mgr, delay);
+    Snow::Vector2 at{0.0f};
+    if (!button || !TapPoint(*button, at))
+    {
+        m_waitingOn = nullptr;
+        m_readyFor = 0.0f;
+        return;
+    }
+    if (button != m_waitingOn)
+    {
+        m_waitingOn = button;
+        m_readyFor = 0.0f;
+        m_sinceTap = m_settings.retapDelay;
+    }
+    m_readyFor += dt;
+    if (m_readyFor < delay || m_sinceTap < m_settings.retapDelay)
+        return;
+    Snow::Input::SetRawPointer(at);
+    Snow::Input::SetRawButton(0, true);
+    m_pointer = Pointer::Tapping;
+    m_sinceTap = 0.0f;
+    ++m_taps;
+}
+
+void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
+{
+    m_waitingOn = nullptr;
+    PlayerController* player = PlayerController::Instance();
+    if (!player || player->GetAvatarCount() == 0)
+    {
+        Release();
+        return;
+    }
+    if (!m_steeringLevel || !m_course.IsRead())
+    {
+        m_course.Read(mgr);
+        m_steeringLevel = true;
+    }
+    m_course.Refresh(dt);
+
+    if (m_frame % std::max(1, m_settings.planEvery) == 0 || m_pointer != Pointer::Steering)
+    {
+        float minX = std::numeric_limits<float>::max();
+        float maxX = std::numeric_limits<float>::lowest();
+        float maxZ = std::numeric_limits<float>::lowest();
+        for (const Avatar* a : player->Avatars())
+        {
+            const Snow::Vector3 p = a->GetTransform().Position();
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            maxZ = std::max(maxZ, p.z);
+        }
+        m_crowd.reference = {0.5f * (minX + maxX), maxZ};
+        m_crowd.offsets.clear();
+        for (const Avatar* a : player->Avatars())
+        {
+            const Snow::Vector3 p = a->GetTransform().Position();
+            m_crowd.offsets.push_back({p.x - m_crowd.reference.x, p.z - maxZ});
+        }
+        m_crowd.speed = player->Avatars().front()->Speed();
+        m_steering = m_planner.Plan(m_crowd, m_course.Features(), mgr.State() == GameState::Finish);
+    }
+
+    const Snow::Vector2 anchor = SteeringAnchor();
+    if (m_pointer != Pointer::Steering)
+    {
+        // The press itself steers nothing; the drag starts in the next frame.
+        Snow::Input::SetRawPointer(anchor);
+        Snow::Input::SetRawButton(0, true);
+        m_pointer = Pointer::Steering;
+        return;
+    }
+    // The controller steers by how far the finger is from where it went down, reaching a full turn at
+    // its half width, and a drag to the left turns toward +x.
+    Snow::Input::SetRawPointer({anchor.x - m_steering * player->ScreenHalfWidth(), anchor.y});
+}

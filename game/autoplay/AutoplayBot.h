@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "game/autoplay/CourseReader.h"
+#include "game/autoplay/SteeringPlanner.h"
+
+#include <cstdint>
+
+class MainGameMgr;
+
+namespace Snow
+{
+class SceneObject;
+}
+
+/// The built-in player. Once a frame, before input is read, it looks at the game the way a player does and
+/// works the virtual pointer through the same raw input path the mouse takes (`Snow::Input::SetRawButton`,
+/// `SetRawPointer`): it taps the start screen, holds and drags to steer the crowd along the line its planner
+/// picks, and taps the finish screen's button. Install it with `Engine::SetInputDriver([&] { bot.Drive(); })`.
+/// It draws no random numbers, so a seeded game plays the same way every time.
+class AutoplayBot
+{
+public:
+    struct Settings
+    {
+        /// Time a screen is shown, and ready under the pointer, before the bot taps it. [Units: seconds]
+        float tapDelay = 0.5f;
+        /// The same for the finish screen's button, which first counts the reward up. [Units: seconds]
+        float finishTapDelay = 1.2f;
+        /// A tap that changed nothing is tried again after this long. [Units: seconds]
+        float retapDelay = 1.0f;
+        /// How often the line is planned again. [Units: frames; 1 plans every frame]
+        int planEvery = 1;
+        SteeringPlanner::Settings planner;
+    };
+
+    AutoplayBot();
+    explicit AutoplayBot(Settings settings);
+
+    /// One frame: reads the screens and the course and writes the raw pointer.
+    void Drive();
+
+    /// Taps made so far (start screen and finish screen buttons).
+    int Taps() const { return m_taps; }
+    /// The steering value the bot drags for. [Limits: -1..1]
+    float Steering() const { return m_steering; }
+    const CourseReader& Course() const { return m_course; }
+    const SteeringPlanner& Planner() const { return m_planner; }
+
+private:
+    enum class Pointer
+    {
+        Up,
+        // Pressed on a button in this frame; released in the next so that the click lands.
+        Tapping,
+        // Held down to steer.
+        Steering,
+    };
+
+    void DriveScreens(MainGameMgr& mgr, float dt);
+    void DriveSteering(MainGameMgr& mgr, float dt);
+    Snow::SceneObject* ButtonToTap(MainGameMgr& mgr, float& delay) const;
+    void Release();
+
+    Settings m_settings;
+    CourseReader m_course;
+    SteeringPlanner m_planner;
+    SteeringPlanner::Crowd m_crowd;
+    Pointer m_pointer = Pointer::Up;
+    float m_steering = 0.0f;
+    bool m_steeringLevel = false;
+    // The button waited on, and for how long it has been ready.
+    const Snow::SceneObject* m_waitingOn = nullptr;
+    float m_readyFor = 0.0f;
+    float m_sinceTap = 0.0f;
+    std::int64_t m_frame = 0;
+    int m_taps = 0;
+};

@@ -1,0 +1,30 @@
+#include "game/ui/RunnerIOStartUI.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/InputField.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/Singleton.h"
+#include "game/data/PlayerDataMgr.h"
+#include "game/flow/GameEnums.h"
+
+void RunnerIOStartUI::OnStart()
+{
+    if (m_nameInput)
+        m_nameInput->SetTextWithoutNotify(Quarn::Singleton<PlayerDataMgr>::Instance()->Name());
+}
+
+void RunnerIOStartUI::OnChangeName()
+{
+    if (!m_nameInput)
+        return;
+    PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
+    if (m_nameInput->GetText() != data->Name())
+        data->SetName(m_nameInput->GetText());
+}
+
+void RunnerIOStartUI::OnClickStart()
+{
+    Quarn::Singleton<Quarn::Event::EventManager>::Instance()->SendEvent(
+        EventId(EGameEventTypes::ON_CLICK_RUNNER_START_UI_START));
+    GetSceneObject().SetActive(false);
+}
