@@ -1,0 +1,44 @@
+#include "tools/devtools/DeveloperTools.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "tools/devtools/HUDFPS.h"
+#include "tools/devtools/ScreenShotMgr.h"
+
+#include <vector>
+
+namespace
+{
+constexpr const char* kObjectName = "DevTools";
+}
+
+Snow::SceneObject* AddDeveloperTools(Snow::Scene& scene)
+{
+    std::vector<Snow::SceneObject*> roots;
+    scene.GetRootObjects(roots);
+    for (Snow::SceneObject* r : roots)
+        if (r->GetName() == kObjectName && r->GetComponent<HUDFPS>())
+            return r;
+
+    Snow::SceneObject* tools = scene.CreateObject(kObjectName);
+    scene.MarkPersistent(tools);
+    {
+        Snow::Scene::BuildScope build(scene);
+        tools->AddComponent<ScreenShotMgr>()->SpecialFolderPath = SpecialFolder::MyPictures;
+        tools->AddComponent<HUDFPS>();
+    }
+    return tools;
+}
+
+bool CaptureScreenshot(const std::string& path)
+{
+    Snow::Scene* scene = Snow::Scene::CurrentOrNull();
+    Snow::RenderSystem* render = scene ? scene->FindSystem<Snow::RenderSystem>() : nullptr;
+    if (!render)
+    {
+        Snow::Log::Error("Screenshot: no frame has been drawn; {0} not written", path);
+        return false;
+    }
+    return render->SaveScreenshot(path);
+}

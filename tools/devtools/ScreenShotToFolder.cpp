@@ -1,0 +1,36 @@
+#include "tools/devtools/ScreenShotToFolder.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "tools/devtools/DeveloperTools.h"
+
+#include <fmt/format.h>
+
+std::string ScreenShotToFolder::FolderPath() const
+{
+    return SpecialFolders::GetFolderPath(SpecialFolderPath).string() + PathName;
+}
+
+std::string ScreenShotToFolder::FileName(const std::string& folder, int imgIdx)
+{
+    return fmt::format("{0}/ScreenShotImage{1}.png", folder, imgIdx);
+}
+
+void ScreenShotToFolder::Capture() { StartRoutine(CaptureRoutine()); }
+
+void ScreenShotToFolder::Tick(float /*dt*/)
+{
+    if (Snow::Input::GetKeyDown(Snow::KeyCode::Space))
+        Capture();
+}
+
+Snow::Routine ScreenShotToFolder::CaptureRoutine()
+{
+    // Only at the end of the frame is everything drawn.
+    co_await Snow::WaitForEndOfFrame{};
+    const std::string path = FileName(FolderPath(), m_imgIdx);
+    if (!CaptureScreenshot(path))
+        co_return;
+    Snow::Log::Info("Screenshot saved to {0}", path);
+    ++m_imgIdx;
+}
