@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/window/DevGui.h"
 
 #include <SDL.h>
@@ -177,6 +178,11 @@ void SdlPlatform::RefreshSize()
 
 void SdlPlatform::PollEvents()
 {
+    // A window always shows its scene, also one with only a canvas and no camera yet (the logo screen):
+    // the render system is made here rather than left to the first camera.
+    if (Scene* scene = Scene::CurrentOrNull())
+        scene->GetSystem<RenderSystem>();
+
     int ww = 0;
     int wh = 0;
     SDL_GetWindowSize(m_impl->window, &ww, &wh);

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(UiDrawTest, FilledImageShowsOnlyItsFilledPart)
 {
-    GetScene().GetSystem<RenderSystem>();
+    // No camera and nobody asks for the render system: the window still draws the canvas.
     Canvas* canvas = MakeCanvas();
     Image* bar = MakeImage(GetScene(), *canvas, "Bar", {0, 400}, {400, 40}, Color::FromBytes(255, 40, 40));
     bar->SetType(Image::Type::Filled);
