@@ -81,10 +81,17 @@ int MapButton(Uint8 b)
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    // Video starts once per process and stays up: closing and reopening the X connection for every window
+    // (tests open many) sometimes finds the display briefly unavailable.
+    static bool videoStarted = false;
+    if (!videoStarted)
     {
-        Log::Error("Window: SDL could not start: {0}", SDL_GetError());
-        return nullptr;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        {
+            Log::Error("Window: SDL could not start: {0}", SDL_GetError());
+            return nullptr;
+        }
+        videoStarted = true;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -103,7 +110,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
     if (!window)
     {
         Log::Error("Window: cannot open a {0} x {1} window: {2}", w, h, SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -111,7 +117,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
     {
         Log::Error("Window: no OpenGL 3.3 core context: {0}", SDL_GetError());
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
@@ -161,7 +166,8 @@ SdlPlatform::~SdlPlatform()
         ImGui::DestroyContext();
     SDL_GL_DeleteContext(m_impl->context);
     SDL_DestroyWindow(m_impl->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    // Events of the closed window must not reach the next one.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void SdlPlatform::RefreshSize()
