@@ -35,6 +35,9 @@ public:
         /// What is saved for this element; placement and payload follow every edit.
         PatternEditorData data;
         Snow::SceneObject* object = nullptr;
+        /// The payload is written by the object's own writer on saving. False only for an element that was
+        /// stored without a payload and never edited, so it keeps following its template's settings.
+        bool writesPayload = false;
     };
 
     /// Folder whose "MapPattern" subfolder receives saved patterns; the assets folder when empty.
@@ -73,6 +76,8 @@ public:
 
     /// The elements as they would be saved.
     std::vector<PatternEditorData> Collect() const;
+    /// The stored text of `datas`: a JSON array with one element a line, as the pattern files are kept.
+    static std::string WriteText(const std::vector<PatternEditorData>& datas);
     /// Writes "MapPattern/Pattern{n}.json" under `outputDir` (or the assets folder). Refuses, keeping the
     /// file as it was, when the pattern has no "EndPos" or more than one; writes through a temporary file
     /// so a failed write never leaves half a pattern. False with the reason in `Status()`.
@@ -89,10 +94,10 @@ public:
     void Select(int index);
 
 protected:
-    void OnCreate() override;
     void OnDestroy() override;
 
 private:
+    MapPatternMgr& Manager();
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(m_entries.size()); }
     bool IndexObjects(int patternIdx);
     void ClearPattern();

@@ -1,0 +1,144 @@
+#include "tools/patterneditor/PatternCheck.h"
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "game/content/GameContent.h"
+#include "game/course/MapPattern.h"
+#include "game/course/MapPatternMgr.h"
+#include "game/course/PatternEditorData.h"
+#include "game/flow/Consts.h"
+#include "tools/patterneditor/PatternEditor.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace
+{
+constexpr std::string_view kEndPos = "EndPos";
+
+// The kind a built child stands for, as pattern files name it.
+std::string KindOf(const Snow::SceneObject& obj)
+{
+    if (obj.GetName() == kEndPos)
+        return std::string(kEndPos);
+    if (obj.TemplatePath() == Consts::Resource::SlopePlatform)
+        return "Slope";
+    return obj.TemplatePath();
+}
+
+bool Known(std::string_view unitName)
+{
+    return std::find(PatternEditor::kKinds.begin(), PatternEditor::kKinds.end(), unitName) !=
+           PatternEditor::kKinds.end();
+}
+}  // namespace
+
+std::string PatternSummary::Line() const
+{
+    std::string line = fmt::format("Pattern {0}: length {1:.1f} to \"EndPos\"", index, length);
+    std::string parts;
+    // Kinds in a fixed order, so the lines of all patterns read as one table.
+    for (std::string_view kind : PatternEditor::kKinds)
+    {
+        if (kind == kEndPos)
+            continue;
+        const auto it = counts.find(std::string(kind));
+        parts += fmt::format("{0}{1} {2}", parts.empty() ? "" : ", ", kind, it == counts.end() ? 0 : it->second);
+    }
+    line += " | " + parts + " | ";
+    if (problems.empty())
+        return line + "ok";
+    line += "PROBLEM: ";
+    for (size_t i = 0; i < problems.size(); ++i)
+        line += (i ? "; " : "") + problems[i];
+    return line;
+}
+
+PatternSummary CheckPattern(int patternIdx)
+{
+    PatternSummary s;
+    s.index = patternIdx;
+    const std::string path = fmt::format(fmt::runtime(Consts::Resource::MapPattern), patternIdx);
+    const std::optional<std::string> text = Snow::Resources::LoadText(path);
+    if (!text)
+    {
+        s.problems.push_back(fmt::format("there is no \"{0}\"", path));
+        return s;
+    }
+    std::vector<PatternEditorData> datas;
+    try
+    {
+        datas = PatternEditorData::ParseList(*text);
+    }
+    catch (const PatternFormatError& e)
+    {
+        s.problems.push_back(fmt::format("it is not a valid pattern: {0}", e.what()));
+        return s;
+    }
+
+    std::map<std::string, int> stored;
+    for (size_t i = 0; i < datas.size(); ++i)
+    {
+        if (Known(datas[i].UnitName))
+            ++stored[datas[i].UnitName];
+        else
+            s.problems.push_back(fmt::format("element {0} has the unknown kind \"{1}\"", i, datas[i].UnitName));
+    }
+    if (stored[std::string(kEndPos)] != 1)
+        s.problems.push_back(fmt::format("it has {0} \"EndPos\" (needs exactly one)", stored[std::string(kEndPos)]));
+
+    Snow::Scene& scene = Snow::Scene::Current();
+    Snow::SceneObject* host = scene.CreateObject("PatternCheck");
+    MapPatternMgr* mgr = host->AddComponent<MapPatternMgr>();
+    mgr->SetPlaying(false);
+    const int errorsBefore = Snow::Log::ErrorCount();
+    MapPattern* pattern = mgr->CreatePatten(patternIdx);
+    const int errors = Snow::Log::ErrorCount() - errorsBefore;
+    if (!pattern)
+        s.problems.push_back("it could not be built (see the log)");
+    else
+    {
+        if (errors > 0)
+            s.problems.push_back(fmt::format("building it logged {0} error(s)", errors));
+        for (Snow::Transform* child : pattern->GetTransform().Children())
+            ++s.counts[KindOf(child->GetSceneObject())];
+        for (const auto& [kind, n] : stored)
+            if (s.counts[kind] != n)
+                s.problems.push_back(fmt::format("{0} of its {1} \"{2}\" were built", s.counts[kind], n, kind));
+        if (Snow::SceneObject* end = pattern->EndPos())
+        {
+            s.length = end->GetTransform().LocalPosition().z;
+            if (!(s.length > 0.0f))
+                s.problems.push_back("its \"EndPos\" is not ahead of its start");
+        }
+        scene.DestroyImmediate(&pattern->GetSceneObject());
+    }
+    s.counts.erase(std::string(kEndPos));
+    scene.DestroyImmediate(host);
+    return s;
+}
+
+int RunPatternCheck(std::ostream& out)
+{
+    RegisterGameContent();
+    Snow::Engine engine(std::make_unique<Snow::HeadlessPlatform>());
+    int bad = 0;
+    for (int i = 1; i <= kStoredPatternCount; ++i)
+    {
+        const PatternSummary s = CheckPattern(i);
+        out << s.Line() << '\n';
+        if (!s.Ok())
+            ++bad;
+    }
+    out << fmt::format("{0} patterns checked, {1} with problems\n", kStoredPatternCount, bad);
+    return bad == 0 ? 0 : 1;
+}
+
+int RunPatternCheck() { return RunPatternCheck(std::cout); }
