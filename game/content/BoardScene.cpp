@@ -28,8 +28,8 @@ using Snow::Vector3;
 
 namespace
 {
-// Steep enough that the board outruns snow friction; drag from speed then holds it near 19 units/s.
-constexpr float kSlopeDegrees = 24.0f;
+// Steep enough that the board outruns snow friction; drag from speed then holds it near 22 units/s.
+constexpr float kSlopeDegrees = 28.0f;
 constexpr float kSlopeLength = 900.0f;
 constexpr float kRunHalfWidth = 14.0f;
 constexpr float kStartS = 6.0f;
