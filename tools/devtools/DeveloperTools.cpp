@@ -34,11 +34,10 @@ Snow::SceneObject* AddDeveloperTools(Snow::Scene& scene)
 bool CaptureScreenshot(const std::string& path)
 {
     Snow::Scene* scene = Snow::Scene::CurrentOrNull();
-    Snow::RenderSystem* render = scene ? scene->FindSystem<Snow::RenderSystem>() : nullptr;
-    if (!render)
+    if (!scene)
     {
-        Snow::Log::Error("Screenshot: no frame has been drawn; {0} not written", path);
+        Snow::Log::Error("Screenshot: no scene is running; {0} not written", path);
         return false;
     }
-    return render->SaveScreenshot(path);
+    return scene->GetSystem<Snow::RenderSystem>().SaveScreenshot(path);
 }
