@@ -36,14 +36,16 @@ struct CourseLook
     {
         MeshBuilder b;
         // Three stacked cones with snow on their tips; white vertices take the theme colour.
-        b.AddCone(0.95f, 1.3f, 7, Color::White(), MeshBuilder::Place({0.0f, 0.55f, 0.0f}));
-        b.AddCone(0.75f, 1.1f, 7, Color::White(),
-                  MeshBuilder::Place({0.0f, 1.2f, 0.0f}, {0.0f, 25.0f, 0.0f}));
-        b.AddCone(0.5f, 0.9f, 7, Color::White(), MeshBuilder::Place({0.0f, 1.8f, 0.0f}, {0.0f, 50.0f, 0.0f}));
+        // At scale 1 a tree is about 2 tall and 1.2 across; the largest placed trees (scale 2.5) fill the
+        // scoring volume of radius 1.5.
+        b.AddCone(0.62f, 0.9f, 7, Color::White(), MeshBuilder::Place({0.0f, 0.35f, 0.0f}));
+        b.AddCone(0.5f, 0.8f, 7, Color::White(), MeshBuilder::Place({0.0f, 0.8f, 0.0f}, {0.0f, 25.0f, 0.0f}));
+        b.AddCone(0.36f, 0.7f, 7, Color::White(),
+                  MeshBuilder::Place({0.0f, 1.25f, 0.0f}, {0.0f, 50.0f, 0.0f}));
         leaves = b.Build();
 
         b.Clear();
-        b.AddCylinder(0.16f, 0.7f, 6, Color::White());
+        b.AddCylinder(0.1f, 0.45f, 6, Color::White());
         trunk = b.Build();
 
         b.Clear();
@@ -131,7 +133,7 @@ Snow::SceneObject* BuildTree(Snow::Scene& scene)
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
     MeshChild(scene, model->GetTransform(), "Trunk", look.trunk, look.trunkMat);
     auto* leaves = MeshChild(scene, model->GetTransform(), "Leaves", look.leaves, SharedTreeMaterial());
-    leaves->GetComponent<Snow::MeshRenderer>()->SetCastBlobShadow(true, 0.8f);
+    leaves->GetComponent<Snow::MeshRenderer>()->SetCastBlobShadow(true, 0.55f);
 
     // The trunk knocks skiers out; it keeps its size whatever the model's scale.
     Snow::SceneObject* hit = Child(scene, root->GetTransform(), "TrunkCollider");
@@ -142,9 +144,9 @@ Snow::SceneObject* BuildTree(Snow::Scene& scene)
     trunk->SetHeight(2.0f);
     trunk->SetCenter({0.0f, 1.0f, 0.0f});
 
-    Snow::SceneObject* popup = Child(scene, root->GetTransform(), "ScorePopup", {0.0f, 3.2f, 0.0f});
+    Snow::SceneObject* popup = Child(scene, root->GetTransform(), "ScorePopup", {0.0f, 2.6f, 0.0f});
     auto* text = popup->AddComponent<Snow::TextMesh>();
-    text->SetCharacterSize(1.0f);
+    text->SetCharacterSize(0.7f);
     text->SetOutline(Color::FromBytes(40, 30, 60), 0.12f);
     text->SetAlwaysOnTop(true);
     popup->SetActive(false);

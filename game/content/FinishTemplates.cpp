@@ -23,7 +23,7 @@ namespace
 struct FinishLook
 {
     std::shared_ptr<Snow::Mesh> arch, groundLine, block, lastBlock;
-    std::shared_ptr<Snow::Material> parts, blockMat, confettiMat;
+    std::shared_ptr<Snow::Material> parts, blockMat;
 
     FinishLook()
     {
@@ -70,7 +70,6 @@ struct FinishLook
 
         parts = Toon("FinishParts", Color::White(), Color::FromBytes(170, 180, 210));
         blockMat = Toon("BonusBlock", Color::White(), Color::FromBytes(160, 150, 190));
-        confettiMat = Unlit("Confetti", Color::White(), true);
     }
 };
 
@@ -104,7 +103,6 @@ Snow::SceneObject* Confetti(Snow::Scene& scene, Snow::Transform& parent, const V
     s.shapeAngle = 30.0f;
     ps->Emission().SetRateOverTime(0.0f);
     ps->Emission().AddBurst({0.0f, count});
-    ps->SetMaterial(Look().confettiMat);
     fx->SetActive(false);
     return fx;
 }
@@ -121,7 +119,7 @@ Snow::SceneObject* BuildFinishLine(Snow::Scene& scene)
     MeshChild(scene, root->GetTransform(), "Arch", look.arch, look.parts);
     MeshChild(scene, root->GetTransform(), "Line", look.groundLine, look.parts);
 
-    Snow::SceneObject* banner = Child(scene, root->GetTransform(), "Banner", {0.0f, 5.6f, 0.0f});
+    Snow::SceneObject* banner = Child(scene, root->GetTransform(), "Banner", {0.0f, 2.0f, 3.0f});
     auto* text = banner->AddComponent<Snow::TextMesh>();
     text->SetCharacterSize(0.9f);
     text->SetColor(Color::FromBytes(255, 230, 80));
@@ -148,8 +146,9 @@ Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
     Snow::SceneObject* block =
         MeshChild(scene, model->GetTransform(), "Block", last ? look.lastBlock : look.block, look.blockMat);
+    // The value floats just above the block, where the camera looking back up the slope sees it.
     Snow::SceneObject* label =
-        Child(scene, model->GetTransform(), "Value", {0.0f, last ? 0.8f : 0.55f, last ? -0.75f : -0.55f});
+        Child(scene, model->GetTransform(), "Value", {0.0f, last ? 2.0f : 1.35f, 0.0f});
     auto* text = label->AddComponent<Snow::TextMesh>();
     text->SetCharacterSize(last ? 0.9f : 0.55f);
     text->SetOutline(Color::FromBytes(40, 30, 70), 0.14f);

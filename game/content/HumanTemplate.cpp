@@ -36,7 +36,7 @@ const Color kGoggles = Color::FromBytes(40, 200, 255);
 struct HumanLook
 {
     std::shared_ptr<Snow::Mesh> body, head, arm, leg, board, ring;
-    std::shared_ptr<Snow::Material> parts, skiMat, helpMat, saveMat, snowMat, trailMat;
+    std::shared_ptr<Snow::Material> parts, skiMat, helpMat, saveMat, trailMat;
 
     HumanLook()
     {
@@ -82,7 +82,6 @@ struct HumanLook
         skiMat = Toon("AvatarSki", Color::FromBytes(255, 64, 96), Color::FromBytes(176, 36, 96));
         helpMat = Toon("AvatarHelp", Color::FromBytes(150, 160, 178), Color::FromBytes(96, 106, 132));
         saveMat = Unlit("AvatarSaveRing", Color::FromBytes(90, 255, 150, 150), true);
-        snowMat = Unlit("SnowSpray", Color::White(), true);
         trailMat = Unlit("SkidMarks", Color::FromBytes(70, 90, 130), true);
     }
 };
@@ -226,7 +225,6 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     s.gravity = 0.4f;
     s.shapeAngle = 35.0f;
     ps->Emission().SetRateOverTime(14.0f);
-    ps->SetMaterial(look.snowMat);
 
     Snow::SceneObject* ground = Child(scene, m, "CheckGround", {0.0f, 0.05f, 0.0f});
 
@@ -285,7 +283,6 @@ Snow::SceneObject* BuildBurst(Snow::Scene& scene, std::string name, int count, c
     s.spinMax = squares ? 360.0f : 0.0f;
     ps->Emission().SetRateOverTime(0.0f);
     ps->Emission().AddBurst({0.0f, count});
-    ps->SetMaterial(Look().snowMat);
     // The effect frees itself, so its pool never has to grow during a level.
     root->AddComponent<PlayOnceEffect>()->m_duration = 0.8f;
     return root;

@@ -61,6 +61,23 @@ TEST_F(AvatarTest, TheGroundIsCheckedEveryTenthOfASecondAndFeedsTheSkidMarks)
     EXPECT_EQ(a->LastTrailId(), -1) << "off the ground the next mark starts a new strip";
 }
 
+TEST_F(AvatarTest, EveryCrowdAvatarLeavesItsOwnSkidMarks)
+{
+    StartPlay();
+    Avatar* rescued = AddRescue({-1.0f, 0.0f, 3.0f});
+    m_ctrl->AddAvatars(rescued, true);
+    Avatar* joined = AddCrowdAvatar({1.0f, 0.0f, 0.0f}, true);
+    RunSeconds(1.0f);
+    for (Avatar* a : {Leader(), rescued, joined})
+    {
+        ASSERT_NE(a->GetTrail(), nullptr);
+        EXPECT_TRUE(a->GetTrail()->GetSceneObject().ActiveInHierarchy());
+        EXPECT_GT(a->GetTrail()->MarkIndex(), 8);
+        EXPECT_GT(a->GetTrail()->UploadCount(), 1);
+    }
+    EXPECT_NE(Leader()->GetTrail(), rescued->GetTrail());
+}
+
 TEST_F(AvatarTest, ARampJumpLastsOnePointFourSecondsAndIgnoresASecondRamp)
 {
     Avatar* a = Leader();
