@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Snow
 {
@@ -67,10 +68,14 @@ void AudioSystem::Mix(std::span<float> out, int outputRate)
     std::fill(out.begin(), out.end(), 0.0f);
     for (AudioSource* s : m_sources)
         s->MixInto(out, outputRate);
-    // Several loud sources together are softly limited rather than clipped hard.
+    // Several loud sources together are bent softly into -1..1 above a knee rather than clipped hard.
+    constexpr float kKnee = 0.9f;
     for (float& s : out)
-        if (s > 0.9f || s < -0.9f)
-            s = std::tanh(s);
+    {
+        const float a = std::fabs(s);
+        if (a > kKnee)
+            s = std::copysign(kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee)), s);
+    }
 }
 
 bool AudioSystem::WantsDevice() const
