@@ -14,6 +14,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/content/GameContent.h"
+#include "tools/patterneditor/PatternEditorScene.h"
 
 #include <chrono>
 #include <filesystem>
@@ -73,6 +74,7 @@ bool GameSession::Open()
         m_options.headless = true;
 
     RegisterGameContent();
+    RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
     const std::string scene = m_options.scene.empty() ? "Startup" : m_options.scene;
     if (!Snow::Scene::HasScene(scene))
