@@ -93,7 +93,8 @@ const HumanLook& Look()
 }
 
 // Poses are offsets from the rest pose; parts are listed in the order the samples index them.
-const std::vector<std::string> kParts = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+// The arms hang from the body, so they lean and fly with it.
+const std::vector<std::string> kParts = {"Body", "Head", "Body/ArmL", "Body/ArmR", "LegL", "LegR"};
 
 std::shared_ptr<const Snow::AnimClip> MakeClip(float length,
                                                std::function<void(float, Snow::AnimPose&)> sample)
@@ -187,16 +188,14 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     Snow::SceneObject* body = MeshChild(scene, m, "Body", look.body, look.helpMat, {0.0f, 0.45f, 0.0f});
     body->GetComponent<Snow::MeshRenderer>()->SetCastBlobShadow(true, 0.38f);
     Snow::SceneObject* head = MeshChild(scene, m, "Head", look.head, look.parts, {0.0f, 0.87f, 0.0f});
-    Snow::SceneObject* armL = MeshChild(scene, m, "ArmL", look.arm, look.parts, {-0.22f, 0.84f, 0.0f});
-    Snow::SceneObject* armR = MeshChild(scene, m, "ArmR", look.arm, look.parts, {0.22f, 0.84f, 0.0f});
+    MeshChild(scene, body->GetTransform(), "ArmL", look.arm, look.parts, {-0.22f, 0.39f, 0.0f});
+    MeshChild(scene, body->GetTransform(), "ArmR", look.arm, look.parts, {0.22f, 0.39f, 0.0f});
     Snow::SceneObject* legL = MeshChild(scene, m, "LegL", look.leg, look.parts, {-0.09f, 0.45f, 0.0f});
     Snow::SceneObject* legR = MeshChild(scene, m, "LegR", look.leg, look.parts, {0.09f, 0.45f, 0.0f});
     // The first part is blown from a point ahead of the skier; the others from their own joints, so their
     // collider centres sit off the joint to give each a direction to fly.
-    AddBodyPart(*avatar, *body, 0.17f, {0.0f, 0.21f, 0.0f});
+    AddBodyPart(*avatar, *body, 0.2f, {0.0f, 0.21f, 0.0f});
     AddBodyPart(*avatar, *head, 0.14f, {0.0f, 0.14f, 0.0f});
-    AddBodyPart(*avatar, *armL, 0.07f, {-0.05f, -0.15f, 0.0f});
-    AddBodyPart(*avatar, *armR, 0.07f, {0.05f, -0.15f, 0.0f});
     AddBodyPart(*avatar, *legL, 0.08f, {-0.04f, -0.18f, 0.04f});
     AddBodyPart(*avatar, *legR, 0.08f, {0.04f, -0.18f, 0.04f});
 
@@ -214,7 +213,7 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     Snow::SceneObject* spray = Child(scene, m, "SnowSpray", {0.0f, 0.05f, -0.35f});
     auto* ps = spray->AddComponent<Snow::ParticleSystem>();
     Snow::ParticleSettings& s = ps->Settings();
-    s.maxParticles = 8;
+    s.maxParticles = 6;
     s.lifetimeMin = 0.25f;
     s.lifetimeMax = 0.45f;
     s.speedMin = 0.6f;
@@ -224,7 +223,7 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     s.sizeEnd = 1.8f;
     s.gravity = 0.4f;
     s.shapeAngle = 35.0f;
-    ps->Emission().SetRateOverTime(14.0f);
+    ps->Emission().SetRateOverTime(12.0f);
 
     Snow::SceneObject* ground = Child(scene, m, "CheckGround", {0.0f, 0.05f, 0.0f});
 
