@@ -31,9 +31,12 @@ void LoadingTransitionMgr::PlayEffect(const Snow::Color& color, float time, Call
         m_uiRoot->SetActive(true);
     if (!m_bgRoot)
     {
-        // Without its group the overlay cannot fade, but whoever waits for the fade still must go on.
+        // Without its group the overlay cannot fade, but whoever waits for the fade still must go on, and a
+        // finished fade out must not leave the cover up.
         if (finishCb)
             finishCb();
+        if (!isFadeIn && m_uiRoot)
+            m_uiRoot->SetActive(false);
         return;
     }
     m_bgRoot->SetAlpha(isFadeIn ? 0.0f : 1.0f);

@@ -356,13 +356,13 @@ void MainGameMgr::OnContinueNextLevel()
         if (LoadingTransitionMgr* overlay = LoadingTransitionMgr::Instance())
             overlay->PlayFadeOut(Snow::Color::Black(), kFadeTime, nullptr);
     };
-    LoadingTransitionMgr* overlay = LoadingTransitionMgr::Instance();
-    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
-        ui->CloseUI(std::string(Consts::UI::FinishUI));
     // A game scene opened on its own (not through the start-up scene, not in debug mode) has no live
     // overlay; the level is then rebuilt without the fade.
+    LoadingTransitionMgr* overlay = LoadingTransitionMgr::Instance();
     if (overlay)
-        overlay->PlayFadeIn(Snow::Color::Black(), kFadeTime, std::move(rebuild));
-    else
+        overlay->PlayFadeIn(Snow::Color::Black(), kFadeTime, rebuild);
+    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+        ui->CloseUI(std::string(Consts::UI::FinishUI));
+    if (!overlay)
         rebuild();
 }

@@ -1,7 +1,9 @@
+#include "engine/render/Material.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/course/ColorMgr.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
@@ -12,6 +14,8 @@
 #include "game/objects/FinalRewardCreator.h"
 #include "game/ui/FinishUI.h"
 #include "game/ui/HUD.h"
+#include "game/ui/LevelProgressUI.h"
+#include "game/ui/MainGameUIMgr.h"
 #include "tests/game/flow/GameSceneFixture.h"
 
 #include <string>
@@ -125,6 +129,32 @@ TEST_F(MainGameMgrTest, TheFinishLineRaisesTheLevelOnceAndASecondContactDoesNoth
     EXPECT_TRUE(rewards->Rewards().front()->m_modelRoot->GetSceneObject().ActiveSelf());
 }
 
+TEST_F(MainGameMgrTest, TheProgressBarFollowsTheLeaderOnlyInPlayAndFillsAtTheFinish)
+{
+    MainGameMgr& mgr = StartGame();
+    UIWindow* window = MainGameUIMgr::Instance()->FindUI("LevelProgressUI");
+    LevelProgressUI* bar = window ? window->GetSceneObject().GetComponent<LevelProgressUI>() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    Snow::Transform* leader = MainCamera::Instance()->GetTarget();
+    ASSERT_NE(leader, nullptr);
+    leader->SetPosition(Snow::Vector3(0.0f, 0.0f, mgr.FinishLinePosZ() * 0.5f));
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(bar->Progress(), 0.0f);
+
+    mgr.OnStartUITap();
+    RunSeconds(1.0f);
+    const float z = leader->Position().z;
+    ASSERT_GT(z, mgr.FinishLinePosZ() * 0.5f);
+    // The bar may lag the leader by one frame of its run.
+    EXPECT_NEAR(bar->Progress(), z / mgr.FinishLinePosZ(), 0.01f);
+
+    mgr.OnFinishLine();
+    EXPECT_FLOAT_EQ(bar->Progress(), 1.0f);
+    leader->SetPosition(Snow::Vector3(0.0f, 0.0f, 1.0f));
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(bar->Progress(), 1.0f);
+}
+
 TEST_F(MainGameMgrTest, TheFinishLineOutsidePlayIsIgnored)
 {
     MainGameMgr& mgr = StartGame(3);
@@ -190,6 +220,7 @@ TEST_F(MainGameMgrTest, AWonLevelKeepsTheScoreIntoTheNext)
     EXPECT_EQ(mgr.CurrentScore(), 6);
     EXPECT_EQ(Data().MapLevel(), 2);
     EXPECT_EQ(Data().Coin(), 100);
+    EXPECT_EQ(Data().GetMapData().ColorIdx, 1);
     EXPECT_FALSE(FinishScreen()->Actived());
     EXPECT_EQ(Count("game_started"), 2);
     EXPECT_EQ(Events().back().level, "2");
@@ -222,6 +253,9 @@ TEST_F(MainGameMgrTest, AFailedLevelReportsItsScoreThenClearsItAndReplaysTheLeve
     EXPECT_EQ(Count("game_started"), 2);
     EXPECT_EQ(Events().back().level, "3");
     EXPECT_EQ(Data().Coin(), 0);
+    // The replay wears the next theme of the deck: the first one dealt in a run is theme 1.
+    EXPECT_EQ(Data().GetMapData().ColorIdx, 1);
+    EXPECT_EQ(mgr.m_treeRenderMat->GetColor("_Color"), mgr.m_colorMgr->TreeColors[1]);
 }
 
 TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)

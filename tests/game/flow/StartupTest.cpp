@@ -118,4 +118,17 @@ TEST_F(StartupTest, AFadeInKeepsTheCoverAndAFadeOutTakesItAway)
     EXPECT_FLOAT_EQ(overlay->m_bgRoot->Alpha(), 0.0f);
 }
 
+TEST_F(StartupTest, AnOverlayWithoutItsGroupStillCallsBackAndAFadeOutUncovers)
+{
+    LoadingTransitionMgr* overlay = GetScene().CreateObject("Overlay")->AddComponent<LoadingTransitionMgr>();
+    overlay->m_uiRoot = GetScene().CreateObject("Cover", &overlay->GetTransform());
+    int done = 0;
+    overlay->PlayFadeIn(Snow::Color::Black(), 0.6f, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(overlay->m_uiRoot->ActiveSelf());
+    overlay->PlayFadeOut(Snow::Color::Black(), 0.6f, [&] { ++done; });
+    EXPECT_EQ(done, 2);
+    EXPECT_FALSE(overlay->m_uiRoot->ActiveSelf());
+}
+
 }  // namespace
