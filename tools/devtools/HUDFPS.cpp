@@ -7,6 +7,9 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <array>
+#include <string_view>
+
 namespace
 {
 constexpr Snow::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
@@ -15,7 +18,41 @@ constexpr Snow::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 // Frame times summed in float fall a hair short of round intervals.
 constexpr float kIntervalSlack = 1e-4f;
 
-int LabelFontSize(const Snow::Rect& r) { return static_cast<int>(r.height / 3.0f); }
+int LabelFontSize(const Snow::Rect& r)
+{
+    return static_cast<int>(r.height / 3.0f);
+}
+
+constexpr int kMaxLines = 8;
+using Lines = std::array<std::string_view, kMaxLines>;
+
+// Breaks `text` at spaces into lines no wider than `width`, as a wrapping label does; a word wider than
+// that gets a line of its own. Measured in the current font.
+int WrapLines(std::string_view text, float width, Lines& lines)
+{
+    auto measure = [](std::string_view s) { return ImGui::CalcTextSize(s.data(), s.data() + s.size()).x; };
+    int count = 0;
+    size_t pos = 0;
+    while (count < kMaxLines)
+    {
+        while (pos < text.size() && text[pos] == ' ') ++pos;
+        if (pos >= text.size())
+            break;
+        size_t end = pos;
+        while (end < text.size())
+        {
+            size_t wordEnd = text.find(' ', end == pos ? pos : end + 1);
+            if (wordEnd == std::string_view::npos)
+                wordEnd = text.size();
+            if (end > pos && measure(text.substr(pos, wordEnd - pos)) > width)
+                break;
+            end = wordEnd;
+        }
+        lines[static_cast<size_t>(count++)] = text.substr(pos, end - pos);
+        pos = end;
+    }
+    return count;
+}
 
 ImVec4 Tinted(const ImVec4& c, const Snow::Color& tint)
 {
@@ -32,7 +69,10 @@ Snow::Color HUDFPS::RateColor(float rate)
     return kRed;
 }
 
-std::string HUDFPS::FormatRate(float rate) { return fmt::format("{:.1f}", rate); }
+std::string HUDFPS::FormatRate(float rate)
+{
+    return fmt::format("{:.1f}", rate);
+}
 
 void HUDFPS::OnCreate()
 {
@@ -72,7 +112,10 @@ void HUDFPS::Tick(float dt)
 
 void HUDFPS::UpdateShownRate()
 {
-    const float rate = m_frames > 0 ? m_accum / static_cast<float>(m_frames) : 0.0f;
+    // Without a frame there is no rate to show (the first round comes before any frame); keep the last.
+    if (m_frames == 0)
+        return;
+    const float rate = m_accum / static_cast<float>(m_frames);
     m_fps = FormatRate(rate);
     m_label = fmt::format("{0} FPS", m_fps);
     m_color = RateColor(rate);
@@ -119,10 +162,10 @@ void HUDFPS::DrawGui()
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1.0f, 1.0f));
 
-    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar |
-                             ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
-                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                             ImGuiWindowFlags_NoNav;
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                             ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                             ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
     // Dragging anywhere on the window moves it; without drag the window stays put.
     if (!m_allowDrag)
         flags |= ImGuiWindowFlags_NoMove;
@@ -133,12 +176,23 @@ void HUDFPS::DrawGui()
         ImFont* font = OverlayFont::Find();
         if (font)
             ImGui::PushFont(font);
-        const float wanted = m_style->fontSize > 0 ? static_cast<float>(m_style->fontSize) / sy : ImGui::GetFont()->FontSize;
+        const float wanted =
+            m_style->fontSize > 0 ? static_cast<float>(m_style->fontSize) / sy : ImGui::GetFont()->FontSize;
         ImGui::SetWindowFontScale(wanted / ImGui::GetFont()->FontSize);
+        // The label fills the window: wrapped to its width, every line centred, the block centred too.
         const ImVec2 size = ImGui::GetWindowSize();
-        const ImVec2 textSize = ImGui::CalcTextSize(m_label.c_str());
-        ImGui::SetCursorPos(ImVec2((size.x - textSize.x) * 0.5f, (size.y - textSize.y) * 0.5f));
-        ImGui::TextUnformatted(m_label.c_str());
+        Lines lines;
+        const int count = WrapLines(m_label, size.x, lines);
+        const float lineHeight = ImGui::GetFontSize();
+        float y = (size.y - lineHeight * static_cast<float>(count)) * 0.5f;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string_view line = lines[static_cast<size_t>(i)];
+            const float w = ImGui::CalcTextSize(line.data(), line.data() + line.size()).x;
+            ImGui::SetCursorPos(ImVec2((size.x - w) * 0.5f, y));
+            ImGui::TextUnformatted(line.data(), line.data() + line.size());
+            y += lineHeight;
+        }
         if (font)
             ImGui::PopFont();
     }

@@ -29,7 +29,8 @@ public:
     bool TakePicture(const std::string& name);
     /// The file a picture of that name goes to.
     static std::filesystem::path PicturePath(const std::string& name);
-    /// Replaces every pixel (255, 0, 255, 0) by (0, 0, 0, 0); other pixels, full-alpha magenta included, stay.
+    /// Replaces every pixel (255, 0, 255, 0) by (0, 0, 0, 0); other pixels, full-alpha magenta included,
+    /// stay.
     static void RemoveBackground(std::span<Snow::Color32> pixels);
 
 protected:

@@ -16,7 +16,10 @@ std::string ScreenShotToFolder::FileName(const std::string& folder, int imgIdx)
     return fmt::format("{0}/ScreenShotImage{1}.png", folder, imgIdx);
 }
 
-void ScreenShotToFolder::Capture() { StartRoutine(CaptureRoutine()); }
+void ScreenShotToFolder::Capture()
+{
+    StartRoutine(CaptureRoutine());
+}
 
 void ScreenShotToFolder::Tick(float /*dt*/)
 {

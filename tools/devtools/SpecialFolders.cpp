@@ -52,8 +52,7 @@ std::optional<std::filesystem::path> ExpandHome(std::string_view value, const st
         std::string_view rest = value.substr(kHome.size());
         if (!rest.empty() && rest.front() != '/')
             return std::nullopt;
-        while (!rest.empty() && rest.front() == '/')
-            rest.remove_prefix(1);
+        while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
         return rest.empty() ? home : home / std::filesystem::path(rest);
     }
     if (!value.empty() && value.front() == '/')
@@ -62,7 +61,8 @@ std::optional<std::filesystem::path> ExpandHome(std::string_view value, const st
 }
 
 // Reads XDG_<NAME>_DIR="..." from user-dirs.dirs, as xdg-user-dir does.
-std::optional<std::filesystem::path> FromUserDirsFile(std::string_view xdgName, const std::filesystem::path& home)
+std::optional<std::filesystem::path> FromUserDirsFile(std::string_view xdgName,
+                                                      const std::filesystem::path& home)
 {
     std::filesystem::path config;
     if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c && std::filesystem::path(c).is_absolute())
@@ -78,13 +78,11 @@ std::optional<std::filesystem::path> FromUserDirsFile(std::string_view xdgName, 
     while (std::getline(in, line))
     {
         std::string_view l = line;
-        while (!l.empty() && (l.front() == ' ' || l.front() == '\t'))
-            l.remove_prefix(1);
+        while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
         if (!l.starts_with(key))
             continue;
         l.remove_prefix(key.size());
-        while (!l.empty() && (l.back() == ' ' || l.back() == '\t' || l.back() == '\r'))
-            l.remove_suffix(1);
+        while (!l.empty() && (l.back() == ' ' || l.back() == '\t' || l.back() == '\r')) l.remove_suffix(1);
         if (l.size() >= 2 && l.front() == '"' && l.back() == '"')
             l = l.substr(1, l.size() - 2);
         // The shell that reads this file keeps the last assignment.
@@ -117,7 +115,7 @@ std::filesystem::path SpecialFolders::GetFolderPath(SpecialFolder folder)
     {
         if (folder != SpecialFolder::UserProfile)
             Snow::Log::Warning("[SpecialFolders] - No folder {0} on this platform; using the home folder",
-                         static_cast<int>(folder));
+                               static_cast<int>(folder));
         return home;
     }
     const std::string variable = "XDG_" + std::string(names->xdg) + "_DIR";

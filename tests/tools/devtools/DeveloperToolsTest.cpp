@@ -36,7 +36,8 @@ TEST_F(DeveloperTools, CapturingWithoutAGpuFailsWithAClearLine)
 {
     RunFrames(1);
     EXPECT_FALSE(CaptureScreenshot("/tmp/devtools-never.png"));
-    EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error, "Screenshot: nothing was drawn (no GPU); /tmp/devtools-never.png not written"));
+    EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error,
+                          "Screenshot: nothing was drawn (no GPU); /tmp/devtools-never.png not written"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/devtools-never.png"));
 }
 
@@ -44,7 +45,8 @@ TEST(DeveloperToolsWithoutAScene, CapturingFailsWithAClearLine)
 {
     Snow::LogCapture log;
     EXPECT_FALSE(CaptureScreenshot("/tmp/devtools-never.png"));
-    EXPECT_TRUE(log.Has(Snow::LogLevel::Error, "Screenshot: no scene is running; /tmp/devtools-never.png not written"));
+    EXPECT_TRUE(log.Has(Snow::LogLevel::Error,
+                        "Screenshot: no scene is running; /tmp/devtools-never.png not written"));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
     ImGuiContext* m_context = nullptr;
 };
 
-TEST_F(HUDFPSDrawing, TheLabelFillsTheWindowCentredAtAThirdOfItsHeightInTheRateColour)
+TEST_F(HUDFPSDrawing, TheLabelFillsTheWindowWrappedAndCentredAtAThirdOfItsHeightInTheRateColour)
 {
     HUDFPS* hud = AddHud();
     ASSERT_EQ(hud->Fps(), "60.0");
@@ -87,8 +87,11 @@ TEST_F(HUDFPSDrawing, TheLabelFillsTheWindowCentredAtAThirdOfItsHeightInTheRateC
 
     const ImRect text = VerticesOf(IM_COL32(0, 255, 0, 255));
     ASSERT_LT(text.Min.x, text.Max.x) << "the label is drawn green at 60 frames a second";
-    EXPECT_GT(text.GetHeight(), 30.0f);
-    EXPECT_LE(text.GetHeight(), 64.0f);
+    // "60.0 FPS" at 64 pixels is wider than the window: the rate above, "FPS" below.
+    EXPECT_GT(text.GetHeight(), 80.0f);
+    EXPECT_LE(text.GetHeight(), 128.0f);
+    EXPECT_GE(text.Min.x, 10.0f);
+    EXPECT_LE(text.Max.x, 10.0f + 162.0f);
     EXPECT_NEAR(text.GetCenter().x, 10.0f + 81.0f, 4.0f);
     EXPECT_NEAR(text.GetCenter().y, 10.0f + 96.0f, 12.0f);
     EXPECT_EQ(hud->m_startRect, (Snow::Rect{10.0f, 10.0f, 162.0f, 192.0f}));
@@ -116,8 +119,8 @@ TEST_F(HUDFPSDrawing, DraggingMovesTheWindowOnlyWhenAllowedAndTheRectangleFollow
         Frame(ImVec2(50.0f, 50.0f), true);
         Frame(ImVec2(150.0f, 250.0f), true);
         Frame(ImVec2(150.0f, 250.0f));
-        const Snow::Rect expected = allowDrag ? Snow::Rect{110.0f, 210.0f, 162.0f, 192.0f}
-                                              : Snow::Rect{10.0f, 10.0f, 162.0f, 192.0f};
+        const Snow::Rect expected =
+            allowDrag ? Snow::Rect{110.0f, 210.0f, 162.0f, 192.0f} : Snow::Rect{10.0f, 10.0f, 162.0f, 192.0f};
         EXPECT_EQ(hud->m_startRect, expected) << "allowDrag " << allowDrag;
         GetScene().DestroyImmediate(&hud->GetSceneObject());
         Frame();

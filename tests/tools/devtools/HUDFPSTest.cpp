@@ -38,7 +38,7 @@ TEST(HUDFPS, RatesAreColouredByTheirBandsAndShownWithOneDecimal)
         const char* shown;
     };
     const Case cases[] = {
-        {60.0f, kGreen, "60.0"}, {30.0f, kGreen, "30.0"}, {29.96f, kRed, "30.0"}, {10.1f, kRed, "10.1"},
+        {60.0f, kGreen, "60.0"},  {30.0f, kGreen, "30.0"}, {29.96f, kRed, "30.0"},   {10.1f, kRed, "10.1"},
         {10.0f, kYellow, "10.0"}, {0.0f, kYellow, "0.0"},  {59.94f, kGreen, "59.9"},
     };
     for (const Case& c : cases)
@@ -101,7 +101,8 @@ TEST_F(HUDFPSInScene, TheValueIsRenewedEveryUpdateIntervalOfRealTime)
         }
         ASSERT_GE(updates.size(), 3u) << c.updateFreq;
         for (size_t i = 1; i < updates.size(); ++i)
-            EXPECT_EQ(updates[i] - updates[i - 1], c.framesApart) << "interval " << c.updateFreq << ", update " << i;
+            EXPECT_EQ(updates[i] - updates[i - 1], c.framesApart)
+                << "interval " << c.updateFreq << ", update " << i;
         GetScene().DestroyImmediate(&hud->GetSceneObject());
     }
 }
@@ -164,7 +165,8 @@ TEST(HUDFPSAveraging, FrameTimesSetTheRateAndItsColour)
         const char* shown;
         Color color;
     };
-    for (const Case& c : {Case{1.0f / 60.0f, "60.0", kGreen}, Case{0.05f, "20.0", kRed}, Case{0.125f, "8.0", kYellow}})
+    for (const Case& c :
+         {Case{1.0f / 60.0f, "60.0", kGreen}, Case{0.05f, "20.0", kRed}, Case{0.125f, "8.0", kYellow}})
     {
         Snow::EngineConfig config;
         config.headlessFrameTime = c.frameTime;

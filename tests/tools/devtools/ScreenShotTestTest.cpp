@@ -24,20 +24,16 @@ TEST(ScreenShotTest, OnlyZeroAlphaMagentaBecomesTransparent)
         Color32 out;
     };
     const Case cases[] = {
-        {{255, 0, 255, 0}, {0, 0, 0, 0}},        // the background colour
-        {{255, 0, 255, 255}, {255, 0, 255, 255}}, // opaque magenta is part of the picture
-        {{255, 0, 255, 1}, {255, 0, 255, 1}},
-        {{254, 0, 255, 0}, {254, 0, 255, 0}},
-        {{255, 1, 255, 0}, {255, 1, 255, 0}},
-        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        {{255, 0, 255, 0}, {0, 0, 0, 0}},          // the background colour
+        {{255, 0, 255, 255}, {255, 0, 255, 255}},  // opaque magenta is part of the picture
+        {{255, 0, 255, 1}, {255, 0, 255, 1}},     {{254, 0, 255, 0}, {254, 0, 255, 0}},
+        {{255, 1, 255, 0}, {255, 1, 255, 0}},     {{0, 0, 0, 0}, {0, 0, 0, 0}},
         {{12, 200, 40, 255}, {12, 200, 40, 255}},
     };
     std::vector<Color32> pixels;
-    for (const Case& c : cases)
-        pixels.push_back(c.in);
+    for (const Case& c : cases) pixels.push_back(c.in);
     ScreenShotTest::RemoveBackground(pixels);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        EXPECT_EQ(pixels[i], cases[i].out) << "case " << i;
+    for (size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(pixels[i], cases[i].out) << "case " << i;
 }
 
 TEST(ScreenShotTest, PicturesGoIntoTheDataFolderNotBesideIt)
@@ -75,7 +71,8 @@ TEST_F(ScreenShotTestComponent, SpaceWithoutACameraOrAGpuLogsWhyAndWritesNothing
     Snow::Input::SetRawKey(Snow::KeyCode::Space, true);
     RunFrames(1);
     Snow::Input::SetRawKey(Snow::KeyCode::Space, false);
-    EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error, "[ScreenShotTest] - No camera to render; " + path + " not written"));
+    EXPECT_TRUE(
+        m_log.Has(Snow::LogLevel::Error, "[ScreenShotTest] - No camera to render; " + path + " not written"));
 
     m_log.Clear();
     ScreenShotTest* with = Add(true);

@@ -57,7 +57,8 @@ TYPED_TEST(ScreenShotToFolderTest, WithoutAGpuSpaceLogsWhyAndKeepsTheNumber)
     this->PressSpace();
 
     const std::string path = (pictures / "ScreenShotImage1.png").string();
-    EXPECT_TRUE(this->m_log.Has(Snow::LogLevel::Error, "Screenshot: nothing was drawn (no GPU); " + path + " not written"));
+    EXPECT_TRUE(this->m_log.Has(Snow::LogLevel::Error,
+                                "Screenshot: nothing was drawn (no GPU); " + path + " not written"));
     EXPECT_EQ(this->m_log.Count(Snow::LogLevel::Error), 2) << "one line per press";
     EXPECT_EQ(shots->ImgIdx(), 1) << "no picture was saved, so no number is used up";
     EXPECT_FALSE(std::filesystem::exists(path));

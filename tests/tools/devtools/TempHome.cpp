@@ -10,8 +10,8 @@ namespace SnowTest
 
 namespace
 {
-constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR", "XDG_DESKTOP_DIR",
-                                      "XDG_DOCUMENTS_DIR", "XDG_DATA_HOME"};
+constexpr const char* kVariables[] = {
+    "HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR", "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR", "XDG_DATA_HOME"};
 }
 
 TempHome::TempHome()
