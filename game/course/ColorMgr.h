@@ -20,6 +20,7 @@ public:
     /// Progress bar's secondary images and texts per theme.
     std::vector<Snow::Color> ProgressDirectorColor;
 
+    /// The colour of theme `idx` from its list, or the list's first colour for a theme it lacks.
     Snow::Color GetTreeColor(int idx) const { return GetColor(idx, TreeColors); }
     Snow::Color GetTreeShadowColor(int idx) const { return GetColor(idx, TreeShadowColors); }
     Snow::Color GetProgressBarColor(int idx) const { return GetColor(idx, ProgressBarColor); }

@@ -13,6 +13,7 @@ struct GrowthPlatformData
     /// The gate's number.
     int Num = 0;
 
+    /// The stored form, "Type" then "Num", e.g. {"Type":1,"Num":5}.
     std::string ToJson() const;
     /// Throws PatternFormatError when the text is not an object of integers or "Type" is not 0, 1 or 2.
     static GrowthPlatformData FromJson(std::string_view text);

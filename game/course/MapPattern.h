@@ -12,6 +12,7 @@
 class MapPattern : public Snow::Component
 {
 public:
+    /// The objects read from the pattern's file, in file order.
     const std::vector<PatternEditorData>& Datas() const { return m_datas; }
     void SetDatas(std::vector<PatternEditorData> datas) { m_datas = std::move(datas); }
 

@@ -23,11 +23,13 @@ struct Consts
         static constexpr std::string_view MapPattern = "MapPattern/Pattern{0}";
     };
 
+    /// Scene names; the start-up scene is opened first and never named by the game.
     struct Scene
     {
         static constexpr std::string_view MainGame = "MainGame";
     };
 
+    /// Tags set on scene objects and tested on colliders.
     struct Tag
     {
         static constexpr std::string_view Player = "Player";
@@ -36,12 +38,14 @@ struct Consts
         static constexpr std::string_view Animal = "Animal";
     };
 
+    /// Layers of UI windows: shown, and hidden (not drawn by the UI camera).
     struct UILayer
     {
         static constexpr std::string_view ShowUiLayer = "UI";
         static constexpr std::string_view HideUiLayer = "HideUI";
     };
 
+    /// Window names; the window manager loads each from "UI/{0}".
     struct UI
     {
         static constexpr std::string_view StartUI = "StartUI";

@@ -19,9 +19,9 @@ std::string_view ToString(GameState v)
 
 std::string_view ToString(EGameEventTypes v)
 {
-    static constexpr std::array<std::string_view, 5> n{"ON_PLAYER_NAME_CHANGE", "ON_CLICK_RUNNER_END_UI_CONTINUE",
-                                                       "ON_CLICK_RUNNER_START_UI_START", "ON_TRIGGER_TREE",
-                                                       "ON_AVATAR_LEAVE_TEAM"};
+    static constexpr std::array<std::string_view, 5> n{
+        "ON_PLAYER_NAME_CHANGE", "ON_CLICK_RUNNER_END_UI_CONTINUE", "ON_CLICK_RUNNER_START_UI_START",
+        "ON_TRIGGER_TREE", "ON_AVATAR_LEAVE_TEAM"};
     return Name(n, static_cast<std::int32_t>(v));
 }
 

@@ -5,6 +5,7 @@
 
 // The values are fixed: they travel through the event bus, the stored patterns and the saved data.
 
+/// State of a level, driven by the game manager.
 enum class GameState : std::int32_t
 {
     Init = 0,
@@ -14,6 +15,7 @@ enum class GameState : std::int32_t
     BonusFinish = 4,
 };
 
+/// Event ids of the event bus.
 enum class EGameEventTypes : std::int32_t
 {
     ON_PLAYER_NAME_CHANGE = 0,
@@ -23,6 +25,7 @@ enum class EGameEventTypes : std::int32_t
     ON_AVATAR_LEAVE_TEAM = 4,
 };
 
+/// Avatar animation states, played by member name.
 enum class PlayerAnim : std::int32_t
 {
     Idle = 0,
@@ -37,6 +40,7 @@ enum class AvatarType : std::int32_t
     Ski = 1,
 };
 
+/// Behaviour state of an animal.
 enum class AnimalState : std::int32_t
 {
     Idle = 0,
@@ -44,6 +48,7 @@ enum class AnimalState : std::int32_t
     Chase = 2,
 };
 
+/// Animal animation states, played by member name.
 enum class AnimalAnimState : std::int32_t
 {
     Idle = 0,
@@ -52,6 +57,7 @@ enum class AnimalAnimState : std::int32_t
     Hit = 3,
 };
 
+/// Kind of growth gate; stored by number in a gate's payload.
 enum class GrowthPlatformType : std::int32_t
 {
     MULTIPLE = 0,
@@ -60,7 +66,10 @@ enum class GrowthPlatformType : std::int32_t
 };
 
 /// Event id of the bus for an event type.
-constexpr int EventId(EGameEventTypes e) { return static_cast<int>(e); }
+constexpr int EventId(EGameEventTypes e)
+{
+    return static_cast<int>(e);
+}
 
 /// Member names as text: animation players play states by these names.
 std::string_view ToString(GameState v);

@@ -26,7 +26,9 @@ public:
     /// Starts the logo from transparent; `cb` (may be empty) runs when the hold ends.
     void Play(std::function<void()> cb);
 
+    /// Current step of the animation; INIT before Play and after the callback.
     AnimState State() const { return m_animState; }
+    /// Logo alpha so far; may pass 1 in the frame that ends the fade in.
     float Alpha() const { return m_alpha; }
 
     // Set by the scene.
