@@ -244,7 +244,9 @@ TEST_F(MainGameMgrTest, AFailedLevelReportsItsScoreThenClearsItAndReplaysTheLeve
     EXPECT_EQ(Data().MapLevel(), 3);
     EXPECT_EQ(Data().MaxScore(), 1);
 
-    RunSeconds(1.6f);
+    RunSeconds(1.4f);
+    EXPECT_TRUE(FinishScreen() == nullptr || !FinishScreen()->Actived());
+    RunSeconds(0.2f);
     ASSERT_NE(FinishScreen(), nullptr);
     EXPECT_TRUE(FinishScreen()->Actived());
     EXPECT_EQ(FinishScreen()->TargetCoin(), 0);
