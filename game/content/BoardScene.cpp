@@ -31,7 +31,7 @@ namespace
 // Steep enough that the board outruns snow friction; drag from speed then holds it near 22 units/s.
 constexpr float kSlopeDegrees = 28.0f;
 constexpr float kSlopeLength = 900.0f;
-constexpr float kRunHalfWidth = 14.0f;
+constexpr float kRunHalfWidth = 12.0f;
 constexpr float kStartS = 6.0f;
 // The ray origins sit this high above the board's sole: well under the 0.2 that counts as on the ground.
 constexpr float kRayHeight = 0.1f;
@@ -94,13 +94,14 @@ public:
 
 protected:
     void OnStart() override { Place(1.0f); }
-    void LateTick(float dt) override { Place(1.0f - std::exp(-6.0f * dt)); }
+    void LateTick(float dt) override { Place(1.0f - std::exp(-12.0f * dt)); }
 
 private:
     void Place(float follow)
     {
-        const Vector3 focus = target->Position() + OnSlope(0.0f, 5.0f) - OnSlope(0.0f, 0.0f);
-        const Vector3 wanted = target->Position() + Vector3(0.0f, 6.5f, -8.0f);
+        // Six units up the fall line and three above the snow, looking at a point down the slope.
+        const Vector3 focus = target->Position() + OnSlope(0.0f, 7.0f) - OnSlope(0.0f, 0.0f);
+        const Vector3 wanted = target->Position() + OnSlope(0.0f, -6.0f, 3.2f) - OnSlope(0.0f, 0.0f);
         Snow::Transform& t = GetTransform();
         t.SetPosition(t.Position() + (wanted - t.Position()) * follow);
         t.SetRotation(Snow::LookRotation(focus - t.Position()));
@@ -123,9 +124,11 @@ void BuildSlope(Snow::Scene& scene)
     for (std::uint32_t i = 0; i < 110; ++i)
     {
         const float s = 25.0f + Scatter(i, 1) * (kSlopeLength - 80.0f);
-        const float x = (Scatter(i, 2) * 2.0f - 1.0f) * (kRunHalfWidth - 2.0f);
-        const float radius = 6.0f + Scatter(i, 3) * 4.0f;
-        const float rise = 0.25f + Scatter(i, 4) * 0.35f;
+        // None straight down the middle, so a board left alone keeps its line until it is steered.
+        const float across = Scatter(i, 2) * 2.0f - 1.0f;
+        const float x = (across < 0.0f ? -4.0f : 4.0f) + across * (kRunHalfWidth - 6.0f);
+        const float radius = 7.0f + Scatter(i, 3) * 4.0f;
+        const float rise = 0.15f + Scatter(i, 4) * 0.25f;
         const Vector3 centre(x, rise - radius, s);
         Snow::SceneObject* bump = Child(scene, st, "Bump", centre);
         bump->AddComponent<Snow::SphereCollider>()->SetRadius(radius);
@@ -141,9 +144,10 @@ void BuildSlope(Snow::Scene& scene)
         {
             const float s = static_cast<float>(i) * 2.5f;
             const float wobble = Scatter(static_cast<std::uint32_t>(i), side < 0.0f ? 5u : 6u);
-            snow.AddSphere(1.6f + wobble * 0.6f, 10, kSnow,
-                           MeshBuilder::Place({side * (kRunHalfWidth + 1.2f + wobble * 0.5f), 0.1f, s},
-                                              {0.0f, 37.0f * static_cast<float>(i), 0.0f}, {1.0f, 0.8f, 1.4f}));
+            snow.AddSphere(1.6f + wobble * 0.6f, 14, kSnow,
+                           MeshBuilder::Place({side * (kRunHalfWidth + 1.4f + wobble * 0.5f), -0.2f, s},
+                                              {0.0f, 37.0f * static_cast<float>(i), 0.0f}, {1.0f, 0.55f, 1.6f}),
+                           true);
         }
     }
     auto* r = slope->AddComponent<Snow::MeshRenderer>();
@@ -154,7 +158,8 @@ void BuildSlope(Snow::Scene& scene)
     for (std::uint32_t i = 0; i < 260; ++i)
     {
         const float side = (i % 2 == 0) ? -1.0f : 1.0f;
-        const float x = side * (kRunHalfWidth + 3.5f + Scatter(i, 7) * 22.0f);
+        const float spread = Scatter(i, 7);
+        const float x = side * (kRunHalfWidth + 2.5f + spread * spread * 26.0f);
         const float s = Scatter(i, 8) * (kSlopeLength - 20.0f);
         if (Snow::SceneObject* tree = scene.Instantiate(Consts::Resource::TreeRoot))
         {
@@ -163,6 +168,27 @@ void BuildSlope(Snow::Scene& scene)
             tree->GetTransform().SetLocalScale(Vector3(1.2f + Scatter(i, 10) * 1.3f));
         }
     }
+
+    // Slalom flags down the run, only to look at: the board passes through them.
+    MeshBuilder flags;
+    const Color red = Color::FromBytes(235, 60, 70);
+    const Color blue = Color::FromBytes(40, 110, 230);
+    for (int i = 0; i < static_cast<int>(kSlopeLength / 28.0f) - 1; ++i)
+    {
+        const float s = 30.0f + static_cast<float>(i) * 28.0f;
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const Color c = i % 2 == 0 ? red : blue;
+        for (float dx : {-0.9f, 0.9f})
+        {
+            const Vector3 foot = OnSlope(side * 3.0f + dx, s, -0.1f);
+            flags.AddCylinder(0.04f, 1.7f, 6, Color::White(), MeshBuilder::Place(foot));
+            flags.AddBox({0.03f, 0.5f, 0.02f}, c, MeshBuilder::Place(foot + Vector3(0.0f, 1.4f, 0.0f)));
+        }
+        flags.AddBox({1.8f, 0.45f, 0.02f}, c, MeshBuilder::Place(OnSlope(side * 3.0f, s) + Vector3(0.0f, 1.35f, 0.0f)));
+    }
+    auto* fr = scene.CreateObject("Slalom")->AddComponent<Snow::MeshRenderer>();
+    fr->SetMesh(flags.Build());
+    fr->SetMaterial(Toon("BoardSlalom", Color::White(), Color::FromBytes(180, 180, 200)));
 }
 
 std::shared_ptr<Snow::Mesh> RiderMesh()
@@ -213,16 +239,15 @@ Snow::ParticleSystem* Spray(Snow::Scene& scene, Snow::Transform& board)
     s.lifetimeMax = 0.8f;
     s.speedMin = 1.5f;
     s.speedMax = 3.5f;
-    s.sizeMin = 0.12f;
-    s.sizeMax = 0.32f;
-    s.sizeEnd = 1.8f;
+    s.sizeMin = 0.08f;
+    s.sizeMax = 0.22f;
+    s.sizeEnd = 2.2f;
     s.colorA = Color::White();
     s.colorB = Color::FromBytes(214, 232, 255);
     s.gravity = 0.35f;
     s.drag = 0.6f;
     s.shapeRadius = 0.15f;
     s.shapeAngle = 35.0f;
-    ps->SetMaterial(Unlit("BoardSpray", Color::White(), true));
     ps->Emission().SetRateOverTime(0.0f);
     return ps;
 }
@@ -232,20 +257,19 @@ Snow::Transform* Snowfall(Snow::Scene& scene)
     Snow::SceneObject* obj = scene.CreateObject("Snowfall");
     auto* ps = obj->AddComponent<Snow::ParticleSystem>();
     Snow::ParticleSettings& s = ps->Settings();
-    s.maxParticles = 1200;
+    s.maxParticles = 3000;
     s.shape = Snow::ParticleShape::Box;
-    s.shapeBox = {36.0f, 0.0f, 44.0f};
-    s.lifetimeMin = 5.0f;
-    s.lifetimeMax = 7.0f;
+    s.shapeBox = {50.0f, 0.0f, 90.0f};
+    s.lifetimeMin = 8.0f;
+    s.lifetimeMax = 10.0f;
     s.speedMin = 0.0f;
     s.speedMax = 0.3f;
-    s.sizeMin = 0.06f;
-    s.sizeMax = 0.14f;
+    s.sizeMin = 0.18f;
+    s.sizeMax = 0.32f;
     s.colorEnd = Color::White();
-    s.gravity = 0.08f;
+    s.gravity = 0.15f;
     s.drag = 0.2f;
-    ps->SetMaterial(Unlit("BoardSnowfall", Color::White(), true));
-    ps->Emission().SetRateOverTime(200.0f);
+    ps->Emission().SetRateOverTime(320.0f);
     return &obj->GetTransform();
 }
 
@@ -267,9 +291,8 @@ Controller* BuildBoard(Snow::Scene& scene)
     sole->SetHeight(1.4f);
     sole->SetCenter({0.0f, 0.12f, 0.0f});
 
-    Snow::SceneObject* model = MeshChild(scene, t, "Rider", RiderMesh(), Toon("BoardRider", Color::White(),
-                                                                             Color::FromBytes(170, 180, 210)));
-    model->GetComponent<Snow::MeshRenderer>()->SetCastBlobShadow(true, 0.55f);
+    // No blob shadow: it lies on a level ground, and this one is a slope.
+    MeshChild(scene, t, "Rider", RiderMesh(), Toon("BoardRider", Color::White(), Color::FromBytes(170, 180, 210)));
 
     auto* controller = root->AddComponent<Controller>();
     // The roll target turns the board by (right - left) distances about its forward axis, which tips +x up;
@@ -312,5 +335,5 @@ void BuildBoardScene(Snow::Scene& scene)
     Snow::RenderSettings& look = scene.GetSystem<Snow::RenderSystem>().Settings();
     look.fogStart = 25.0f;
     look.fogEnd = 140.0f;
-    look.lightDirection = {-0.45f, -0.8f, 0.4f};
+    look.lightDirection = {0.65f, -0.6f, 0.3f};
 }
