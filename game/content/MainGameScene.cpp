@@ -15,6 +15,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/content/RankAtlases.h"
 #include "game/content/UiTemplates.h"
 #include "game/course/AtlasMgr.h"
 #include "game/course/ColorMgr.h"
@@ -84,22 +85,8 @@ ColorMgr* CreateColorMgr(Snow::Scene& scene)
 AtlasMgr* CreateAtlasMgr(Snow::Scene& scene)
 {
     AtlasMgr* atlases = scene.CreateObject("AtlasMgr")->AddComponent<AtlasMgr>();
-    // Sprite rectangles only: the drawing of the sheets belongs to the renderer.
-    auto flags = std::make_shared<Snow::SpriteAtlas>("FlagAtlas", 512, 512);
-    const char* codes[] = {"us", "gb", "de", "fr", "es", "it", "br", "jp", "kr", "cn",
-                           "ru", "ca", "au", "mx", "se", "no", "nl", "pl", "tr", "in"};
-    int i = 0;
-    for (const char* code : codes)
-    {
-        flags->AddSprite(fmt::format("flag_{0}", code),
-                         Snow::Rect{float(i % 5) * 96.0f, float(i / 5) * 64.0f, 96.0f, 64.0f});
-        ++i;
-    }
-    auto ranks = std::make_shared<Snow::SpriteAtlas>("RankIconAtlas", 384, 128);
-    for (int r = 1; r <= 3; ++r)
-        ranks->AddSprite(fmt::format("rank_{0}", r), Snow::Rect{float(r - 1) * 128.0f, 0.0f, 128.0f, 128.0f});
-    atlases->FlagAtlas = flags;
-    atlases->RankIconAtlas = ranks;
+    atlases->FlagAtlas = PaintFlagAtlas();
+    atlases->RankIconAtlas = PaintRankIconAtlas();
     return atlases;
 }
 
