@@ -12,7 +12,12 @@ EventListener::EventListener()
     SetActive(true);
 }
 
-EventListener::~EventListener() { LeaveBus(); }
+EventListener::~EventListener()
+{
+    if (Singleton<EventManager>::Has())
+        Singleton<EventManager>::Instance()->ListenerGone(this);
+    m_eventListeners.clear();
+}
 
 void EventListener::SetActive(bool active)
 {
@@ -50,15 +55,17 @@ OptionalEventResult EventListener::OnEvent(int eventName, const std::any& eventD
     return std::nullopt;
 }
 
-void EventListener::Destroy() { LeaveBus(); }
+void EventListener::Destroy()
+{
+    LeaveBus();
+}
 
 void EventListener::LeaveBus()
 {
     if (!m_eventListeners.empty() && Singleton<EventManager>::Has())
     {
         EventManager* bus = Singleton<EventManager>::Instance();
-        for (const auto& [id, data] : m_eventListeners)
-            bus->RemoveListener(id, this);
+        for (const auto& [id, data] : m_eventListeners) bus->RemoveListener(id, this);
     }
     m_eventListeners.clear();
 }

@@ -20,7 +20,8 @@ void EventManager::RegisterListener(int eventName, IEventListener* listener, int
     }
     list.emplace_back(listener, priority);
     std::stable_sort(list.begin(), list.end(),
-                     [](const ListenerContainer& a, const ListenerContainer& b) { return a.CompareTo(&b) < 0; });
+                     [](const ListenerContainer& a, const ListenerContainer& b)
+                     { return a.CompareTo(&b) < 0; });
     m_eventListenerArrays[eventName] = std::make_shared<const Array>(list);
 }
 
@@ -39,13 +40,37 @@ OptionalEventResult EventManager::SendEvent(int eventName, const std::any& event
     if (it == m_eventListenerArrays.end())
         return std::nullopt;
     const std::shared_ptr<const Array> snapshot = it->second;
+    struct DepthGuard
+    {
+        EventManager& bus;
+        explicit DepthGuard(EventManager& b) : bus(b) { ++bus.m_dispatchDepth; }
+        ~DepthGuard()
+        {
+            if (--bus.m_dispatchDepth == 0)
+                bus.m_goneDuringDispatch.clear();
+        }
+    } guard(*this);
     for (const ListenerContainer& c : *snapshot)
     {
+        if (!m_goneDuringDispatch.empty() &&
+            std::find(m_goneDuringDispatch.begin(), m_goneDuringDispatch.end(), c.Listener()) !=
+                m_goneDuringDispatch.end())
+            continue;
         OptionalEventResult r = c.Listener()->OnEvent(eventName, eventData);
         if (r)
             return r;
     }
     return std::nullopt;
+}
+
+void EventManager::ListenerGone(const IEventListener* listener)
+{
+    if (m_dispatchDepth > 0)
+        m_goneDuringDispatch.push_back(listener);
+    for (auto& [id, list] : m_eventListeners)
+        if (std::erase_if(list, [listener](const ListenerContainer& c) { return c.Listener() == listener; }) >
+            0)
+            m_eventListenerArrays[id] = std::make_shared<const Array>(list);
 }
 
 size_t EventManager::ListenerCount(int eventName) const

@@ -40,7 +40,9 @@ public:
     class ListenerContainer
     {
     public:
-        ListenerContainer(IEventListener* listener, int priority) : m_listener(listener), m_priority(priority) {}
+        ListenerContainer(IEventListener* listener, int priority) : m_listener(listener), m_priority(priority)
+        {
+        }
         IEventListener* Listener() const { return m_listener; }
         int Priority() const { return m_priority; }
         /// Comparison of other's priority with this one (so higher priorities sort first); 0 against null.
@@ -64,6 +66,9 @@ public:
     /// Asks the listeners of `eventName` in priority order and returns the first result (empty if none).
     /// Registrations and removals made by handlers do not change who is asked in this dispatch.
     OptionalEventResult SendEvent(int eventName, const std::any& eventData = {});
+    /// Told by a listener that is being deleted: takes it off every id and keeps any dispatch in progress
+    /// from asking it, since a dispatch walks the listeners it had when it began.
+    void ListenerGone(const IEventListener* listener);
 
     /// Number of listeners registered for an id (for tests and tools).
     size_t ListenerCount(int eventName) const;
@@ -74,6 +79,10 @@ private:
     std::unordered_map<int, std::vector<ListenerContainer>> m_eventListeners;
     // Dispatch walks an immutable snapshot; registrations swap in a new one, so a send copies no list.
     std::unordered_map<int, std::shared_ptr<const Array>> m_eventListenerArrays;
+    // Listeners deleted while a dispatch was running (a handler that changes state drops tasks); the
+    // dispatches skip them. Emptied when the outermost dispatch ends.
+    std::vector<const IEventListener*> m_goneDuringDispatch;
+    int m_dispatchDepth = 0;
 };
 
 }  // namespace Quarn::Event

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ protected:
 
     EventListener::EventCallback Record(std::string name, bool handled = false)
     {
-        return [this, name, handled](const std::any&) -> OptionalEventResult {
+        return [this, name, handled](const std::any&) -> OptionalEventResult
+        {
             calls.push_back(name);
             if (handled)
                 return EventResult(name);
@@ -53,13 +55,17 @@ TEST_F(EventBusTest, ChangesDuringADispatchDoNotChangeWhoIsAsked)
 {
     EventListener first, second, third, late;
     // first stops `second` listening (its map forgets the id) and takes `third` off the bus only.
-    first.ListenForEvent(kId, [&](const std::any&) -> OptionalEventResult {
-        calls.push_back("first");
-        second.StopListenForEvent(kId);
-        Bus().RemoveListener(kId, &third);
-        late.ListenForEvent(kId, Record("late"), false, 0);
-        return std::nullopt;
-    }, false, 10);
+    first.ListenForEvent(
+        kId,
+        [&](const std::any&) -> OptionalEventResult
+        {
+            calls.push_back("first");
+            second.StopListenForEvent(kId);
+            Bus().RemoveListener(kId, &third);
+            late.ListenForEvent(kId, Record("late"), false, 0);
+            return std::nullopt;
+        },
+        false, 10);
     second.ListenForEvent(kId, Record("second"), false, 5);
     third.ListenForEvent(kId, Record("third"), false, 1);
 
@@ -77,7 +83,8 @@ TEST_F(EventBusTest, ListeningTwiceLogsReplacesTheCallbackAndKeepsTheFirstPriori
     a.ListenForEvent(kId, Record("a1"), false, 0);
     b.ListenForEvent(kId, Record("b"), false, 5);
     a.ListenForEvent(kId, Record("a2"), false, 10);
-    EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error, "[EventManager] - Listener is already registered for this object."));
+    EXPECT_TRUE(
+        m_log.Has(Snow::LogLevel::Error, "[EventManager] - Listener is already registered for this object."));
     Bus().SendEvent(kId);
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "a2"}));
 }
@@ -96,8 +103,7 @@ TEST_F(EventBusTest, InactiveListenersOnlyRunCallbacksFlaggedForIt)
 TEST_F(EventBusTest, DestroyLeavesEveryListKeepingTheIds)
 {
     EventListener l;
-    for (int id : {1, 2, 3})
-        l.ListenForEvent(id, Record(std::to_string(id)), false, 0);
+    for (int id : {1, 2, 3}) l.ListenForEvent(id, Record(std::to_string(id)), false, 0);
     l.Destroy();
     for (int id : {1, 2, 3})
     {
@@ -115,6 +121,35 @@ TEST_F(EventBusTest, AListenerThatGoesOutOfScopeLeavesTheBus)
         l.ListenForEvent(kId, Record("gone"), false, 0);
     }
     EXPECT_EQ(Bus().ListenerCount(kId), 0u);
+}
+
+TEST_F(EventBusTest, AListenerDeletedByAnEarlierHandlerIsNotAskedAndTheDispatchGoesOn)
+{
+    // As when a handler changes state and the old state's tasks go: the dispatch must not reach them.
+    EventListener first, last;
+    auto doomed = std::make_unique<EventListener>();
+    auto registeredOnly = std::make_unique<EventListener>();
+    first.ListenForEvent(
+        kId,
+        [&](const std::any&) -> OptionalEventResult
+        {
+            calls.push_back("first");
+            doomed.reset();
+            registeredOnly.reset();
+            return std::nullopt;
+        },
+        false, 10);
+    doomed->ListenForEvent(kId, Record("doomed"), false, 5);
+    // On the bus without an entry of its own: its deletion must still take it off.
+    Bus().RegisterListener(kId, registeredOnly.get(), 4);
+    last.ListenForEvent(kId, Record("last"), false, 0);
+
+    Bus().SendEvent(kId);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(Bus().ListenerCount(kId), 2u);
+    calls.clear();
+    Bus().SendEvent(kId);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
 }
 
 class SingletonTest : public SnowTest::EngineTest
