@@ -33,8 +33,10 @@ void PoolManager::InitPool(std::string_view poolName, int initialSize)
     EnsureRoot();
     auto pool = std::make_unique<Pool>(*this, std::string(poolName), initialSize);
     Pool* raw = pool.get();
-    m_pools.emplace(std::string(poolName), std::move(pool));
-    m_poolOrder.push_back(raw);
+    // A hook of an object made during the construction may have asked for this very name and so made the
+    // pool already; that one stays, and this one's objects go back to it through the object-to-pool map.
+    if (m_pools.try_emplace(std::string(poolName), std::move(pool)).second)
+        m_poolOrder.push_back(raw);
 }
 
 bool PoolManager::HasPool(std::string_view poolName) const

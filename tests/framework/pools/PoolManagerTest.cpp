@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quarn;
@@ -244,6 +245,42 @@ TEST_F(PoolManagerTest, PoolWithoutATemplateLogsAndHandsOutNothing)
     EXPECT_TRUE(Pools().GetAllObjs("PoolTestNoSuchTemplate").empty());
     EXPECT_EQ(Pools().GetObject("PoolTestNoSuchTemplate"), nullptr);
     EXPECT_GE(m_log.Count(LogLevel::Error), 2);
+}
+
+namespace
+{
+// The first one made asks for an object of its own pool while that pool is still being filled.
+class AsksForItsOwnPool : public Snow::Component
+{
+public:
+    static inline bool asked = false;
+
+protected:
+    void OnCreate() override
+    {
+        if (std::exchange(asked, true))
+            return;
+        Singleton<PoolManager>::Instance()->GetObject("PoolTestReentrant");
+    }
+};
+}  // namespace
+
+TEST_F(PoolManagerTest, AHookThatAsksForThePoolBeingBuiltLeavesOneWorkingPool)
+{
+    Snow::Resources::RegisterTemplate("PoolTestReentrant",
+                                      [](Snow::Scene& scene)
+                                      {
+                                          SceneObject* obj = scene.CreateObject("Reentrant");
+                                          obj->AddComponent<AsksForItsOwnPool>();
+                                          return obj;
+                                      });
+    AsksForItsOwnPool::asked = false;
+    Pools().InitPool("PoolTestReentrant", 2);
+    ASSERT_TRUE(Pools().HasPool("PoolTestReentrant"));
+    SceneObject* obj = Pools().GetObject("PoolTestReentrant");
+    ASSERT_NE(obj, nullptr);
+    Pools().RecoverAllPools();
+    EXPECT_FALSE(obj->ActiveSelf());
 }
 
 TEST_F(PoolManagerTest, ObjectDestroyedWithItsSceneParentIsDroppedFromThePool)
