@@ -12,8 +12,16 @@ StateManager* Task::GetStateManager() const
 
 void Task::OnActiveChanged()
 {
-    m_shown = true;
+    DeliverCreationShow();
     Show(Active());
+}
+
+void Task::DeliverCreationShow()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    Show(true);
 }
 
 }  // namespace Quarn::StateManagement

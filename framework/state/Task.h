@@ -14,7 +14,8 @@ class TaskManager;
 /// event subscriptions.
 ///
 /// A new task gets one `Show(true)` for its creation. The base constructor cannot reach the concrete class,
-/// so that call is made by `TaskManager::AddTask` when the task has had no `Show` yet.
+/// so that call comes just before the task's first other `Show`, or from `TaskManager::AddTask` when there
+/// was none before.
 class Task : public Event::EventListener, public IUpdate
 {
 public:
@@ -32,6 +33,8 @@ protected:
 
 private:
     friend class TaskManager;
+    void DeliverCreationShow();
+
     TaskManager* m_taskManager = nullptr;
     bool m_shown = false;
 };

@@ -43,8 +43,7 @@ void TaskManager::AddTask(std::shared_ptr<Task> task, std::int64_t activeStates)
     task->SetTaskManager(this);
     m_tasks.push_back({task, activeStates});
     // The creation Show(true) the base constructor could not deliver to the concrete class.
-    if (!task->m_shown)
-        task->SetActive(task->Active());
+    task->DeliverCreationShow();
 }
 
 bool TaskManager::ContainState(std::int64_t stateFlags, std::int64_t stateId)

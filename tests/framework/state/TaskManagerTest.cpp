@@ -104,6 +104,26 @@ TEST_F(TaskManagerTest, EveryChangeStateHidesFirstThenShowsAndCallsEachTaskOnce)
     }
 }
 
+TEST_F(TaskManagerTest, TheCreationShowComesOnceAndBeforeEveryOtherShow)
+{
+    // A task that hides itself while it is being built still sees its creation show first.
+    struct SelfHiding : RecordingTask
+    {
+        SelfHiding(CallLog& log) : RecordingTask("H", log) { SetActive(false); }
+    };
+    auto hiding = std::make_shared<SelfHiding>(log);
+    EXPECT_EQ(log, (CallLog{"H+", "H-"}));
+    tasks.AddTask(hiding, 0);
+    EXPECT_EQ(log, (CallLog{"H+", "H-"}));
+    EXPECT_FALSE(hiding->Active());
+
+    log.clear();
+    auto plain = std::make_shared<RecordingTask>("P", log);
+    plain->SetActive(true);
+    tasks.AddTask(plain, 0);
+    EXPECT_EQ(log, (CallLog{"P+", "P+"}));
+}
+
 TEST_F(TaskManagerTest, TaskAddedAfterTheLastChangeStateStaysActiveUntilTheNext)
 {
     const std::int64_t a = tasks.CreateState(), b = tasks.CreateState();
