@@ -56,7 +56,8 @@ public:
     Snow::Canvas* canvas = nullptr;
     Snow::CanvasScaler* scaler = nullptr;
     Snow::RectTransform* rectTransform = nullptr;
-    Snow::RectTransform* safeAreaTransform = nullptr;
+    /// The child "SafeArea", held by a reference that notices its end (it may go before the canvas).
+    Snow::Ref<Snow::RectTransform> safeAreaTransform;
 
 protected:
     void OnCreate() override;

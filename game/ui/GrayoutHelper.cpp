@@ -29,7 +29,7 @@ void GrayoutHelper::Init()
             effect->SetMode(Snow::UIEffectMode::Grayscale);
         }
         effect->SetEnabled(false);
-        m_allEffects.push_back(effect);
+        m_allEffects.emplace_back(effect);
     }
 
     std::vector<Snow::Text*> texts;
@@ -43,10 +43,16 @@ void GrayoutHelper::Init()
         GrayoutTxtData data;
         data.UiTxt = text;
         data.SourceTxtColor = text->GetColor();
-        if ((data.UiOutline = obj.GetComponent<Snow::Outline>()))
-            data.SourceOutlineColor = data.UiOutline->EffectColor();
-        if ((data.UiShadow = obj.GetComponent<Snow::Shadow>()))
-            data.SourceShadowColor = data.UiShadow->EffectColor();
+        if (Snow::Outline* outline = obj.GetComponent<Snow::Outline>())
+        {
+            data.UiOutline = outline;
+            data.SourceOutlineColor = outline->EffectColor();
+        }
+        if (Snow::Shadow* shadow = obj.GetComponent<Snow::Shadow>())
+        {
+            data.UiShadow = shadow;
+            data.SourceShadowColor = shadow->EffectColor();
+        }
         m_txtInfos.emplace(key, data);
     }
 }
@@ -55,9 +61,13 @@ void GrayoutHelper::SetGray(bool enable)
 {
     m_isGray = enable;
     Init();
-    for (Snow::GrayscaleEffect* effect : m_allEffects) effect->SetEnabled(enable);
+    for (const Snow::Ref<Snow::GrayscaleEffect>& effect : m_allEffects)
+        if (effect)
+            effect->SetEnabled(enable);
     for (auto& [id, info] : m_txtInfos)
     {
+        if (!info.UiTxt)
+            continue;
         if (enable)
         {
             info.UiTxt->SetColor(Snow::Color::White());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 #include <map>
 #include <vector>
@@ -17,12 +18,14 @@ class Text;
 /// A text of the subtree and the colours it had when the subtree was scanned.
 struct GrayoutTxtData
 {
-    Snow::Text* UiTxt = nullptr;
+    // Held by references that notice their end: a text or effect of the subtree may be destroyed while the
+    // helper lives, and is then skipped.
+    Snow::Ref<Snow::Text> UiTxt;
     Snow::Color SourceTxtColor = Snow::Color::White();
-    Snow::Outline* UiOutline = nullptr;
+    Snow::Ref<Snow::Outline> UiOutline;
     Snow::Color SourceOutlineColor = Snow::Color::White();
     /// The first shadow-kind effect of the text's object (an outline counts as one).
-    Snow::Shadow* UiShadow = nullptr;
+    Snow::Ref<Snow::Shadow> UiShadow;
     Snow::Color SourceShadowColor = Snow::Color::White();
 };
 
@@ -46,7 +49,7 @@ protected:
 
 private:
     bool m_isInit = false;
-    std::vector<Snow::GrayscaleEffect*> m_allEffects;
+    std::vector<Snow::Ref<Snow::GrayscaleEffect>> m_allEffects;
     std::map<int, GrayoutTxtData> m_txtInfos;
     bool m_isGray = false;
 };

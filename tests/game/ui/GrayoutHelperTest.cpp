@@ -119,3 +119,15 @@ TEST_F(GrayoutHelperTest, NormalRestoresTheColoursOfTheOneScanWhateverHappenedMe
     m_helper->SetGray(true);
     EXPECT_EQ(m_asleep->GetColor(), kRed);
 }
+
+TEST_F(GrayoutHelperTest, PartsOfTheSubtreeDestroyedAfterTheScanAreSkipped)
+{
+    m_helper->Init();
+    GetScene().DestroyImmediate(&m_both->GetSceneObject());
+    GetScene().DestroyImmediate(&m_sepia->GetSceneObject());
+    m_helper->SetGray(true);
+    EXPECT_EQ(m_outlined->GetColor(), Color::White());
+    EXPECT_TRUE(EffectOn(*m_root));
+    m_helper->SetGray(false);
+    EXPECT_EQ(m_outlined->GetColor(), kRed);
+}
