@@ -184,12 +184,13 @@ void HUDFPS::DrawGui()
         Lines lines;
         const int count = WrapLines(m_label, size.x, lines);
         const float lineHeight = ImGui::GetFontSize();
-        float y = (size.y - lineHeight * static_cast<float>(count)) * 0.5f;
+        const bool centred = m_style->centred;
+        float y = centred ? (size.y - lineHeight * static_cast<float>(count)) * 0.5f : 0.0f;
         for (int i = 0; i < count; ++i)
         {
             const std::string_view line = lines[static_cast<size_t>(i)];
             const float w = ImGui::CalcTextSize(line.data(), line.data() + line.size()).x;
-            ImGui::SetCursorPos(ImVec2((size.x - w) * 0.5f, y));
+            ImGui::SetCursorPos(ImVec2(centred ? (size.x - w) * 0.5f : 0.0f, y));
             ImGui::TextUnformatted(line.data(), line.data() + line.size());
             y += lineHeight;
         }
