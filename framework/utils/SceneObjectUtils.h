@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/scene/SceneObject.h"
 
 #include <string_view>
@@ -8,7 +9,7 @@
 namespace Quarn::Utils
 {
 
-/// Searches in the scene-object tree. A null root finds nothing.
+/// Searches in the scene-object tree (a null root finds nothing) and screen-space conversions.
 class SceneObjectUtils
 {
 public:
@@ -25,6 +26,14 @@ public:
         Snow::SceneObject* child = FindChild(root, name);
         return child ? child->GetComponent<T>() : nullptr;
     }
+
+    /// Sizes `screen`'s rect to 1280 UI units wide and 1280 / screen width × screen height tall, so it has
+    /// the screen's aspect. An object without a rect transform is left alone with an error line.
+    static void FitScreen(Snow::SceneObject& screen);
+
+    /// A pointer position in screen pixels to UI units of a 1280-unit-wide canvas centred on the screen:
+    /// the centre is (0, 0, 0); offsets are rounded half to even before scaling.
+    static Snow::Vector3 InputToWorldPosition(const Snow::Vector2& inputPosition);
 };
 
 }  // namespace Quarn::Utils

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/AndroidBridge.h"
+#include "engine/scene/Resources.h"
+#include "tests/engine/ui/UITestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +130,76 @@ TEST(QuarnGameUtility, AllSystemLanguagesComeInTableOrderWithHungarianLast)
     EXPECT_EQ(all[18], SystemLanguage::Icelandic);
     EXPECT_EQ(all[41], SystemLanguage::Unknown);
     EXPECT_EQ(all.back(), SystemLanguage::Hungarian);
+}
+
+namespace
+{
+class RowUnit : public Snow::Component
+{
+};
+
+class QuarnGameUtilityUITest : public SnowTest::UITest
+{
+protected:
+    QuarnGameUtilityUITest()
+    {
+        Snow::Resources::RegisterTemplate("Test/RowUnit",
+                                          [](Snow::Scene& scene)
+                                          {
+                                              Snow::RectTransform* rt =
+                                                  Snow::RectTransform::Create(scene, "Row");
+                                              rt->GetTransform().SetLocalPosition({3, 4, 0});
+                                              rt->GetSceneObject().AddComponent<RowUnit>();
+                                              return &rt->GetSceneObject();
+                                          });
+    }
+};
+}  // namespace
+
+TEST_F(QuarnGameUtilityUITest, RaycastResultsAtThePointerComeFrontMostFirst)
+{
+    Snow::Canvas* canvas = MakeCanvas();
+    MakeImage(*canvas, "Back", {0, 0}, {300, 300});
+    MakeImage(*canvas, "Front", {0, 0}, {100, 100});
+    PointerFrame({540, 960}, false);
+
+    const auto hits = QuarnGameUtility::GetEventSystemRaycastResults();
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject->GetName(), "Front");
+    EXPECT_EQ(hits[1].gameObject->GetName(), "Back");
+}
+
+TEST_F(QuarnGameUtilityUITest, CreateUIObjsMakesActiveCopiesUnderTheParentKeepingTheirLocalPlacement)
+{
+    Snow::Canvas* canvas = MakeCanvas();
+    Snow::RectTransform* list = MakeRect(*canvas, "List", {100, 0}, {300, 300});
+    Snow::SceneObject* unitObj = GetScene().Instantiate("Test/RowUnit", &list->GetTransform());
+    unitObj->SetActive(false);
+    RowUnit* unit = unitObj->GetComponent<RowUnit>();
+
+    const auto rows = QuarnGameUtility::CreateUIObjs(&list->GetTransform(), unit, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    for (RowUnit* row : rows)
+    {
+        ASSERT_NE(row, unit);
+        EXPECT_TRUE(row->GetSceneObject().ActiveSelf());
+        EXPECT_EQ(row->GetTransform().GetParent(), &list->GetTransform());
+        EXPECT_EQ(row->GetTransform().LocalPosition(), Snow::Vector3(3, 4, 0));
+    }
+    EXPECT_EQ(list->GetTransform().ChildCount(), 4);
+
+    EXPECT_TRUE(QuarnGameUtility::CreateUIObjs(&list->GetTransform(), unit, 0).empty());
+    const auto loose = QuarnGameUtility::CreateUIObjs<RowUnit>(nullptr, unit, 1);
+    ASSERT_EQ(loose.size(), 1u);
+    EXPECT_EQ(loose[0]->GetTransform().GetParent(), nullptr);
+}
+
+TEST_F(QuarnGameUtilityUITest, CreateUIObjsOfAnObjectWithoutTemplateLogsAndMakesNothing)
+{
+    RowUnit* handMade = GetScene().CreateObject("HandMade")->AddComponent<RowUnit>();
+    EXPECT_TRUE(QuarnGameUtility::CreateUIObjs<RowUnit>(nullptr, handMade, 2).empty());
+    EXPECT_TRUE(
+        m_log.Has(Snow::LogLevel::Error,
+                  "[QuarnGameUtility] - \"HandMade\" was not made from a template and cannot be copied."));
+    EXPECT_TRUE(QuarnGameUtility::CreateUIObjs<RowUnit>(nullptr, nullptr, 2).empty());
 }

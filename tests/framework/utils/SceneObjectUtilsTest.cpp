@@ -1,6 +1,7 @@
 #include "framework/utils/SceneObjectUtils.h"
 
 #include "engine/scene/Scene.h"
+#include "tests/engine/ui/UITestScene.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,4 +63,46 @@ TEST_F(SceneObjectUtilsTest, GetChildComponentIsEmptyWithoutTheChildOrTheCompone
     EXPECT_EQ(SceneObjectUtils::GetChildComponent<Marker>(root, "Marked"), marker);
     EXPECT_EQ(SceneObjectUtils::GetChildComponent<Marker>(root, "Plain"), nullptr);
     EXPECT_EQ(SceneObjectUtils::GetChildComponent<Marker>(root, "Missing"), nullptr);
+}
+
+namespace
+{
+using SceneObjectUtilsScreenTest = SnowTest::UITest;
+}  // namespace
+
+TEST_F(SceneObjectUtilsScreenTest, FitScreenKeepsTheScreenAspectAtAWidthOf1280)
+{
+    Snow::Canvas* canvas = MakeCanvas();
+    Snow::RectTransform* screen = MakeRect(*canvas, "Screen", {0, 0}, {10, 10});
+    SceneObjectUtils::FitScreen(screen->GetSceneObject());
+    EXPECT_EQ(screen->Size(), Snow::Vector2(1280.0f, 1280.0f / 1080.0f * 1920.0f));
+
+    Snow::SceneObject* plain = GetScene().CreateObject("Plain");
+    SceneObjectUtils::FitScreen(*plain);
+    EXPECT_TRUE(
+        m_log.Has(Snow::LogLevel::Error, "[SceneObjectUtils] - FitScreen: \"Plain\" has no rect transform."));
+}
+
+TEST_F(SceneObjectUtilsScreenTest, InputToWorldPositionCentresAndRoundsHalvesToEven)
+{
+    struct Case
+    {
+        int screenWidth;
+        Snow::Vector2 input;
+        Snow::Vector2 expectedPixels;  // offset from the centre after rounding
+    };
+    const Case cases[] = {
+        {1080, {540, 960}, {0, 0}},        {720, {720, 640}, {360, 0}},    {1080, {542.5f, 962.5f}, {2, 2}},
+        {1080, {543.5f, 957.5f}, {4, -2}}, {1080, {537.5f, 960}, {-2, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        Snow::Screen::SetSize(c.screenWidth, c.screenWidth == 720 ? 1280 : 1920);
+        const Snow::Vector3 p = SceneObjectUtils::InputToWorldPosition(c.input);
+        EXPECT_FLOAT_EQ(p.x, c.expectedPixels.x * 1280.0f / float(c.screenWidth));
+        EXPECT_FLOAT_EQ(p.y, c.expectedPixels.y * 1280.0f / float(c.screenWidth));
+        EXPECT_EQ(p.z, 0.0f);
+    }
+    Snow::Screen::SetSize(720, 1280);
+    EXPECT_FLOAT_EQ(SceneObjectUtils::InputToWorldPosition({720, 640}).x, 640.0f);
 }
