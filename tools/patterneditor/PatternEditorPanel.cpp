@@ -14,7 +14,21 @@
 namespace
 {
 const char* const kGateTypes[] = {"MULTIPLE (x)", "ADD (+)", "SUB (-)"};
+
+// Short names keep the list to one narrow column.
+const char* ShortName(const std::string& unitName)
+{
+    if (unitName == "TreeRoot")
+        return "Tree";
+    if (unitName == "GrowthPlatform")
+        return "Gate";
+    if (unitName == "Human")
+        return "Skier";
+    if (unitName == "EndPos")
+        return "End";
+    return unitName.c_str();
 }
+}  // namespace
 
 void PatternEditorPanel::OnEnable()
 {
@@ -91,15 +105,15 @@ void PatternEditorPanel::DrawList()
         editor->Add(kinds[static_cast<size_t>(m_addKind)], {0.0f, 0.0f, view ? view->ViewZ() : 0.0f});
 
     const auto& entries = editor->Entries();
-    ImGui::Text("%d objects", static_cast<int>(entries.size()));
+    ImGui::Text("%d objects    (#, kind, x, z)", static_cast<int>(entries.size()));
     if (ImGui::BeginChild("objects", ImVec2(0.0f, ImGui::GetContentRegionAvail().y * 0.5f), true))
     {
         for (size_t i = 0; i < entries.size(); ++i)
         {
             const PatternEditorData& d = entries[i].data;
             char label[96];
-            std::snprintf(label, sizeof(label), "%3d %-14s x %5.1f  z %6.1f%s", static_cast<int>(i),
-                          d.UnitName.c_str(), d.Pos.x, d.Pos.z, entries[i].object ? "" : "  (kept)");
+            std::snprintf(label, sizeof(label), "%3d %-6.6s %5.1f %6.1f%s", static_cast<int>(i), ShortName(d.UnitName),
+                          d.Pos.x, d.Pos.z, entries[i].object ? "" : " kept");
             if (ImGui::Selectable(label, editor->Selected() == static_cast<int>(i)))
             {
                 editor->Select(static_cast<int>(i));

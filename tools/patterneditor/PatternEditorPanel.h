@@ -27,6 +27,6 @@ private:
     void DrawSelected();
 
     int m_drawer = -1;
-    int m_loadIdx = 1;
+    int m_loadIdx = 0;
     int m_addKind = 0;
 };

@@ -2,6 +2,10 @@
 
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "tools/patterneditor/PatternEditor.h"
 
@@ -14,6 +18,21 @@ constexpr float kCameraHeight = 60.0f;
 // The panel covers the right of the screen, so the course sits left of centre: its middle at this
 // fraction of the width from the left edge.
 constexpr float kCourseScreenX = 0.3f;
+
+Snow::Color KindColor(const std::string& unitName)
+{
+    if (unitName == "TreeRoot")
+        return Snow::Color::FromBytes(60, 170, 90, 150);
+    if (unitName == "GrowthPlatform")
+        return Snow::Color::FromBytes(40, 110, 230, 150);
+    if (unitName == "Slope")
+        return Snow::Color::FromBytes(90, 200, 230, 150);
+    if (unitName == "Human")
+        return Snow::Color::FromBytes(255, 120, 40, 190);
+    if (unitName == "Animal")
+        return Snow::Color::FromBytes(150, 90, 60, 190);
+    return Snow::Color::FromBytes(230, 40, 160, 190);
+}
 }  // namespace
 
 void PatternEditorView::SetViewZ(float z)
@@ -59,7 +78,7 @@ int PatternEditorView::Pick(const Snow::Vector3& ground) const
     return best;
 }
 
-void PatternEditorView::OnStart()
+void PatternEditorView::OnCreate()
 {
     if (camera)
         m_viewZ = camera->OrthographicSize() - 3.0f;
@@ -107,6 +126,7 @@ void PatternEditorView::Tick(float dt)
 void PatternEditorView::LateTick(float /*dt*/)
 {
     PlaceCamera();
+    PlaceDiscs();
     if (!marker || !editor)
         return;
     const int sel = editor->Selected();
@@ -127,4 +147,39 @@ void PatternEditorView::PlaceCamera()
     t.SetPosition({x, kCameraHeight, m_viewZ});
     // Straight down, turned as the game's camera: the course runs down the screen with +x on the left.
     t.SetEulerAngles({90.0f, 180.0f, 0.0f});
+}
+
+void PatternEditorView::PlaceDiscs()
+{
+    if (!editor)
+        return;
+    if (!m_discMesh)
+    {
+        Snow::MeshBuilder b;
+        b.AddCylinder(0.55f, 0.01f, 20, Snow::Color::White());
+        m_discMesh = b.Build();
+        m_discMaterial = std::make_shared<Snow::Material>(Snow::ShaderKind::UnlitTransparent);
+    }
+    const auto& entries = editor->Entries();
+    Snow::Scene& scene = GetSceneObject().GetScene();
+    // Discs are made as the pattern grows and kept when it shrinks, so edits rarely allocate.
+    while (m_discs.size() < entries.size())
+    {
+        auto* r = scene.CreateObject("KindDisc", &GetTransform())->AddComponent<Snow::MeshRenderer>();
+        r->SetMesh(m_discMesh);
+        r->SetMaterial(m_discMaterial);
+        m_discs.push_back(r);
+    }
+    for (size_t i = 0; i < m_discs.size(); ++i)
+    {
+        Snow::SceneObject& disc = m_discs[i]->GetSceneObject();
+        const bool used = i < entries.size() && entries[i].object;
+        if (disc.ActiveSelf() != used)
+            disc.SetActive(used);
+        if (!used)
+            continue;
+        const Snow::Vector3 p = entries[i].object->GetTransform().Position();
+        disc.GetTransform().SetPosition({p.x, 0.005f, p.z});
+        m_discs[i]->SetTint(KindColor(entries[i].data.UnitName));
+    }
 }

@@ -3,9 +3,15 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
+#include <memory>
+#include <vector>
+
 namespace Snow
 {
 class Camera;
+class Material;
+class Mesh;
+class MeshRenderer;
 class Transform;
 }  // namespace Snow
 
@@ -13,7 +19,8 @@ class PatternEditor;
 
 /// The authoring tool's top view: an orthographic camera straight above the pattern, turned as the game's
 /// camera is (the course runs down the screen, +x on the left). Up/Down or W/S scroll along the pattern;
-/// a click picks the nearest object and dragging moves it across the snow. A ring marks the selection.
+/// a click picks the nearest object and dragging moves it across the snow. A ring marks the selection, and a
+/// disc in the colour of its kind lies under every object, since skiers and animals are small from above.
 class PatternEditorView : public Snow::Component
 {
 public:
@@ -41,13 +48,17 @@ public:
     int Pick(const Snow::Vector3& ground) const;
 
 protected:
-    void OnStart() override;
+    void OnCreate() override;
     void Tick(float dt) override;
     void LateTick(float dt) override;
 
 private:
     void PlaceCamera();
+    void PlaceDiscs();
 
+    std::shared_ptr<Snow::Mesh> m_discMesh;
+    std::shared_ptr<Snow::Material> m_discMaterial;
+    std::vector<Snow::MeshRenderer*> m_discs;
     float m_viewZ = 15.0f;
     int m_dragging = -1;
     Snow::Vector3 m_dragOffset{0.0f};

@@ -1,0 +1,104 @@
+#include "engine/app/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/render/PngWriter.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/DevGui.h"
+#include "engine/window/SdlPlatform.h"
+#include "game/content/GameContent.h"
+#include "tools/patterneditor/PatternEditor.h"
+#include "tools/patterneditor/PatternEditorScene.h"
+#include "tools/patterneditor/PatternEditorView.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The window as shown, panel included: the back buffer read after the swap, which Mesa's software driver
+// keeps. Rows from the top.
+std::vector<Snow::Color32> ReadWindow(int w, int h)
+{
+    std::vector<Snow::Color32> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    std::vector<Snow::Color32> fromTop(rows.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            fromTop[static_cast<size_t>(y * w + x)] = rows[static_cast<size_t>((h - 1 - y) * w + x)];
+    return fromTop;
+}
+
+class PatternEditorDrawn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Snow::SdlPlatform::Options o;
+        o.width = 540;
+        o.height = 960;
+        o.vsync = false;
+        auto platform = Snow::SdlPlatform::Create(o);
+        if (!platform)
+            GTEST_SKIP() << "no window could be opened (no display or no OpenGL 3.3)";
+        m_engine = std::make_unique<Snow::Engine>(std::move(platform));
+        Snow::DevGui::SetVisible(true);
+        RegisterGameContent();
+    }
+    void TearDown() override { m_engine.reset(); }
+
+    std::unique_ptr<Snow::Engine> m_engine;
+};
+
+TEST_F(PatternEditorDrawn, ShowsThePatternFromAboveWithItsPanel)
+{
+    RegisterPatternEditorScene(3);
+    ASSERT_TRUE(m_engine->GetScene().LoadSceneNow("PatternEditor"));
+    std::vector<PatternEditor*> editors;
+    m_engine->GetScene().FindAllActive(editors);
+    ASSERT_EQ(editors.size(), 1u);
+    // Select the last gate in the first 80 units and look at it, so the panel shows a payload.
+    const auto& entries = editors[0]->Entries();
+    int gate = -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].data.UnitName == "GrowthPlatform" && entries[i].data.Pos.z < 80.0f)
+            gate = static_cast<int>(i);
+    ASSERT_GE(gate, 0);
+    editors[0]->Select(gate);
+    auto* view = editors[0]->GetSceneObject().GetComponent<PatternEditorView>();
+    ASSERT_NE(view, nullptr);
+    view->SetViewZ(entries[static_cast<size_t>(gate)].data.Pos.z - 14.0f);
+    for (int i = 0; i < 5; ++i)
+        m_engine->Tick();
+
+    ImGuiWindow* panel = ImGui::FindWindowByName("Pattern editor");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->LastFrameActive, ImGui::GetFrameCount());
+    EXPECT_GT(panel->Pos.x, 0.5f * ImGui::GetIO().DisplaySize.x);
+
+    const int w = Snow::Screen::Width();
+    const int h = Snow::Screen::Height();
+    const std::vector<Snow::Color32> pixels = ReadWindow(w, h);
+    // The course lies left of the panel: its trees put green on the snow there.
+    int green = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x)
+        {
+            const Snow::Color32& c = pixels[static_cast<size_t>(y * w + x)];
+            if (c.g > c.r + 30 && c.g > c.b + 10)
+                ++green;
+        }
+    EXPECT_GT(green, 200);
+    if (const char* dir = std::getenv("SNOW_SHOT_DIR"); dir && *dir)
+        Snow::PngWriter::Write(std::string(dir) + "/pattern-editor.png", w, h, pixels, 3);
+}
+
+}  // namespace
