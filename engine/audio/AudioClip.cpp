@@ -61,7 +61,10 @@ AudioClip::AudioClip(int sampleRate, std::vector<float> samples, bool seamless)
 {
 }
 
-float AudioClip::Seconds() const { return static_cast<float>(m_samples.size()) / static_cast<float>(m_sampleRate); }
+float AudioClip::Seconds() const
+{
+    return static_cast<float>(m_samples.size()) / static_cast<float>(m_sampleRate);
+}
 
 std::shared_ptr<const AudioClip> AudioClip::FilteredNoise(const NoiseShape& shape, int sampleRate)
 {
@@ -103,24 +106,24 @@ std::shared_ptr<const AudioClip> AudioClip::FilteredNoise(const NoiseShape& shap
     for (int i = 0; i < fade; ++i)
     {
         const float w = static_cast<float>(i) / static_cast<float>(fade);
-        out[static_cast<size_t>(i)] = raw[static_cast<size_t>(i)] * w + raw[static_cast<size_t>(length + i)] * (1.0f - w);
+        out[static_cast<size_t>(i)] =
+            raw[static_cast<size_t>(i)] * w + raw[static_cast<size_t>(length + i)] * (1.0f - w);
     }
 
     float loudest = 0.0f;
-    for (float s : out)
-        loudest = std::max(loudest, std::fabs(s));
+    for (float s : out) loudest = std::max(loudest, std::fabs(s));
     if (loudest > 0.0f)
     {
         const float gain = Mathf::Clamp01(shape.peak) / loudest;
-        for (float& s : out)
-            s *= gain;
+        for (float& s : out) s *= gain;
     }
     return std::make_shared<const AudioClip>(rate, std::move(out), true);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::SnowScrape()
 {
-    static const std::shared_ptr<const AudioClip> clip = [] {
+    static const std::shared_ptr<const AudioClip> clip = []
+    {
         NoiseShape s;
         s.seconds = 2.0f;
         s.lowCutHz = 600.0f;
@@ -138,7 +141,8 @@ std::shared_ptr<const AudioClip> AudioClip::SnowScrape()
 
 std::shared_ptr<const AudioClip> AudioClip::Wind()
 {
-    static const std::shared_ptr<const AudioClip> clip = [] {
+    static const std::shared_ptr<const AudioClip> clip = []
+    {
         NoiseShape s;
         s.seconds = 6.0f;
         s.lowCutHz = 60.0f;

@@ -21,9 +21,15 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip)
     m_position = 0.0;
 }
 
-void AudioSource::SetVolume(float volume) { m_volume = std::isfinite(volume) ? Mathf::Clamp01(volume) : 0.0f; }
+void AudioSource::SetVolume(float volume)
+{
+    m_volume = std::isfinite(volume) ? Mathf::Clamp01(volume) : 0.0f;
+}
 
-void AudioSource::SetPitch(float pitch) { m_pitch = std::isfinite(pitch) ? Mathf::Clamp(pitch, 0.0f, 3.0f) : 1.0f; }
+void AudioSource::SetPitch(float pitch)
+{
+    m_pitch = std::isfinite(pitch) ? Mathf::Clamp(pitch, 0.0f, 3.0f) : 1.0f;
+}
 
 void AudioSource::Play()
 {
@@ -31,7 +37,10 @@ void AudioSource::Play()
     m_playing = m_clip && m_clip->Length() > 0;
 }
 
-void AudioSource::Stop() { m_playing = false; }
+void AudioSource::Stop()
+{
+    m_playing = false;
+}
 
 float AudioSource::Time() const
 {

@@ -27,8 +27,7 @@ AudioSystem::AudioSystem(Scene& scene) : System(scene)
 
 AudioSystem::~AudioSystem()
 {
-    for (AudioSource* s : m_sources)
-        s->m_system = nullptr;
+    for (AudioSource* s : m_sources) s->m_system = nullptr;
     if (m_device != 0)
     {
         SDL_CloseAudioDevice(m_device);
@@ -36,9 +35,15 @@ AudioSystem::~AudioSystem()
     }
 }
 
-void AudioSystem::SetOutput(AudioOutput output) { s_output = output; }
+void AudioSystem::SetOutput(AudioOutput output)
+{
+    s_output = output;
+}
 
-AudioOutput AudioSystem::Output() { return s_output; }
+AudioOutput AudioSystem::Output()
+{
+    return s_output;
+}
 
 void AudioSystem::Register(AudioSource& source)
 {
@@ -66,8 +71,7 @@ void AudioSystem::Unregister(AudioSource& source)
 void AudioSystem::Mix(std::span<float> out, int outputRate)
 {
     std::fill(out.begin(), out.end(), 0.0f);
-    for (AudioSource* s : m_sources)
-        s->MixInto(out, outputRate);
+    for (AudioSource* s : m_sources) s->MixInto(out, outputRate);
     // Several loud sources together are bent softly into -1..1 above a knee rather than clipped hard.
     constexpr float kKnee = 0.9f;
     for (float& s : out)

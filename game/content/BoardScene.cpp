@@ -118,8 +118,8 @@ void BuildSlope(Snow::Scene& scene)
     surface->SetCenter({0.0f, -1.0f, kSlopeLength * 0.5f});
 
     MeshBuilder snow;
-    snow.AddPlane(120.0f, kSlopeLength + 80.0f, kSnow, MeshBuilder::Place({0.0f, 0.0f, kSlopeLength * 0.5f}), 12,
-                  90);
+    snow.AddPlane(120.0f, kSlopeLength + 80.0f, kSnow, MeshBuilder::Place({0.0f, 0.0f, kSlopeLength * 0.5f}),
+                  12, 90);
     // Moguls: large spheres sunk into the slope leave gentle humps, under one edge of the board or both.
     for (std::uint32_t i = 0; i < 110; ++i)
     {
@@ -144,10 +144,11 @@ void BuildSlope(Snow::Scene& scene)
         {
             const float s = static_cast<float>(i) * 2.5f;
             const float wobble = Scatter(static_cast<std::uint32_t>(i), side < 0.0f ? 5u : 6u);
-            snow.AddSphere(1.6f + wobble * 0.6f, 14, kSnow,
-                           MeshBuilder::Place({side * (kRunHalfWidth + 1.4f + wobble * 0.5f), -0.2f, s},
-                                              {0.0f, 37.0f * static_cast<float>(i), 0.0f}, {1.0f, 0.55f, 1.6f}),
-                           true);
+            snow.AddSphere(
+                1.6f + wobble * 0.6f, 14, kSnow,
+                MeshBuilder::Place({side * (kRunHalfWidth + 1.4f + wobble * 0.5f), -0.2f, s},
+                                   {0.0f, 37.0f * static_cast<float>(i), 0.0f}, {1.0f, 0.55f, 1.6f}),
+                true);
         }
     }
     auto* r = slope->AddComponent<Snow::MeshRenderer>();
@@ -184,7 +185,8 @@ void BuildSlope(Snow::Scene& scene)
             flags.AddCylinder(0.04f, 1.7f, 6, Color::White(), MeshBuilder::Place(foot));
             flags.AddBox({0.03f, 0.5f, 0.02f}, c, MeshBuilder::Place(foot + Vector3(0.0f, 1.4f, 0.0f)));
         }
-        flags.AddBox({1.8f, 0.45f, 0.02f}, c, MeshBuilder::Place(OnSlope(side * 3.0f, s) + Vector3(0.0f, 1.35f, 0.0f)));
+        flags.AddBox({1.8f, 0.45f, 0.02f}, c,
+                     MeshBuilder::Place(OnSlope(side * 3.0f, s) + Vector3(0.0f, 1.35f, 0.0f)));
     }
     auto* fr = scene.CreateObject("Slalom")->AddComponent<Snow::MeshRenderer>();
     fr->SetMesh(flags.Build());
@@ -210,8 +212,10 @@ std::shared_ptr<Snow::Mesh> RiderMesh()
     for (float foot : {-1.0f, 1.0f})
     {
         b.AddBox({0.16f, 0.1f, 0.14f}, dark, MeshBuilder::Place({0.0f, 0.09f, foot * 0.24f}));
-        b.AddBox({0.13f, 0.42f, 0.13f}, pants, MeshBuilder::Place({0.0f, 0.34f, foot * 0.22f}, {foot * 12.0f, 0, 0}));
-        b.AddBox({0.14f, 0.4f, 0.14f}, pants, MeshBuilder::Place({0.02f, 0.72f, foot * 0.14f}, {foot * -8.0f, 0, 0}));
+        b.AddBox({0.13f, 0.42f, 0.13f}, pants,
+                 MeshBuilder::Place({0.0f, 0.34f, foot * 0.22f}, {foot * 12.0f, 0, 0}));
+        b.AddBox({0.14f, 0.4f, 0.14f}, pants,
+                 MeshBuilder::Place({0.02f, 0.72f, foot * 0.14f}, {foot * -8.0f, 0, 0}));
     }
     b.AddBox({0.26f, 0.5f, 0.4f}, jacket, MeshBuilder::Place({0.02f, 1.12f, 0.0f}, {0.0f, 0.0f, -8.0f}));
     b.AddBox({0.28f, 0.08f, 0.42f}, Color::White(), MeshBuilder::Place({0.02f, 0.9f, 0.0f}));
@@ -292,7 +296,8 @@ Controller* BuildBoard(Snow::Scene& scene)
     sole->SetCenter({0.0f, 0.12f, 0.0f});
 
     // No blob shadow: it lies on a level ground, and this one is a slope.
-    MeshChild(scene, t, "Rider", RiderMesh(), Toon("BoardRider", Color::White(), Color::FromBytes(170, 180, 210)));
+    MeshChild(scene, t, "Rider", RiderMesh(),
+              Toon("BoardRider", Color::White(), Color::FromBytes(170, 180, 210)));
 
     auto* controller = root->AddComponent<Controller>();
     // The roll target turns the board by (right - left) distances about its forward axis, which tips +x up;

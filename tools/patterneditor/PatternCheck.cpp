@@ -50,14 +50,14 @@ std::string PatternSummary::Line() const
         if (kind == kEndPos)
             continue;
         const auto it = counts.find(std::string(kind));
-        parts += fmt::format("{0}{1} {2}", parts.empty() ? "" : ", ", kind, it == counts.end() ? 0 : it->second);
+        parts +=
+            fmt::format("{0}{1} {2}", parts.empty() ? "" : ", ", kind, it == counts.end() ? 0 : it->second);
     }
     line += " | " + parts + " | ";
     if (problems.empty())
         return line + "ok";
     line += "PROBLEM: ";
-    for (size_t i = 0; i < problems.size(); ++i)
-        line += (i ? "; " : "") + problems[i];
+    for (size_t i = 0; i < problems.size(); ++i) line += (i ? "; " : "") + problems[i];
     return line;
 }
 
@@ -89,10 +89,12 @@ PatternSummary CheckPattern(int patternIdx)
         if (Known(datas[i].UnitName))
             ++stored[datas[i].UnitName];
         else
-            s.problems.push_back(fmt::format("element {0} has the unknown kind \"{1}\"", i, datas[i].UnitName));
+            s.problems.push_back(
+                fmt::format("element {0} has the unknown kind \"{1}\"", i, datas[i].UnitName));
     }
     if (stored[std::string(kEndPos)] != 1)
-        s.problems.push_back(fmt::format("it has {0} \"EndPos\" (needs exactly one)", stored[std::string(kEndPos)]));
+        s.problems.push_back(
+            fmt::format("it has {0} \"EndPos\" (needs exactly one)", stored[std::string(kEndPos)]));
 
     Snow::Scene& scene = Snow::Scene::Current();
     Snow::SceneObject* host = scene.CreateObject("PatternCheck");
@@ -111,7 +113,8 @@ PatternSummary CheckPattern(int patternIdx)
             ++s.counts[KindOf(child->GetSceneObject())];
         for (const auto& [kind, n] : stored)
             if (s.counts[kind] != n)
-                s.problems.push_back(fmt::format("{0} of its {1} \"{2}\" were built", s.counts[kind], n, kind));
+                s.problems.push_back(
+                    fmt::format("{0} of its {1} \"{2}\" were built", s.counts[kind], n, kind));
         if (Snow::SceneObject* end = pattern->EndPos())
         {
             s.length = end->GetTransform().LocalPosition().z;
@@ -141,4 +144,7 @@ int RunPatternCheck(std::ostream& out)
     return bad == 0 ? 0 : 1;
 }
 
-int RunPatternCheck() { return RunPatternCheck(std::cout); }
+int RunPatternCheck()
+{
+    return RunPatternCheck(std::cout);
+}

@@ -39,7 +39,10 @@ std::string_view TemplateOf(std::string_view unitName)
     return {};
 }
 
-bool Finite(const Snow::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Snow::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Whatever the object's own writer says of it now, or the stored text for kinds without a writer.
 std::string PayloadOf(const PatternEditor::Entry& e)
@@ -53,7 +56,8 @@ std::string PayloadOf(const PatternEditor::Entry& e)
         return ramp->PackData();
     if (auto* avatar = o.GetComponent<Avatar>(); avatar && e.data.UnitName == Consts::Resource::Human)
         return avatar->PackData();
-    if (auto* gate = o.GetComponent<GrowthPlatform>(); gate && e.data.UnitName == Consts::Resource::GrowthPlatform)
+    if (auto* gate = o.GetComponent<GrowthPlatform>();
+        gate && e.data.UnitName == Consts::Resource::GrowthPlatform)
         return gate->PackData();
     return e.data.PackData;
 }
@@ -78,7 +82,10 @@ MapPatternMgr& PatternEditor::Manager()
     return *m_mgr;
 }
 
-void PatternEditor::OnDestroy() { m_entries.clear(); }
+void PatternEditor::OnDestroy()
+{
+    m_entries.clear();
+}
 
 bool PatternEditor::Load(int patternIdx)
 {
@@ -143,11 +150,11 @@ bool PatternEditor::IndexObjects(int patternIdx)
     if (!matched)
     {
         // Should the builder ever skip an object, editing would move the wrong ones; keep the text instead.
-        for (Entry& e : m_entries)
-            e.object = nullptr;
-        m_status = fmt::format("Pattern {0} was built, but its objects do not match its elements; it is shown "
-                               "read-only.",
-                               patternIdx);
+        for (Entry& e : m_entries) e.object = nullptr;
+        m_status = fmt::format(
+            "Pattern {0} was built, but its objects do not match its elements; it is shown "
+            "read-only.",
+            patternIdx);
         Snow::Log::Error("[PatternEditor] - {0}", m_status);
         return false;
     }
@@ -335,7 +342,8 @@ bool PatternEditor::GetScale(int index, Snow::Vector3& scale) const
 
 bool PatternEditor::GetShowHelp(int index, bool& showHelp) const
 {
-    auto* avatar = Valid(index) ? Part<Avatar>(m_entries[static_cast<size_t>(index)], Consts::Resource::Human) : nullptr;
+    auto* avatar =
+        Valid(index) ? Part<Avatar>(m_entries[static_cast<size_t>(index)], Consts::Resource::Human) : nullptr;
     if (!avatar)
         return false;
     showHelp = avatar->m_showHelp;
@@ -434,4 +442,7 @@ bool PatternEditor::Save()
     return true;
 }
 
-void PatternEditor::Select(int index) { m_selected = Valid(index) ? index : -1; }
+void PatternEditor::Select(int index)
+{
+    m_selected = Valid(index) ? index : -1;
+}

@@ -26,7 +26,7 @@ class PatternEditor : public Snow::Component
 {
 public:
     /// The kinds an author can place, as the pattern files name them.
-    static constexpr std::array<std::string_view, 6> kKinds = {"TreeRoot", "Slope", "GrowthPlatform",
+    static constexpr std::array<std::string_view, 6> kKinds = {"TreeRoot", "Slope",  "GrowthPlatform",
                                                                "Human",    "Animal", "EndPos"};
 
     /// One element of the pattern and the object built for it (null for a kind that is not placed).

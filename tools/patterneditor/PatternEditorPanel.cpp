@@ -112,8 +112,8 @@ void PatternEditorPanel::DrawList()
         {
             const PatternEditorData& d = entries[i].data;
             char label[96];
-            std::snprintf(label, sizeof(label), "%3d %-6.6s %5.1f %6.1f%s", static_cast<int>(i), ShortName(d.UnitName),
-                          d.Pos.x, d.Pos.z, entries[i].object ? "" : " kept");
+            std::snprintf(label, sizeof(label), "%3d %-6.6s %5.1f %6.1f%s", static_cast<int>(i),
+                          ShortName(d.UnitName), d.Pos.x, d.Pos.z, entries[i].object ? "" : " kept");
             if (ImGui::Selectable(label, editor->Selected() == static_cast<int>(i)))
             {
                 editor->Select(static_cast<int>(i));

@@ -54,10 +54,13 @@ void BuildGrid(Snow::Scene& scene)
 
     MeshBuilder lines;
     for (float x : {-4.0f, 4.0f})
-        lines.AddBox({0.05f, 0.01f, length}, Color::FromBytes(120, 170, 230), MeshBuilder::Place({x, 0.0f, mid}));
-    lines.AddBox({0.03f, 0.01f, length}, Color::FromBytes(190, 210, 236), MeshBuilder::Place({0.0f, 0.0f, mid}));
+        lines.AddBox({0.05f, 0.01f, length}, Color::FromBytes(120, 170, 230),
+                     MeshBuilder::Place({x, 0.0f, mid}));
+    lines.AddBox({0.03f, 0.01f, length}, Color::FromBytes(190, 210, 236),
+                 MeshBuilder::Place({0.0f, 0.0f, mid}));
     for (float x : {-5.5f, 5.5f})
-        lines.AddBox({1.0f, 0.01f, length}, Color::FromBytes(206, 220, 240), MeshBuilder::Place({x, 0.0f, mid}));
+        lines.AddBox({1.0f, 0.01f, length}, Color::FromBytes(206, 220, 240),
+                     MeshBuilder::Place({x, 0.0f, mid}));
     for (int z = 0; z <= static_cast<int>(kGroundEnd); z += 10)
     {
         const bool major = z % 50 == 0;
@@ -82,9 +85,9 @@ Snow::Transform* BuildMarker(Snow::Scene& scene)
     for (int i = 0; i < 16; ++i)
     {
         const float a = static_cast<float>(i) * 22.5f;
-        ring.AddBox({0.34f, 0.04f, 0.12f}, Color::FromBytes(255, 140, 30),
-                    MeshBuilder::Place({0.0f, 0.0f, 0.0f}, {0.0f, a, 0.0f}) *
-                        MeshBuilder::Place({0.0f, 0.0f, 1.2f}));
+        ring.AddBox(
+            {0.34f, 0.04f, 0.12f}, Color::FromBytes(255, 140, 30),
+            MeshBuilder::Place({0.0f, 0.0f, 0.0f}, {0.0f, a, 0.0f}) * MeshBuilder::Place({0.0f, 0.0f, 1.2f}));
     }
     Snow::SceneObject* marker = scene.CreateObject("Selection");
     auto* r = marker->AddComponent<Snow::MeshRenderer>();
@@ -128,6 +131,6 @@ void BuildPatternEditorScene(Snow::Scene& scene, int startPattern)
 
 void RegisterPatternEditorScene(int startPattern)
 {
-    Snow::Scene::RegisterScene("PatternEditor",
-                               [startPattern](Snow::Scene& scene) { BuildPatternEditorScene(scene, startPattern); });
+    Snow::Scene::RegisterScene("PatternEditor", [startPattern](Snow::Scene& scene)
+                               { BuildPatternEditorScene(scene, startPattern); });
 }

@@ -41,9 +41,15 @@ void PatternEditorView::SetViewZ(float z)
         m_viewZ = z;
 }
 
-float PatternEditorView::ViewTop() const { return m_viewZ - (camera ? camera->OrthographicSize() : 0.0f); }
+float PatternEditorView::ViewTop() const
+{
+    return m_viewZ - (camera ? camera->OrthographicSize() : 0.0f);
+}
 
-float PatternEditorView::ViewBottom() const { return m_viewZ + (camera ? camera->OrthographicSize() : 0.0f); }
+float PatternEditorView::ViewBottom() const
+{
+    return m_viewZ + (camera ? camera->OrthographicSize() : 0.0f);
+}
 
 Snow::Vector3 PatternEditorView::GroundPoint(const Snow::Vector2& pixel) const
 {

@@ -20,7 +20,8 @@ using Snow::AudioSystem;
 
 std::shared_ptr<const AudioClip> Constant(float value, int length, int rate = 1000)
 {
-    return std::make_shared<const AudioClip>(rate, std::vector<float>(static_cast<size_t>(length), value), false);
+    return std::make_shared<const AudioClip>(rate, std::vector<float>(static_cast<size_t>(length), value),
+                                             false);
 }
 
 class AudioTest : public SnowTest::EngineTest
@@ -48,19 +49,16 @@ TEST_F(AudioTest, VolumeScalesTheSoundAndGlidesBetweenBlocks)
 {
     AudioSource* s = Source(Constant(0.5f, 400));
     s->SetVolume(0.5f);
-    for (float v : Mix(100))
-        EXPECT_FLOAT_EQ(v, 0.25f);
+    for (float v : Mix(100)) EXPECT_FLOAT_EQ(v, 0.25f);
     s->SetVolume(1.0f);
     const std::vector<float> glide = Mix(100);
     EXPECT_NEAR(glide.front(), 0.25f, 1e-6f);
     EXPECT_NEAR(glide[50], 0.375f, 1e-6f);
     EXPECT_GT(glide.back(), 0.49f);
-    for (float v : Mix(100))
-        EXPECT_FLOAT_EQ(v, 0.5f);
+    for (float v : Mix(100)) EXPECT_FLOAT_EQ(v, 0.5f);
     s->SetVolume(0.0f);
     Mix(100);
-    for (float v : Mix(100))
-        EXPECT_EQ(v, 0.0f);
+    for (float v : Mix(100)) EXPECT_EQ(v, 0.0f);
 }
 
 TEST_F(AudioTest, PitchSetsHowFastTheClipIsRead)
@@ -84,8 +82,7 @@ TEST_F(AudioTest, PitchSetsHowFastTheClipIsRead)
 TEST_F(AudioTest, ALoopingClipWrapsAndAOneShotStopsAtItsEnd)
 {
     std::vector<float> ramp(100);
-    for (size_t i = 0; i < ramp.size(); ++i)
-        ramp[i] = static_cast<float>(i) / 200.0f;
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 200.0f;
     AudioSource* once = Source(std::make_shared<const AudioClip>(1000, ramp, false), false);
     const std::vector<float> a = Mix(150);
     EXPECT_FALSE(once->IsPlaying());
@@ -137,7 +134,8 @@ TEST_F(AudioTest, HeadlessSourcesKeepTheirValuesAndPlayNothing)
         float pitch;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& k : {Case{2.0f, 1.0f, 2.0f}, Case{-1.0f, 0.0f, 0.0f}, Case{5.0f, 1.0f, 3.0f}, Case{nan, 0.0f, 1.0f}})
+    for (const Case& k :
+         {Case{2.0f, 1.0f, 2.0f}, Case{-1.0f, 0.0f, 0.0f}, Case{5.0f, 1.0f, 3.0f}, Case{nan, 0.0f, 1.0f}})
     {
         s->SetVolume(k.in);
         s->SetPitch(k.in);
@@ -172,8 +170,7 @@ TEST_F(AudioTest, ADeviceIsFedWhenThereIsOneAndAMissingOneIsOnlyAWarning)
             s->SetClip(AudioClip::SnowScrape());
             s->SetLoop(true);
             s->Play();
-            for (int i = 0; i < 5; ++i)
-                sys.Update(1.0f / 60.0f);
+            for (int i = 0; i < 5; ++i) sys.Update(1.0f / 60.0f);
             EXPECT_EQ(sys.HasDevice(), k.device);
             EXPECT_EQ(m_log.Count(Snow::LogLevel::Warning), k.warnings);
             EXPECT_TRUE(s->IsPlaying());

@@ -57,8 +57,7 @@ protected:
     {
         std::vector<Snow::SceneObject*> roots;
         GetScene().GetRootObjects(roots);
-        for (Snow::SceneObject* r : roots)
-            GetScene().DestroyImmediate(r);
+        for (Snow::SceneObject* r : roots) GetScene().DestroyImmediate(r);
         Snow::Input::Reset();
     }
 

@@ -16,12 +16,14 @@ std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
 }
 
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string& s, const std::string& part)
+{
+    return s.find(part) != std::string::npos;
+}
 
 TEST(PatternCheck, EveryStoredPatternBuildsWithOneEndAhead)
 {
@@ -32,7 +34,8 @@ TEST(PatternCheck, EveryStoredPatternBuildsWithOneEndAhead)
     for (int i = 0; i < 28; ++i)
     {
         SCOPED_TRACE(lines[static_cast<size_t>(i)]);
-        EXPECT_EQ(lines[static_cast<size_t>(i)].rfind("Pattern " + std::to_string(i + 1) + ": length ", 0), 0u);
+        EXPECT_EQ(lines[static_cast<size_t>(i)].rfind("Pattern " + std::to_string(i + 1) + ": length ", 0),
+                  0u);
         EXPECT_TRUE(Contains(lines[static_cast<size_t>(i)], "TreeRoot "));
         EXPECT_TRUE(lines[static_cast<size_t>(i)].ends_with("| ok"));
     }
@@ -42,7 +45,8 @@ TEST(PatternCheck, EveryStoredPatternBuildsWithOneEndAhead)
 TEST(PatternCheck, NamesWhatIsWrongWithEachBrokenPattern)
 {
     SnowTest::ToolAssets assets;
-    auto unit = [](std::string name, float z, std::string pack = {}) {
+    auto unit = [](std::string name, float z, std::string pack = {})
+    {
         PatternEditorData d;
         d.UnitName = std::move(name);
         d.Pos = {0.0f, 0.0f, z};
@@ -56,7 +60,8 @@ TEST(PatternCheck, NamesWhatIsWrongWithEachBrokenPattern)
     assets.WritePattern(3, "[{\"UnitName\":\"TreeRoot\",");
     assets.WritePattern(4, PatternEditor::WriteText({unit("Igloo", 10.0f), unit("EndPos", 40.0f)}));
     assets.WritePattern(5, PatternEditor::WriteText({unit("EndPos", 40.0f), unit("EndPos", 60.0f)}));
-    assets.WritePattern(6, PatternEditor::WriteText({unit("TreeRoot", 5.0f, R"({"x":"tall"})"), unit("EndPos", 40.0f)}));
+    assets.WritePattern(
+        6, PatternEditor::WriteText({unit("TreeRoot", 5.0f, R"({"x":"tall"})"), unit("EndPos", 40.0f)}));
     assets.WritePattern(7, PatternEditor::WriteText({unit("EndPos", 0.0f)}));
 
     std::ostringstream out;
@@ -68,11 +73,12 @@ TEST(PatternCheck, NamesWhatIsWrongWithEachBrokenPattern)
         int pattern;
         const char* says;
     };
-    for (const Case& k : {Case{1, "length 50.0 to \"EndPos\" | TreeRoot 1, Slope 0, GrowthPlatform 1, Human 1, Animal 0 | ok"},
-                          Case{2, "it has 0 \"EndPos\""}, Case{3, "it is not a valid pattern"},
-                          Case{4, "unknown kind \"Igloo\""}, Case{5, "it has 2 \"EndPos\""},
-                          Case{6, "could not be built"}, Case{7, "not ahead of its start"},
-                          Case{8, "there is no \"MapPattern/Pattern8\""}})
+    for (const Case& k :
+         {Case{1,
+               "length 50.0 to \"EndPos\" | TreeRoot 1, Slope 0, GrowthPlatform 1, Human 1, Animal 0 | ok"},
+          Case{2, "it has 0 \"EndPos\""}, Case{3, "it is not a valid pattern"},
+          Case{4, "unknown kind \"Igloo\""}, Case{5, "it has 2 \"EndPos\""}, Case{6, "could not be built"},
+          Case{7, "not ahead of its start"}, Case{8, "there is no \"MapPattern/Pattern8\""}})
     {
         SCOPED_TRACE(k.pattern);
         EXPECT_TRUE(Contains(lines[static_cast<size_t>(k.pattern - 1)], k.says))

@@ -26,7 +26,8 @@ namespace
 
 using Snow::Vector3;
 
-PatternEditorData Unit(std::string name, Vector3 pos, std::string packData = {}, Vector3 rotation = Vector3(0.0f))
+PatternEditorData Unit(std::string name, Vector3 pos, std::string packData = {},
+                       Vector3 rotation = Vector3(0.0f))
 {
     PatternEditorData d;
     d.UnitName = std::move(name);
@@ -88,7 +89,8 @@ TEST_F(PatternEditorTest, BuildsFreshTemplateInstancesAndLogsTheLoad)
 
     const auto& entries = m_editor->Entries();
     ASSERT_EQ(entries.size(), 9u);
-    const char* templates[] = {"TreeRoot", "TreeRoot", "SlopePlatform", "GrowthPlatform", "Human", "Human", "Animal"};
+    const char* templates[] = {"TreeRoot", "TreeRoot", "SlopePlatform", "GrowthPlatform",
+                               "Human",    "Human",    "Animal"};
     for (int i = 0; i < 7; ++i)
     {
         ASSERT_NE(entries[i].object, nullptr) << i;
@@ -133,7 +135,8 @@ TEST_F(PatternEditorTest, LoadEditSaveLoadKeepsEveryValue)
     EXPECT_NEAR(e[0].object->GetTransform().LocalEulerAngles().y, 315.0f, 1e-3f);
     EXPECT_EQ(e[0].data.Rotation, Vector3(0.0f, -45.0f, 0.0f));
     EXPECT_EQ(e[1].data.PackData, "");
-    EXPECT_EQ(e[2].object->GetComponent<SlopePlatformEntry>()->m_slopeModel->LocalScale(), Vector3(1.2f, 1.8f, 1.2f));
+    EXPECT_EQ(e[2].object->GetComponent<SlopePlatformEntry>()->m_slopeModel->LocalScale(),
+              Vector3(1.2f, 1.8f, 1.2f));
     auto* sub = e[3].object->GetComponent<GrowthPlatform>();
     EXPECT_EQ(sub->m_type, GrowthPlatformType::ADD);
     EXPECT_EQ(sub->CurrentNum(), 7);

@@ -76,8 +76,7 @@ TEST_F(PatternEditorDrawn, ShowsThePatternFromAboveWithItsPanel)
     auto* view = editors[0]->GetSceneObject().GetComponent<PatternEditorView>();
     ASSERT_NE(view, nullptr);
     view->SetViewZ(entries[static_cast<size_t>(gate)].data.Pos.z - 14.0f);
-    for (int i = 0; i < 5; ++i)
-        m_engine->Tick();
+    for (int i = 0; i < 5; ++i) m_engine->Tick();
 
     ImGuiWindow* panel = ImGui::FindWindowByName("Pattern editor");
     ASSERT_NE(panel, nullptr);
