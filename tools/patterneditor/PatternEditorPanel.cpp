@@ -72,10 +72,23 @@ void PatternEditorPanel::DrawFile()
     m_loadIdx = std::max(m_loadIdx, 1);
     ImGui::SameLine();
     if (ImGui::Button("Load"))
-        editor->Load(m_loadIdx);
+    {
+        // Unsaved edits are dropped only on a second press.
+        if (editor->IsDirty() && !m_confirmDiscard)
+            m_confirmDiscard = true;
+        else
+        {
+            m_confirmDiscard = false;
+            editor->Load(m_loadIdx);
+        }
+    }
     ImGui::SameLine();
     if (ImGui::Button("Save"))
         editor->Save();
+    if (m_confirmDiscard && editor->IsDirty())
+        ImGui::TextColored(ImVec4(1.0f, 0.7f, 0.3f, 1.0f), "Unsaved edits: press Load again to drop them.");
+    else
+        m_confirmDiscard = false;
     ImGui::TextWrapped("%s", editor->Status().c_str());
     if (view)
     {

@@ -29,4 +29,5 @@ private:
     int m_drawer = -1;
     int m_loadIdx = 0;
     int m_addKind = 0;
+    bool m_confirmDiscard = false;
 };
