@@ -27,4 +27,7 @@ struct LevelRun
     float seconds = 0.0f;
     /// Real time the run took. [Units: milliseconds]
     float wallMs = 0.0f;
+    /// Live scene objects and objects held by the game's pools once the run was complete (soak checks).
+    int objects = 0;
+    int pooled = 0;
 };

@@ -1,6 +1,8 @@
 #include "app/RunRecorder.h"
 
+#include "engine/scene/Scene.h"
 #include "framework/events/Singleton.h"
+#include "framework/pools/PoolManager.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/flow/Consts.h"
@@ -26,6 +28,19 @@ int CrowdSize()
 {
     PlayerController* player = PlayerController::Instance();
     return player ? player->GetAvatarCount() : 0;
+}
+
+int PooledObjects()
+{
+    using R = Consts::Resource;
+    auto* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+    int total = 0;
+    for (std::string_view name : {R::LandingEffect, R::Human, R::TreeRoot, R::SlopePlatform, R::Animal,
+                                  R::GrowthPlatform, R::FinishLine, R::HumanDisappearEffect, R::FinalReward,
+                                  R::FinalLastReward})
+        if (pools->HasPool(name))
+            total += static_cast<int>(pools->GetAllObjs(name).size());
+    return total;
 }
 }  // namespace
 
@@ -89,6 +104,9 @@ void RunRecorder::Complete()
     m_current.reset();
     run.coins = Quarn::Singleton<PlayerDataMgr>::Instance()->Coin();
     run.wallMs = std::chrono::duration<float, std::milli>(Clock::now() - m_started).count();
+    if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
+        run.objects = static_cast<int>(scene->ObjectCount());
+    run.pooled = PooledObjects();
     m_runs.push_back(std::move(run));
     if (onRunCompleted)
         onRunCompleted(m_runs.back());

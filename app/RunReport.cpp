@@ -39,6 +39,8 @@ std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs)
         entry["frames"] = r.frames;
         entry["seconds"] = Rounded(r.seconds, 100.0f);
         entry["wallMs"] = Rounded(r.wallMs, 10.0f);
+        entry["objects"] = r.objects;
+        entry["pooled"] = r.pooled;
         list.push_back(std::move(entry));
     }
     report["runs"] = std::move(list);
