@@ -1,4 +1,4 @@
-#include "bench/framework/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -52,7 +52,7 @@ void BM_PoolGetRecoverWith100InUse(benchmark::State& state)
     // Warm up: the pool root's child list reaches its final capacity.
     pools->RecoverObject(pools->GetObject(kPoolName));
 
-    const std::uint64_t before = SnowBench::AllocationCount();
+    const std::int64_t before = SnowTest::AllocationCount();
     for (auto _ : state)
     {
         Snow::SceneObject* obj = pools->GetObject(kPoolName);
@@ -60,7 +60,7 @@ void BM_PoolGetRecoverWith100InUse(benchmark::State& state)
         pools->RecoverObject(obj);
     }
     state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(SnowBench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(SnowTest::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PoolGetRecoverWith100InUse);
 
@@ -84,10 +84,10 @@ void BM_EventDispatchTo10Listeners(benchmark::State& state)
             false, i);
     }
     const std::any payload = 7;
-    const std::uint64_t before = SnowBench::AllocationCount();
+    const std::int64_t before = SnowTest::AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(bus->SendEvent(3, payload));
     state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(SnowBench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(SnowTest::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_EventDispatchTo10Listeners);

@@ -1,4 +1,4 @@
-#include "bench/game/AllocationProbe.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "engine/analytics/Analytics.h"
 #include "engine/app/Engine.h"
@@ -131,7 +131,7 @@ private:
 void BM_CrowdFrame(benchmark::State& state)
 {
     CrowdCourse course(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::uint64_t allocations = 0;
+    std::int64_t allocations = 0;
     std::int64_t frames = 0;
     double crowdSum = 0.0;
     for (auto _ : state)
@@ -142,9 +142,9 @@ void BM_CrowdFrame(benchmark::State& state)
             course.Lay();
             state.ResumeTiming();
         }
-        const std::uint64_t before = SnowBench::GameAllocationCount();
+        const std::int64_t before = SnowTest::AllocationCount();
         course.Frame();
-        allocations += SnowBench::GameAllocationCount() - before;
+        allocations += SnowTest::AllocationCount() - before;
         crowdSum += course.CrowdSize();
         ++frames;
     }

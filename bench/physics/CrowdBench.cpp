@@ -1,5 +1,6 @@
 // A crowd of kinematic movers running down a long course through static triggers, one physics tick per
 // iteration with the crowd's move included.
+#include "tests/support/AllocationCounter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -15,10 +16,6 @@
 #include <random>
 #include <vector>
 
-namespace PhysicsBench
-{
-extern std::atomic<std::uint64_t> g_allocations;
-}
 
 namespace
 {
@@ -118,12 +115,12 @@ void Run(benchmark::State& state, Crowd& crowd)
     const int lap = static_cast<int>((kCourseEnd - crowd.rear) / (kSpeed * kTick)) + 60;
     for (int i = 0; i < lap; ++i) crowd.Tick();
     const long enters = crowd.Enters();
-    const std::uint64_t allocations = PhysicsBench::g_allocations.load();
+    const std::int64_t allocations = SnowTest::AllocationCount();
     for (auto _ : state) crowd.Tick();
     const double ticks = static_cast<double>(state.iterations());
     state.counters["enters/tick"] = static_cast<double>(crowd.Enters() - enters) / ticks;
     state.counters["allocs/tick"] =
-        static_cast<double>(PhysicsBench::g_allocations.load() - allocations) / ticks;
+        static_cast<double>(SnowTest::AllocationCount() - allocations) / ticks;
     state.counters["pairs"] = crowd.scene.GetSystem<PhysicsWorld>().PairCount();
     Physics::ResetLayerCollisions();
 }

@@ -1,5 +1,6 @@
 // Frame cost of the renderer's CPU side (culling, instance gathering, streamed geometry) against crowd
 // size, with the draw calls a GPU frame would take reported beside it.
+#include "tests/support/AllocationCounter.h"
 #include "engine/app/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -15,10 +16,6 @@
 #include <cmath>
 #include <memory>
 
-namespace RenderBench
-{
-extern std::atomic<std::uint64_t> g_allocations;
-}
 
 namespace
 {
@@ -120,7 +117,7 @@ void BM_FrameBuild(benchmark::State& state)
     auto& rs = scene.GetSystem<RenderSystem>();
     // Warm the scratch buffers, then count allocations of the steady frames only.
     for (int i = 0; i < 3; ++i) rs.Draw();
-    const auto allocBefore = RenderBench::g_allocations.load();
+    const std::int64_t allocBefore = SnowTest::AllocationCount();
     std::vector<Vector3> home;
     for (SceneObject* o : s.skiers) home.push_back(o->GetTransform().Position());
     float t = 0.0f;
@@ -138,7 +135,7 @@ void BM_FrameBuild(benchmark::State& state)
     state.counters["instances"] = rs.Stats().instances;
     state.counters["stream_vertices"] = rs.StreamVertexCount();
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(RenderBench::g_allocations.load() - allocBefore) /
+        benchmark::Counter(static_cast<double>(SnowTest::AllocationCount() - allocBefore) /
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameBuild)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "tests/support/EngineFixture.h"
 
@@ -198,7 +198,7 @@ TEST_F(AnimatorTest, ASteadyFrameAllocatesNothing)
     m_anim->AddState("Ski", swing);
     m_anim->AddState("Idle", PoseClip(5.0f, 0.0f));
     m_anim->Evaluate(0.016f);
-    const long before = SnowTest::AllocationCount();
+    const std::int64_t before = SnowTest::AllocationCount();
     for (int i = 0; i < 600; ++i)
     {
         if (i % 50 == 0)

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineFixture.h"
@@ -382,7 +382,7 @@ TEST_F(TweenTest, PooledTweensAllocateNothingOnceWarm)
         for (int f = 0; f < 20; ++f) Tw().Update(1.0f / 60.0f);
     };
     burst();  // grows the pool to the busiest moment
-    const long before = SnowTest::AllocationCount();
+    const std::int64_t before = SnowTest::AllocationCount();
     burst();
     burst();
     EXPECT_EQ(SnowTest::AllocationCount() - before, 0);
