@@ -90,7 +90,9 @@ bool GameSession::Open()
 
     if (m_options.autoplay)
     {
-        m_bot = std::make_unique<AutoplayBot>();
+        AutoplayBot::Settings bot;
+        bot.seed = m_seed;
+        m_bot = std::make_unique<AutoplayBot>(bot);
         m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
     }
     return true;

@@ -7,7 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Camera.h"
 #include "game/crowd/Avatar.h"
+#include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
@@ -16,11 +18,16 @@
 #include "game/ui/StartUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
 namespace
 {
+constexpr float kFullTurnDegrees = 50.0f;
+constexpr float kAimAhead = 1.0f;
+constexpr float kFinishSteadiness = 0.25f;
+
 // Where the finger rests while steering: the middle of the screen, in its lower half.
 Snow::Vector2 SteeringAnchor()
 {
@@ -44,11 +51,33 @@ bool TapPoint(Snow::SceneObject& button, Snow::Vector2& at)
     return !hits.empty() && hits.front().gameObject &&
            hits.front().gameObject->GetTransform().IsChildOf(button.GetTransform());
 }
+// How far along the course from `from` the screen shows the ground: what a player can read ahead.
+float VisibleAhead(const Snow::Vector2& from)
+{
+    MainCamera* main = MainCamera::Instance();
+    const Snow::Camera* cam = main ? main->Camera() : nullptr;
+    if (!cam)
+        return 1000.0f;
+    const float w = static_cast<float>(Snow::Screen::Width());
+    const float h = static_cast<float>(Snow::Screen::Height());
+    float ahead = 0.0f;
+    for (float d = 1.0f; d <= 80.0f; d += 1.0f)
+    {
+        const Snow::Vector3 p = cam->WorldToScreenPoint(Snow::Vector3(from.x, 0.0f, from.y + d));
+        if (p.x < 0.0f || p.x > w || p.y < 0.0f || p.y > h)
+            break;
+        ahead = d;
+    }
+    return ahead;
+}
 }  // namespace
 
 AutoplayBot::AutoplayBot() : AutoplayBot(Settings{}) {}
 
-AutoplayBot::AutoplayBot(Settings settings) : m_settings(settings), m_planner(settings.planner) {}
+AutoplayBot::AutoplayBot(Settings settings)
+    : m_settings(settings), m_planner(settings.planner), m_noise(settings.seed)
+{
+}
 
 void AutoplayBot::Release()
 {
@@ -142,6 +171,67 @@ void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
     ++m_taps;
 }
 
+void AutoplayBot::MeasureCrowd(const PlayerController& player)
+{
+    float minX = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest();
+    float maxZ = std::numeric_limits<float>::lowest();
+    for (const Avatar* a : player.Avatars())
+    {
+        const Snow::Vector3 p = a->GetTransform().Position();
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        maxZ = std::max(maxZ, p.z);
+    }
+    m_crowd.reference = {0.5f * (minX + maxX), maxZ};
+    m_crowd.offsets.clear();
+    for (const Avatar* a : player.Avatars())
+    {
+        const Snow::Vector3 p = a->GetTransform().Position();
+        m_crowd.offsets.push_back({p.x - m_crowd.reference.x, p.z - maxZ});
+    }
+    m_crowd.speed = player.Avatars().front()->Speed();
+    m_crowd.visibleAhead = VisibleAhead(m_crowd.reference);
+}
+
+float AutoplayBot::FollowLine() const
+{
+    if (m_line.empty())
+        return 0.0f;
+    // Aim one unit ahead on the line of the last look: close enough to follow it, far enough not to wobble.
+    const float sliceDepth = m_planner.GetSettings().sliceDepth;
+    const float at = (m_crowd.reference.y + kAimAhead - m_lineZ) / sliceDepth;
+    const float last = static_cast<float>(m_line.size() - 1);
+    const float t = std::clamp(at, 0.0f, last);
+    const size_t i = static_cast<size_t>(std::floor(t));
+    const size_t j = std::min(i + 1, m_line.size() - 1);
+    const float targetX = m_line[i] + (m_line[j] - m_line[i]) * (t - static_cast<float>(i));
+    const float heading = std::atan((targetX - m_crowd.reference.x) / kAimAhead) * 180.0f / 3.14159265f;
+    return std::clamp(heading / kFullTurnDegrees, -1.0f, 1.0f);
+}
+
+float AutoplayBot::NextJitter(float dt)
+{
+    if (m_settings.handJitter <= 0.0f)
+        return 0.0f;
+    m_jitterTime += dt;
+    if (m_jitterTime >= m_settings.jitterPeriod)
+    {
+        m_jitterTime = 0.0f;
+        m_jitterFrom = m_jitterTo;
+        // splitmix64: a private sequence, so that the bot's hand never shifts the game's own draws.
+        std::uint64_t z = (m_noise += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        z ^= z >> 31;
+        const float unit = static_cast<float>(z >> 40) / static_cast<float>(1ULL << 24);
+        m_jitterTo = (2.0f * unit - 1.0f) * m_settings.handJitter;
+    }
+    const float k = m_settings.jitterPeriod > 0.0f ? m_jitterTime / m_settings.jitterPeriod : 1.0f;
+    m_jitter = m_jitterFrom + (m_jitterTo - m_jitterFrom) * k;
+    return m_jitter;
+}
+
 void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
 {
     m_waitingOn = nullptr;
@@ -155,32 +245,22 @@ void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
     {
         m_course.Read(mgr);
         m_steeringLevel = true;
+        m_line.clear();
     }
     m_course.Refresh(dt);
+    MeasureCrowd(*player);
 
-    if (m_frame % std::max(1, m_settings.planEvery) == 0 || m_pointer != Pointer::Steering)
+    m_sincePlan += dt;
+    if (m_line.empty() || m_sincePlan >= m_settings.reactionTime)
     {
-        float minX = std::numeric_limits<float>::max();
-        float maxX = std::numeric_limits<float>::lowest();
-        float maxZ = std::numeric_limits<float>::lowest();
-        for (const Avatar* a : player->Avatars())
-        {
-            const Snow::Vector3 p = a->GetTransform().Position();
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            maxZ = std::max(maxZ, p.z);
-        }
-        m_crowd.reference = {0.5f * (minX + maxX), maxZ};
-        m_crowd.offsets.clear();
-        for (const Avatar* a : player->Avatars())
-        {
-            const Snow::Vector3 p = a->GetTransform().Position();
-            m_crowd.offsets.push_back({p.x - m_crowd.reference.x, p.z - maxZ});
-        }
-        m_crowd.speed = player->Avatars().front()->Speed();
-        m_steering = m_planner.Plan(m_crowd, m_course.Features(), mgr.State() == GameState::Finish);
+        m_sincePlan = 0.0f;
+        m_planner.Plan(m_crowd, m_course.Features(), mgr.State() == GameState::Finish);
+        m_line = m_planner.Line();
+        m_lineZ = m_crowd.reference.y;
     }
-
+    // Behind the finish line there is time to aim: the hand is steadier at the bonus row.
+    const float steadiness = mgr.State() == GameState::Finish ? kFinishSteadiness : 1.0f;
+    m_steering = std::clamp(FollowLine() + steadiness * NextJitter(dt), -1.0f, 1.0f);
     const Snow::Vector2 anchor = SteeringAnchor();
     if (m_pointer != Pointer::Steering)
     {

@@ -5,6 +5,7 @@
 #include "game/autoplay/SteeringPlanner.h"
 
 #include <cstdint>
+#include <vector>
 
 class MainGameMgr;
 
@@ -29,8 +30,15 @@ public:
         float finishTapDelay = 1.2f;
         /// A tap that changed nothing is tried again after this long. [Units: seconds]
         float retapDelay = 1.0f;
-        /// How often the line is planned again. [Units: frames; 1 plans every frame]
-        int planEvery = 1;
+        /// Time between two looks at the course: the planned line is followed in between, so what moves
+        /// meanwhile (an animal) is seen late, as a person sees it. [Units: seconds]
+        float reactionTime = 0.25f;
+        /// Largest error of the finger, as a part of a full turn; it wanders slowly. [Limits: 0..1]
+        float handJitter = 0.3f;
+        /// Time over which the finger's error wanders from one value to the next. [Units: seconds]
+        float jitterPeriod = 0.35f;
+        /// Seed of the finger's errors, so that a run replays. The game's own random source is left alone.
+        std::uint64_t seed = 1;
         SteeringPlanner::Settings planner;
     };
 
@@ -61,6 +69,9 @@ private:
     void DriveSteering(MainGameMgr& mgr, float dt);
     Snow::SceneObject* ButtonToTap(MainGameMgr& mgr, float& delay) const;
     void Release();
+    void MeasureCrowd(const class PlayerController& player);
+    float FollowLine() const;
+    float NextJitter(float dt);
 
     Settings m_settings;
     CourseReader m_course;
@@ -68,6 +79,15 @@ private:
     SteeringPlanner::Crowd m_crowd;
     Pointer m_pointer = Pointer::Up;
     float m_steering = 0.0f;
+    // The line of the last look at the course, and the z it was planned from.
+    std::vector<float> m_line;
+    float m_lineZ = 0.0f;
+    float m_sincePlan = 0.0f;
+    float m_jitter = 0.0f;
+    float m_jitterFrom = 0.0f;
+    float m_jitterTo = 0.0f;
+    float m_jitterTime = 0.0f;
+    std::uint64_t m_noise = 0;
     bool m_steeringLevel = false;
     // The button waited on, and for how long it has been ready.
     const Snow::SceneObject* m_waitingOn = nullptr;

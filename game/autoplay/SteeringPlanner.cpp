@@ -11,8 +11,12 @@ constexpr float kFullTurnDegrees = 50.0f;
 constexpr float kCatastrophe = 1000.0f;
 // Points only: worth a small detour, never a skier.
 constexpr float kTreeScore = 0.15f;
-// A slight preference for straight lines, so that equal choices do not make the crowd wobble.
-constexpr float kMoveCost = 0.01f;
+// A preference for straight lines and gentle turns, so that equal choices do not make the crowd wobble
+// and a turn starts early rather than at the last moment (per slice, times the square of the lanes moved).
+constexpr float kMoveCost = 0.02f;
+// Slices in front of a trunk that its shadow reaches, and the shadow's cost next to the trunk's.
+constexpr int kShadowSlices = 8;
+constexpr float kShadowCost = 0.15f;
 // Chance-weighted cost of waking an animal as the crowd passes (it takes at most a skier or two).
 constexpr float kChaseRisk = 0.7f;
 // What a small crowd is afraid of: each skier counts for more the fewer there are.
@@ -44,6 +48,11 @@ SteeringPlanner::SteeringPlanner(Settings settings) : m_settings(settings)
 int SteeringPlanner::SliceOf(float z) const
 {
     return static_cast<int>(std::lround((z - m_refZ) / m_settings.sliceDepth));
+}
+
+int SteeringPlanner::SpanOf(float halfDepth) const
+{
+    return static_cast<int>(std::ceil(halfDepth / m_settings.sliceDepth));
 }
 
 int SteeringPlanner::CountIn(int row, float lo, float hi) const
@@ -131,7 +140,7 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
     const int n = m_crowdSize;
     const float depth = static_cast<float>(m_rows.size()) * st.sliceDepth;
     const float zMin = m_refZ - depth - 3.0f;
-    const float zMax = m_refZ + st.horizon + 3.0f;
+    const float zMax = m_refZ + std::min(st.horizon + 3.0f, crowd.visibleAhead);
     int bestBlock = 0;
     for (const CourseFeature& f : features)
         if (f.kind == Kind::Bonus)
@@ -170,6 +179,8 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
         {
             const float reach = f.halfWidth + st.skierRadius + st.safety;
             const int s0 = SliceOf(f.z);
+            // The trunk stands in the way over its whole depth, not only at the slice of its centre.
+            const int span = SpanOf(f.halfWidth + st.skierRadius);
             for (int r = 0; r < rows; ++r)
             {
                 if (m_rows[static_cast<size_t>(r)].empty())
@@ -178,8 +189,15 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
                 {
                     const float x = LaneX(lane);
                     const int hit = CountIn(r, f.x - x - reach, f.x - x + reach);
-                    if (hit > 0)
-                        AddCost(s0 + r, lane, w * float(hit) + (hit >= n ? kCatastrophe : 0.0f), inAirToo);
+                    if (hit == 0)
+                        continue;
+                    for (int ds = -span; ds <= span; ++ds)
+                        AddCost(s0 + r + ds, lane, w * float(hit) + (hit >= n ? kCatastrophe : 0.0f), inAirToo);
+                    // Lined up with the trunk just before it is a line that a late hand cannot save: a fading
+                    // shadow in front makes the line take the gap early.
+                    for (int k = 1; k <= kShadowSlices; ++k)
+                        AddCost(s0 + r - span - k, lane,
+                                kShadowCost * w * float(hit) * (1.0f - float(k) / float(kShadowSlices + 1)), inAirToo);
                 }
             }
             const float scoreReach = f.halfDepth + st.skierRadius - 0.1f;
@@ -244,13 +262,16 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
             const bool animalInAir = !InFlightZone(pz);
             const float reach = f.halfWidth + st.skierRadius + 0.6f;
             const int s0 = SliceOf(pz);
+            const int span = SpanOf(reach);
             for (int r = 0; r < rows; ++r)
                 for (int lane = 0; lane < m_lanes; ++lane)
                 {
                     const float x = LaneX(lane);
                     const int hit = std::min(2, CountIn(r, px - x - reach, px - x + reach));
                     if (hit > 0)
-                        AddCost(s0 + r, lane, w * float(hit) + (hit >= n ? kCatastrophe : 0.0f), animalInAir);
+                        for (int ds = -span; ds <= span; ++ds)
+                            AddCost(s0 + r + ds, lane, w * float(hit) + (hit >= n ? kCatastrophe : 0.0f),
+                                    animalInAir);
                 }
             // Passing within its notice wakes it: spread that risk over the slices the front is near it.
             const float perSlice = kChaseRisk * w * st.sliceDepth / (2.0f * st.animalNotice);
@@ -347,7 +368,7 @@ void SteeringPlanner::Solve(float refX)
                     if (next < 0 || next >= L)
                         continue;
                     const size_t cell = static_cast<size_t>(s + 1) * static_cast<size_t>(L) + static_cast<size_t>(next);
-                    const float move = kMoveCost * float(std::abs(d));
+                    const float move = kMoveCost * float(d * d);
                     if (layer == 0)
                     {
                         const int ramp = m_takeoff[cell];

@@ -44,6 +44,9 @@ public:
         std::vector<Snow::Vector2> offsets;
         /// Forward speed of the skiers. [Units: world units per second]
         float speed = 13.0f;
+        /// How far ahead of the front the course can be seen; nothing beyond is planned for. [Units: world
+        /// units]
+        float visibleAhead = 1000.0f;
     };
 
     SteeringPlanner();
@@ -67,6 +70,8 @@ private:
     void Solve(float refX);
     float LaneX(int lane) const { return -m_settings.laneLimit + static_cast<float>(lane) * m_settings.laneStep; }
     int SliceOf(float z) const;
+    // Slices on each side of a feature's centre that its half depth reaches into.
+    int SpanOf(float halfDepth) const;
     // Skiers of row `row` (all rows for -1) whose x offset lies in (lo, hi).
     int CountIn(int row, float lo, float hi) const;
     void AddCost(int slice, int lane, float cost, bool alsoInAir);

@@ -16,6 +16,7 @@
 #include "game/content/RankAtlases.h"
 #include "game/content/UiTemplates.h"
 #include "game/course/AtlasMgr.h"
+#include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/flow/GameEnums.h"
@@ -38,16 +39,17 @@ using namespace UiParts;
 namespace
 {
 const Color kInk = Color::FromBytes(28, 52, 92);
-const Color kSky = Color::FromBytes(120, 178, 236);
 const Color kGold = Color::FromBytes(255, 196, 40);
 const Color kGreen = Color::FromBytes(64, 190, 110);
 constexpr int kRacers = 5;
+// Nearer the camera than the screens' middle, so the racers stand in the lower part of the picture.
+constexpr float kRacersZ = 6.5f;
 
 Snow::Button* AddLabelledButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& label,
                                 const Vector2& pos)
 {
-    RectTransform* node = Node(scene, label, &parent, Vector2(0.5f), pos, Vector2(480.0f, 140.0f));
-    AddImage(*node, kGreen, true);
+    RectTransform* node = Node(scene, label, &parent, Vector2(0.5f), pos, Vector2(520.0f, 150.0f));
+    AddSprite(*node, "pill", kGreen, true);
     Snow::Button* button = node->GetSceneObject().AddComponent<Snow::Button>();
     AddText(*Stretch(scene, "Label", &node->GetTransform()), label, 62, Color::White());
     return button;
@@ -79,14 +81,14 @@ Snow::SceneObject* BuildRankUnit(Snow::Scene& scene)
     RectTransform* content = Stretch(scene, "Root", &row->GetTransform());
 
     RectTransform* normal = Stretch(scene, "NormalBg", &content->GetTransform());
-    AddImage(*normal, Color{1.0f, 1.0f, 1.0f, 0.9f});
+    AddSprite(*normal, "pill", Color{1.0f, 1.0f, 1.0f, 0.92f});
     RectTransform* player = Stretch(scene, "PlayerBg", &content->GetTransform());
-    AddImage(*player, Color::FromBytes(255, 226, 120, 240));
+    AddSprite(*player, "pill", Color::FromBytes(255, 222, 110));
 
-    RectTransform* medal = Node(scene, "RankImg", &content->GetTransform(), Vector2(0.0f, 0.5f), Vector2(100.0f, 0.0f),
+    RectTransform* medal = Node(scene, "RankImg", &content->GetTransform(), Vector2(0.0f, 0.5f), Vector2(110.0f, 8.0f),
                                 Vector2(112.0f, 128.0f));
     unit->m_rankImg = AddImage(*medal, Color::White());
-    RectTransform* place = Node(scene, "RankNum", &content->GetTransform(), Vector2(0.0f, 0.5f), Vector2(100.0f, 0.0f),
+    RectTransform* place = Node(scene, "RankNum", &content->GetTransform(), Vector2(0.0f, 0.5f), Vector2(110.0f, 0.0f),
                                 Vector2(140.0f, 120.0f));
     unit->m_rankNumTxt = AddText(*place, "4.", 64, kInk);
     RectTransform* name = Node(scene, "Name", &content->GetTransform(), Vector2(0.0f, 0.5f), Vector2(480.0f, 0.0f),
@@ -137,7 +139,7 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
 
     RectTransform* field = Node(scene, "NameInput", &root->GetTransform(), Vector2(0.5f), Vector2(0.0f, 120.0f),
                                 Vector2(760.0f, 150.0f));
-    AddImage(*field, Color{1.0f, 1.0f, 1.0f, 0.95f}, true);
+    AddSprite(*field, "pill", Color{1.0f, 1.0f, 1.0f, 0.95f}, true);
     Snow::InputField* input = field->GetSceneObject().AddComponent<Snow::InputField>();
     input->SetCharacterLimit(14);
     Snow::Text* shown = AddText(*Stretch(scene, "Text", &field->GetTransform()), "", 66, kInk);
@@ -155,16 +157,16 @@ Snow::SceneObject* BuildNameTag(Snow::Scene& scene)
 {
     RectTransform* root = RectTransform::Create(scene, "PlayerNameTag");
     root->GetSceneObject().AddComponent<Snow::Canvas>()->SetRenderMode(Snow::RenderMode::WorldSpace);
-    root->SetSizeDelta(Vector2(360.0f, 90.0f));
-    root->GetTransform().SetLocalScale(Vector3(0.01f));
+    root->SetSizeDelta(Vector2(300.0f, 80.0f));
+    root->GetTransform().SetLocalScale(Vector3(0.005f));
     PlayerNameUI* tag = root->GetSceneObject().AddComponent<PlayerNameUI>();
-    AddImage(*Stretch(scene, "Bg", &root->GetTransform()), Color{0.05f, 0.1f, 0.2f, 0.6f});
-    RectTransform* flag = Node(scene, "Flag", &root->GetTransform(), Vector2(0.0f, 0.5f), Vector2(60.0f, 0.0f),
-                               Vector2(96.0f, 64.0f));
+    AddSprite(*Stretch(scene, "Bg", &root->GetTransform()), "pill", Color{0.05f, 0.1f, 0.2f, 0.6f});
+    RectTransform* flag = Node(scene, "Flag", &root->GetTransform(), Vector2(0.0f, 0.5f), Vector2(58.0f, 0.0f),
+                               Vector2(72.0f, 48.0f));
     tag->m_flag = AddImage(*flag, Color::White());
-    RectTransform* name = Node(scene, "Name", &root->GetTransform(), Vector2(0.0f, 0.5f), Vector2(230.0f, 0.0f),
-                               Vector2(230.0f, 80.0f));
-    tag->m_nameTxt = AddText(*name, "", 44, Color::White());
+    RectTransform* name = Node(scene, "Name", &root->GetTransform(), Vector2(0.0f, 0.5f), Vector2(190.0f, 0.0f),
+                               Vector2(200.0f, 70.0f));
+    tag->m_nameTxt = AddText(*name, "", 40, Color::White());
     return &root->GetSceneObject();
 }
 
@@ -176,6 +178,7 @@ public:
     RunnerIOStartUI* m_startUI = nullptr;
     RunnerIOEndUI* m_endUI = nullptr;
     std::vector<PlayerNameUI*> m_tags;
+    std::vector<Avatar*> m_racers;
 
 protected:
     void OnStart() override
@@ -183,8 +186,13 @@ protected:
         PlayerNameMgr* names = Quarn::Singleton<PlayerNameMgr>::Instance();
         names->Init();
         m_rivals = names->PickRandomNames(kRacers - 1);
+        const size_t player = m_tags.size() / 2;
         for (size_t i = 0; i < m_tags.size(); ++i)
-            m_tags[i]->Init(i == 0 ? Quarn::Singleton<PlayerDataMgr>::Instance()->Name() : RivalName(i - 1));
+            m_tags[i]->Init(i == player ? Quarn::Singleton<PlayerDataMgr>::Instance()->Name()
+                                        : RivalName(i < player ? i : i - 1));
+        // Racers on their skis, not waiting for help: their look is set once they have come to life.
+        for (Avatar* racer : m_racers)
+            racer->PlayAnim(PlayerAnim::Ski);
 
         m_listener.ListenForEvent(
             EventId(EGameEventTypes::ON_CLICK_RUNNER_START_UI_START),
@@ -240,7 +248,6 @@ Snow::Canvas* CreateCanvas(Snow::Scene& scene)
     Snow::CanvasScaler* scaler = node->GetSceneObject().AddComponent<Snow::CanvasScaler>();
     scaler->SetReferenceResolution(Vector2(1080.0f, 1920.0f));
     scaler->SetMatchWidthOrHeight(0.0f);
-    AddImage(*Stretch(scene, "Sky", &node->GetTransform()), Color{kSky.r, kSky.g, kSky.b, 0.0f});
     return canvas;
 }
 
@@ -279,15 +286,19 @@ void BuildRankingScene(Snow::Scene& scene)
     demo->m_startUI = scene.Instantiate("UI/RunnerIOStartUI", &canvas->GetTransform())->GetComponent<RunnerIOStartUI>();
     demo->m_endUI = scene.Instantiate("UI/RunnerIOEndUI", &canvas->GetTransform())->GetComponent<RunnerIOEndUI>();
 
-    // Five racers lined up on the snow, each with its tag; the first is the player.
+    // Five racers lined up on the snow below the screens, each with its tag; the player in the middle.
     for (int i = 0; i < kRacers; ++i)
     {
-        const float x = (static_cast<float>(i) - 2.0f) * 2.2f;
+        const Vector3 at((static_cast<float>(i) - 2.0f) * 1.7f, 0.0f, kRacersZ);
         Snow::SceneObject* racer = scene.Instantiate("Human");
         if (racer)
-            racer->GetTransform().SetPosition(Vector3(x, 0.0f, 0.0f));
+        {
+            racer->GetTransform().SetPosition(at);
+            if (Avatar* avatar = racer->GetComponent<Avatar>())
+                demo->m_racers.push_back(avatar);
+        }
         Snow::SceneObject* tag = scene.Instantiate("UI/PlayerNameTag", racer ? &racer->GetTransform() : nullptr);
-        tag->GetTransform().SetLocalPosition(Vector3(racer ? 0.0f : x, 2.2f, 0.0f));
+        tag->GetTransform().SetLocalPosition(racer ? Vector3(0.0f, 1.8f, 0.0f) : at + Vector3(0.0f, 1.8f, 0.0f));
         demo->m_tags.push_back(tag->GetComponent<PlayerNameUI>());
     }
 }

@@ -1,5 +1,7 @@
 #include "game/content/UiTemplates.h"
 
+#include "game/content/UiAtlas.h"
+
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Consts.h"
@@ -54,6 +57,13 @@ Snow::Image* AddImage(RectTransform& node, const Color& color, bool raycastTarge
     return img;
 }
 
+Snow::Image* AddSprite(RectTransform& node, std::string_view sprite, const Color& color, bool raycastTarget)
+{
+    Snow::Image* img = AddImage(node, color, raycastTarget);
+    img->SetSprite(UiSprite(sprite));
+    return img;
+}
+
 Snow::Text* AddText(RectTransform& node, const std::string& text, int fontSize, const Color& color, bool bold)
 {
     Snow::Text* t = node.GetSceneObject().AddComponent<Snow::Text>();
@@ -74,21 +84,41 @@ using namespace UiParts;
 
 namespace
 {
-const Color kPanel = Color::FromBytes(255, 255, 255, 235);
 const Color kInk = Color::FromBytes(28, 52, 92);
 const Color kGold = Color::FromBytes(255, 196, 40);
-const Color kGreen = Color::FromBytes(64, 190, 110);
-const Color kRed = Color::FromBytes(232, 84, 84);
+const Color kGreen = Color::FromBytes(52, 186, 104);
+const Color kRed = Color::FromBytes(236, 88, 78);
+const Color kDim = Color{0.04f, 0.08f, 0.18f, 0.55f};
+const Color kTrack = Color{1.0f, 1.0f, 1.0f, 0.45f};
+const Color kBarTint = Color{0.08f, 0.16f, 0.3f, 0.4f};
 
-Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
-                        const std::string& label, const Color& color, const Vector2& pos)
+// Big numbers over bright snow: a dark outline and a drop shadow keep them readable anywhere.
+Snow::Text* AddHeadline(RectTransform& node, const std::string& text, int fontSize, const Color& color)
 {
-    RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(460.0f, 130.0f));
-    AddImage(*node, color, true);
+    Snow::Text* t = AddText(node, text, fontSize, color);
+    Snow::Shadow* shadow = node.GetSceneObject().AddComponent<Snow::Shadow>();
+    shadow->SetEffectColor(Color{0.02f, 0.06f, 0.16f, 0.45f});
+    shadow->SetEffectDistance(Vector2(0.0f, -6.0f));
+    return t;
+}
+
+Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name, const std::string& label,
+                        const Color& color, const Vector2& pos)
+{
+    RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(520.0f, 150.0f));
+    AddSprite(*node, "pill", color, true);
     Snow::Button* button = node->GetSceneObject().AddComponent<Snow::Button>();
-    RectTransform* text = Stretch(scene, "Label", &node->GetTransform());
-    AddText(*text, label, 58, Color::White());
+    AddText(*Stretch(scene, "Label", &node->GetTransform()), label, 64, Color::White());
     return button;
+}
+
+// A ribbon across the top of a panel, with the panel's title on it.
+void AddRibbon(Snow::Scene& scene, Snow::Transform& panel, const std::string& title, const Color& color)
+{
+    RectTransform* ribbon =
+        Node(scene, "Ribbon", &panel, Vector2(0.5f, 1.0f), Vector2(0.0f, 0.0f), Vector2(760.0f, 150.0f));
+    AddSprite(*ribbon, "pill", color);
+    AddText(*Stretch(scene, "Title", &ribbon->GetTransform()), title, 70, Color::White());
 }
 
 Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
@@ -102,20 +132,27 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     Snow::Button* button = tap->GetSceneObject().AddComponent<Snow::Button>();
     button->onClick.AddListener([ui] { ui->OnTap(); });
 
-    RectTransform* hint = Node(scene, "Hint", &root->GetTransform(), Vector2(0.5f, 0.0f),
-                               Vector2(0.0f, 560.0f), Vector2(900.0f, 100.0f));
-    AddText(*hint, "HOLD & DRAG TO STEER", 56, Color::White());
+    const Vector2 bottom(0.5f, 0.0f);
+    AddHeadline(*Node(scene, "Hint", &root->GetTransform(), bottom, Vector2(0.0f, 600.0f), Vector2(1000.0f, 110.0f)),
+                "HOLD & DRAG TO STEER", 62, Color::White());
 
-    RectTransform* initPos = Node(scene, "FingerInitPos", &root->GetTransform(), Vector2(0.5f, 0.0f),
-                                  Vector2(-220.0f, 380.0f), Vector2(10.0f));
-    RectTransform* target = Node(scene, "FingerTarget", &root->GetTransform(), Vector2(0.5f, 0.0f),
-                                 Vector2(220.0f, 380.0f), Vector2(10.0f));
-    RectTransform* finger = Node(scene, "Finger", &root->GetTransform(), Vector2(0.5f, 0.0f),
-                                 Vector2(-220.0f, 380.0f), Vector2(110.0f, 110.0f));
-    AddImage(*finger, Color{1.0f, 1.0f, 1.0f, 0.9f});
-    RectTransform* tip =
-        Node(scene, "Tip", &finger->GetTransform(), Vector2(0.5f), Vector2(0.0f), Vector2(50.0f));
-    AddImage(*tip, kGold);
+    // The finger slides along a track between the two markers, its tip on the track.
+    const float trackY = 420.0f;
+    const float reach = 230.0f;
+    AddSprite(*Node(scene, "Track", &root->GetTransform(), bottom, Vector2(0.0f, trackY),
+                    Vector2(2.0f * reach + 40.0f, 24.0f)),
+              "pill", kTrack);
+    for (float side : {-1.0f, 1.0f})
+        AddSprite(*Node(scene, side < 0.0f ? "TrackLeft" : "TrackRight", &root->GetTransform(), bottom,
+                        Vector2(side * (reach + 20.0f), trackY), Vector2(44.0f)),
+                  "disc", Color::White());
+    RectTransform* initPos =
+        Node(scene, "FingerInitPos", &root->GetTransform(), bottom, Vector2(-reach, trackY - 80.0f), Vector2(10.0f));
+    RectTransform* target =
+        Node(scene, "FingerTarget", &root->GetTransform(), bottom, Vector2(reach, trackY - 80.0f), Vector2(10.0f));
+    RectTransform* finger = Node(scene, "Finger", &root->GetTransform(), bottom, Vector2(-reach, trackY - 80.0f),
+                                 Vector2(128.0f, 176.0f));
+    AddSprite(*finger, "finger", Color::White());
 
     ui->m_finger = &finger->GetTransform();
     ui->m_fingerInitPos = &initPos->GetTransform();
@@ -123,44 +160,65 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     return &root->GetSceneObject();
 }
 
+// The glow and the stars that light up behind and above the win panel.
+Snow::SceneObject* BuildVictoryEffect(Snow::Scene& scene, Snow::Transform& parent, const Vector2& at)
+{
+    RectTransform* effect = Node(scene, "VictoryEffect", &parent, Vector2(0.5f), at, Vector2(10.0f));
+    AddSprite(*Node(scene, "Glow", &effect->GetTransform(), Vector2(0.5f), Vector2(0.0f, 120.0f), Vector2(1300.0f)),
+              "glow", Color{1.0f, 0.86f, 0.35f, 0.75f});
+    const struct
+    {
+        float x, y, size, tilt;
+    } stars[] = {{-240.0f, 560.0f, 150.0f, 12.0f}, {0.0f, 610.0f, 200.0f, 0.0f}, {240.0f, 560.0f, 150.0f, -12.0f}};
+    for (const auto& s : stars)
+    {
+        RectTransform* star =
+            Node(scene, "Star", &effect->GetTransform(), Vector2(0.5f), Vector2(s.x, s.y), Vector2(s.size));
+        star->GetTransform().SetLocalEulerAngles(Snow::Vector3(0.0f, 0.0f, s.tilt));
+        AddSprite(*star, "star", kGold);
+    }
+    return &effect->GetSceneObject();
+}
+
 Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
 {
     RectTransform* root = Stretch(scene, std::string(Consts::UI::FinishUI), nullptr);
     FinishUI* ui = root->GetSceneObject().AddComponent<FinishUI>();
-    AddImage(*Stretch(scene, "Dim", &root->GetTransform()), Color{0.04f, 0.08f, 0.18f, 0.45f}, true);
+    AddImage(*Stretch(scene, "Dim", &root->GetTransform()), kDim, true);
+    const Vector2 panelAt(0.0f, 40.0f);
+    Snow::SceneObject* effect = BuildVictoryEffect(scene, root->GetTransform(), panelAt);
 
-    RectTransform* win = Node(scene, "Win", &root->GetTransform(), Vector2(0.5f), Vector2(0.0f, 80.0f),
-                              Vector2(860.0f, 900.0f));
-    AddImage(*win, kPanel);
-    AddText(*Node(scene, "Title", &win->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -120.0f),
-                  Vector2(800.0f, 140.0f)),
-            "LEVEL COMPLETE!", 78, kInk);
-    RectTransform* effect = Node(scene, "VictoryEffect", &win->GetTransform(), Vector2(0.5f),
-                                 Vector2(0.0f, 60.0f), Vector2(620.0f, 620.0f));
-    AddImage(*effect, Color{1.0f, 0.85f, 0.3f, 0.35f});
-    RectTransform* coins = Node(scene, "CoinGroup", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 40.0f),
-                                Vector2(600.0f, 180.0f));
+    // Win: the reward counted up beside a coin, and the button that banks it.
+    RectTransform* win = Node(scene, "Win", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 880.0f));
+    AddSprite(*win, "panel", Color::White());
+    AddRibbon(scene, win->GetTransform(), "LEVEL COMPLETE!", kGreen);
+    AddText(*Node(scene, "Reward", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 200.0f), Vector2(700.0f, 90.0f)),
+            "REWARD", 52, kInk);
+    RectTransform* coins =
+        Node(scene, "CoinGroup", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 40.0f), Vector2(700.0f, 200.0f));
     Snow::CanvasGroup* coinGroup = coins->GetSceneObject().AddComponent<Snow::CanvasGroup>();
-    AddImage(
-        *Node(scene, "Coin", &coins->GetTransform(), Vector2(0.5f), Vector2(-200.0f, 0.0f), Vector2(120.0f)),
-        kGold);
-    Snow::Text* coinTxt = AddText(*Node(scene, "CoinTxt", &coins->GetTransform(), Vector2(0.5f),
-                                        Vector2(60.0f, 0.0f), Vector2(400.0f, 160.0f)),
-                                  "0", 110, kGold);
+    AddSprite(*Node(scene, "Coin", &coins->GetTransform(), Vector2(0.5f), Vector2(-250.0f, 0.0f), Vector2(140.0f)),
+              "coin", Color::White());
+    RectTransform* coinTxtNode =
+        Node(scene, "CoinTxt", &coins->GetTransform(), Vector2(0.5f), Vector2(70.0f, 0.0f), Vector2(480.0f, 180.0f));
+    Snow::Text* coinTxt = AddText(*coinTxtNode, "0", 130, kGold);
+    coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
     Snow::Button* next =
-        AddButton(scene, win->GetTransform(), "Continue", "CONTINUE", kGreen, Vector2(0.0f, -300.0f));
+        AddButton(scene, win->GetTransform(), "Continue", "CONTINUE", kGreen, Vector2(0.0f, -260.0f));
     next->onClick.AddListener([ui] { ui->OnClickNext(); });
 
-    RectTransform* lose = Node(scene, "Lose", &root->GetTransform(), Vector2(0.5f), Vector2(0.0f, 80.0f),
-                               Vector2(860.0f, 760.0f));
-    AddImage(*lose, kPanel);
-    AddText(*Node(scene, "Title", &lose->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -130.0f),
-                  Vector2(800.0f, 140.0f)),
-            "OUT OF SKIERS!", 78, kRed);
-    RectTransform* clickImg = Node(scene, "ClickImg", &lose->GetTransform(), Vector2(0.5f),
-                                   Vector2(0.0f, 20.0f), Vector2(300.0f, 300.0f));
+    // Lose: a restart sign and the button that tries the same slope again.
+    RectTransform* lose = Node(scene, "Lose", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 780.0f));
+    AddSprite(*lose, "panel", Color::White());
+    AddRibbon(scene, lose->GetTransform(), "OUT OF SKIERS!", kRed);
+    RectTransform* clickImg =
+        Node(scene, "ClickImg", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, 80.0f), Vector2(240.0f));
     Snow::CanvasGroup* loseClickImg = clickImg->GetSceneObject().AddComponent<Snow::CanvasGroup>();
-    AddImage(*clickImg, Color{0.6f, 0.75f, 0.95f, 0.6f});
+    const Color faded = Color::FromBytes(120, 150, 200);
+    AddSprite(*clickImg, "ring", faded);
+    AddText(*Stretch(scene, "Left", &clickImg->GetTransform()), "0", 120, faded);
+    AddText(*Node(scene, "Tip", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, -100.0f), Vector2(760.0f, 80.0f)),
+            "The same slope waits for you", 46, kInk, false);
     Snow::Button* retry =
         AddButton(scene, lose->GetTransform(), "TryAgain", "TRY AGAIN", kRed, Vector2(0.0f, -250.0f));
     retry->onClick.AddListener([ui] { ui->OnClickTryAgain(); });
@@ -168,12 +226,13 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     ui->m_win = &win->GetSceneObject();
     ui->m_coinGroup = coinGroup;
     ui->m_coinTxt = coinTxt;
-    ui->m_victoryEffect = &effect->GetSceneObject();
+    ui->m_victoryEffect = effect;
     ui->m_clickContinue = next;
     ui->m_loseWin = &lose->GetSceneObject();
     ui->m_loseTryAgain = retry;
     ui->m_loseClickImg = loseClickImg;
-    // Both panels wait hidden until Init picks one.
+    // Everything waits hidden until Init picks a panel.
+    effect->SetActive(false);
     win->GetSceneObject().SetActive(false);
     lose->GetSceneObject().SetActive(false);
     return &root->GetSceneObject();
@@ -187,32 +246,35 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     const Vector2 top(0.5f, 1.0f);
     const Vector2 rest(0.0f, -170.0f);
     RectTransform* initBarPos = Node(scene, "InitBarPos", &root->GetTransform(), top, rest, Vector2(10.0f));
-    RectTransform* panel = Node(scene, "Root", &root->GetTransform(), top, rest, Vector2(560.0f, 120.0f));
+    RectTransform* panel = Node(scene, "Root", &root->GetTransform(), top, rest, Vector2(620.0f, 130.0f));
     Snow::Transform& p = panel->GetTransform();
 
-    RectTransform* prev =
-        Node(scene, "PreviousLevel", &p, Vector2(0.5f), Vector2(-215.0f, 0.0f), Vector2(96.0f));
-    Snow::Image* prevImg = AddImage(*prev, kGreen);
-    Snow::Text* prevTxt = AddText(*Stretch(scene, "Txt", &prev->GetTransform()), "1", 52, Color::White());
+    // The marker's place is 300 x progress - 140 in the panel, so the bar runs from -140 to 160.
+    const float barCentre = 10.0f;
+    const float barWidth = static_cast<float>(ui->m_progressBarImgWidth);
+    RectTransform* prev = Node(scene, "PreviousLevel", &p, Vector2(0.5f), Vector2(-225.0f, 0.0f), Vector2(104.0f));
+    Snow::Image* prevImg = AddSprite(*prev, "disc", kGreen);
+    Snow::Text* prevTxt = AddText(*Stretch(scene, "Txt", &prev->GetTransform()), "1", 54, Color::White());
 
-    RectTransform* next = Node(scene, "NextLevel", &p, Vector2(0.5f), Vector2(215.0f, 0.0f), Vector2(96.0f));
-    AddImage(*next, Color{1.0f, 1.0f, 1.0f, 0.85f});
-    RectTransform* reach = Stretch(scene, "Reached", &next->GetTransform());
-    Snow::Image* reachImg = AddImage(*reach, kGreen);
-    Snow::Text* nextTxt = AddText(*Stretch(scene, "Txt", &next->GetTransform()), "2", 52, kInk);
+    RectTransform* next = Node(scene, "NextLevel", &p, Vector2(0.5f), Vector2(245.0f, 0.0f), Vector2(104.0f));
+    // The next level's number is always white (the badge only lights up behind it), so it sits on the
+    // bar's dark tint until the level is completed.
+    AddSprite(*next, "disc", kBarTint);
+    AddSprite(*Stretch(scene, "Ring", &next->GetTransform()), "ring", Color{1.0f, 1.0f, 1.0f, 0.8f});
+    Snow::Image* reachImg = AddSprite(*Stretch(scene, "Reached", &next->GetTransform()), "disc", kGreen);
+    Snow::Text* nextTxt = AddText(*Stretch(scene, "Txt", &next->GetTransform()), "2", 54, Color::White());
 
-    AddImage(*Node(scene, "BarBg", &p, Vector2(0.5f), Vector2(0.0f), Vector2(300.0f, 30.0f)),
-             Color{0.1f, 0.18f, 0.32f, 0.35f});
-    RectTransform* barNode = Node(scene, "Bar", &p, Vector2(0.5f), Vector2(0.0f), Vector2(300.0f, 30.0f));
-    Snow::Image* bar = AddImage(*barNode, kGreen);
+    AddSprite(*Node(scene, "BarBg", &p, Vector2(0.5f), Vector2(barCentre, 0.0f), Vector2(barWidth + 16.0f, 44.0f)),
+              "pill", kBarTint);
+    RectTransform* barNode = Node(scene, "Bar", &p, Vector2(0.5f), Vector2(barCentre, 0.0f), Vector2(barWidth, 30.0f));
+    Snow::Image* bar = AddSprite(*barNode, "pill", kGreen);
     bar->SetType(Snow::Image::Type::Filled);
     bar->SetFillOrigin(Snow::Image::FillOrigin::Left);
 
-    RectTransform* icon =
-        Node(scene, "ProgressIcon", &p, Vector2(0.5f), Vector2(-140.0f, 62.0f), Vector2(90.0f, 54.0f));
-    Snow::Image* iconImg = AddImage(*icon, kInk);
-    Snow::Text* progressTxt =
-        AddText(*Stretch(scene, "Txt", &icon->GetTransform()), "0%", 34, Color::White());
+    RectTransform* icon = Node(scene, "ProgressIcon", &p, Vector2(0.5f), Vector2(-140.0f, 74.0f), Vector2(104.0f, 82.0f));
+    Snow::Image* iconImg = AddSprite(*icon, "marker", kInk);
+    RectTransform* pct = Node(scene, "Txt", &icon->GetTransform(), Vector2(0.5f), Vector2(0.0f, 10.0f), Vector2(104.0f, 60.0f));
+    Snow::Text* progressTxt = AddText(*pct, "0%", 38, Color::White());
 
     ui->m_root = &p;
     ui->m_previousLevelTxt = prevTxt;
@@ -222,6 +284,7 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     ui->m_progressIconRoot = &icon->GetTransform();
     ui->m_progressTxt = progressTxt;
     ui->m_initBarPos = &initBarPos->GetTransform();
+    // The level badges and the bar wear the theme's bar colour, the marker its director colour.
     ui->m_changeColorImgs = {prevImg, bar, reachImg};
     ui->m_changeDirectorColorImgs = {iconImg};
     return &root->GetSceneObject();
@@ -232,8 +295,7 @@ void RegisterWindowTemplates()
 {
     Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::StartUI), BuildStartUI);
     Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::FinishUI), BuildFinishUI);
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI),
-                                      BuildLevelProgressUI);
+    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI), BuildLevelProgressUI);
 }
 
 LoadingTransitionMgr* CreateFadeOverlay(Snow::Scene& scene, std::string name)
@@ -260,22 +322,26 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
     const Vector2 topRight(1.0f, 1.0f);
 
     // Each text carries its icon or label as children, so switching the text off hides them too.
-    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-170.0f, -70.0f),
-                               Vector2(260.0f, 90.0f));
-    hud->m_coinTxt = AddText(*coin, "0", 56, Color::White());
-    AddImage(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-30.0f, 0.0f),
-                   Vector2(64.0f)),
-             kGold);
+    RectTransform* coin =
+        Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -86.0f), Vector2(220.0f, 100.0f));
+    hud->m_coinTxt = AddHeadline(*coin, "0", 62, Color::White());
+    hud->m_coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
+    AddSprite(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 0.0f), Vector2(80.0f)),
+              "coin", Color::White());
 
-    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(170.0f, -70.0f),
-                               Vector2(260.0f, 90.0f));
-    hud->m_highScoreTxt = AddText(*best, "0", 56, Color::White());
-    AddText(*Node(scene, "Label", &best->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.0f, -14.0f),
-                  Vector2(260.0f, 40.0f)),
-            "BEST", 30, Color::White());
+    RectTransform* best =
+        Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -86.0f), Vector2(220.0f, 100.0f));
+    hud->m_highScoreTxt = AddHeadline(*best, "0", 62, Color::White());
+    hud->m_highScoreTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
+    AddSprite(*Node(scene, "Icon", &best->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 4.0f), Vector2(80.0f)),
+              "star", kGold);
+    AddText(*Node(scene, "Label", &best->GetTransform(), Vector2(0.0f, 0.0f), Vector2(60.0f, -16.0f),
+                  Vector2(200.0f, 40.0f)),
+            "BEST", 32, Color::White());
 
-    RectTransform* score = Node(scene, "ScoreTxt", &root->GetTransform(), Vector2(0.5f, 1.0f),
-                                Vector2(0.0f, -330.0f), Vector2(600.0f, 140.0f));
-    hud->m_scoreTxt = AddText(*score, "0", 110, Color::White());
+    // Under the progress bar and above the crowd, which runs in the upper part of the screen.
+    RectTransform* score = Node(scene, "ScoreTxt", &root->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -320.0f),
+                                Vector2(700.0f, 140.0f));
+    hud->m_scoreTxt = AddHeadline(*score, "0", 120, Color::White());
     return hud;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <string>
+#include <string_view>
 
 namespace Snow
 {
@@ -34,6 +35,10 @@ Snow::RectTransform* Node(Snow::Scene& scene, std::string name, Snow::Transform*
 /// A UI node that fills its parent.
 Snow::RectTransform* Stretch(Snow::Scene& scene, std::string name, Snow::Transform* parent);
 Snow::Image* AddImage(Snow::RectTransform& node, const Snow::Color& color, bool raycastTarget = false);
+/// An image of the painted UI sprite `sprite` ("panel", "pill", "disc", "coin", ...; see UiAtlas.h) tinted
+/// by `color`.
+Snow::Image* AddSprite(Snow::RectTransform& node, std::string_view sprite, const Snow::Color& color,
+                       bool raycastTarget = false);
 /// A centred text of `fontSize`, with a soft dark outline so it reads over snow.
 Snow::Text* AddText(Snow::RectTransform& node, const std::string& text, int fontSize,
                     const Snow::Color& color, bool bold = true);

@@ -14,6 +14,10 @@
 
 namespace
 {
+constexpr float kPanelStartX = -1000.0f;
+constexpr float kSlideTime = 0.6f;
+constexpr float kCountTime = 1.0f;
+
 void SetActive(Snow::SceneObject* obj, bool active)
 {
     if (obj)
@@ -33,6 +37,15 @@ void FinishUI::Init(int targetCoin, bool isWin)
     m_currentVale = 0;
     m_targetCoin = targetCoin;
 
+    // A screen opened again before its last opening played out must not finish that one: no late fade of
+    // the coins over a lost run, no count-up or button of the other panel.
+    Snow::Tweens::Kill(this, false);
+    if (m_coinGroup)
+        Snow::Tweens::Kill(m_coinGroup, false);
+    for (Snow::SceneObject* p : {m_win, m_loseWin})
+        if (p)
+            Snow::Tweens::Kill(&p->GetTransform(), false);
+
     SetActive(m_clickContinue, false);
     SetActive(m_win, false);
     SetActive(m_loseWin, false);
@@ -44,14 +57,13 @@ void FinishUI::Init(int targetCoin, bool isWin)
         return;
     Snow::Transform& t = panel->GetTransform();
     Snow::Vector3 p = t.LocalPosition();
-    t.SetLocalPosition(Snow::Vector3(-1000.0f, p.y, p.z));
+    t.SetLocalPosition(Snow::Vector3(kPanelStartX, p.y, p.z));
     if (isWin && m_coinGroup)
-        Snow::UITweens::Fade(*m_coinGroup, 1.0f, 0.6f);
+        Snow::UITweens::Fade(*m_coinGroup, 1.0f, kSlideTime);
     panel->SetActive(true);
 
     Snow::Ref<FinishUI> self(this);
-    Snow::Tweens::Kill(&t, false);
-    Snow::Tweens::LocalMoveX(t, 0.0f, 0.6f)
+    Snow::Tweens::LocalMoveX(t, 0.0f, kSlideTime)
         .SetEase(Snow::Ease::OutCubic)
         .SetSnapping(false)
         .OnComplete(
@@ -72,8 +84,9 @@ void FinishUI::Init(int targetCoin, bool isWin)
                                         if (FinishUI* u = self.Get())
                                             u->m_currentVale = v;
                                     },
-                                    targetCoin, 1.0f)
+                                    targetCoin, kCountTime)
                     .SetEase(Snow::Ease::OutCubic)
+                    .SetTarget(ui)
                     .SetLink(ui->GetLifetime());
                 SetActive(ui->m_clickContinue, true);
             });
