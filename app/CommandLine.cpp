@@ -16,7 +16,9 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--levels", o.levels, "Stop after N level runs (a retry counts as a run)")
         ->check(CLI::PositiveNumber);
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    app.add_option("--seed", o.seed, "Seed of the random source, so a run replays");
+    // Read as text: the number parser would take "-1" as a huge unsigned seed rather than refuse it.
+    std::string seed;
+    app.add_option("--seed", seed, "Seed of the random source (0 or more), so a run replays");
     app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data (default: XDG data folder)");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the level runs to FILE");
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the last frame to FILE");
@@ -34,6 +36,19 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         return std::nullopt;
     }
     o.seedGiven = app.count("--seed") > 0;
+    if (o.seedGiven)
+    {
+        const bool digits = !seed.empty() && seed.size() <= 19 &&
+                            seed.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits)
+        {
+            std::cerr << "snowcrowd: --seed expects a whole number from 0 to 999999999999999999 (got \"" << seed
+                      << "\")\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.seed = std::stoull(seed);
+    }
     if (!size.empty())
     {
         std::smatch m;

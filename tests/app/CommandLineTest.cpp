@@ -1,0 +1,78 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::optional<RunOptions> Parse(std::vector<std::string> args, int& exitCode)
+{
+    args.insert(args.begin(), "snowcrowd");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    exitCode = 0;
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), exitCode);
+}
+
+TEST(CommandLine, ReadsTheHeadlessRunOfTheReport)
+{
+    int exitCode = 0;
+    const std::optional<RunOptions> o = Parse({"--headless", "--autoplay", "--levels", "12", "--seed", "7",
+                                               "--data-dir", "/tmp/d", "--report", "/tmp/r.json"},
+                                              exitCode);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_EQ(o->levels, 12);
+    EXPECT_TRUE(o->seedGiven);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->reportFile, "/tmp/r.json");
+    EXPECT_FALSE(o->sizeGiven);
+}
+
+TEST(CommandLine, NoSeedMeansAFreshOne)
+{
+    int exitCode = 0;
+    const std::optional<RunOptions> o = Parse({"--headless"}, exitCode);
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->seedGiven);
+    EXPECT_EQ(o->levels, 0);
+    EXPECT_EQ(o->frames, 0);
+}
+
+TEST(CommandLine, BadArgumentsStopWithAnError)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--levels", "0"},   {"--levels", "many"}, {"--frames", "-5"}, {"--seed", "-1"},
+        {"--seed", "seven"}, {"--size", "10"},     {"--size", "540x"}, {"--no-such-flag"},
+        {"--report"},        {"stray"},
+    };
+    for (const auto& args : cases)
+    {
+        int exitCode = 0;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const std::optional<RunOptions> o = Parse(args, exitCode);
+        const std::string said = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(o) << args.front();
+        EXPECT_NE(exitCode, 0) << args.front();
+        EXPECT_FALSE(said.empty()) << args.front();
+    }
+}
+
+TEST(CommandLine, SizeIsWidthByHeight)
+{
+    int exitCode = 0;
+    const std::optional<RunOptions> o = Parse({"--size", "720x1280"}, exitCode);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->sizeGiven);
+    EXPECT_EQ(o->width, 720);
+    EXPECT_EQ(o->height, 1280);
+}
+
+}  // namespace

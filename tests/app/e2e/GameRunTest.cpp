@@ -1,0 +1,280 @@
+// Runs the real program headless with the autoplay bot and checks what it leaves behind, the report, the
+// analytics file and the preference store, against the rules of the game.
+#include "engine/store/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const char* const kLevelKey = "PLAYER_MAP_LEVEL_KEY";
+const char* const kCoinKey = "PLAYER_COIN_KEY";
+const char* const kMaxScoreKey = "PLAYER_MAX_SCORE_KEY";
+const char* const kMapDataKey = "PLAYER_MAP_DATA_KEY";
+
+fs::path Scratch(const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("snowcrowd-e2e-" + std::to_string(::getpid())) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program with `args`, its output kept in `outDir`; answers its exit status (-1 if it died).
+int Play(const std::string& args, const fs::path& outDir, const std::string& env = {})
+{
+    const char* bin = std::getenv("SNOWCROWD_BIN");
+    if (!bin)
+        return -1;
+    const std::string cmd = env + " '" + std::string(bin) + "' " + args + " > '" + (outDir / "stdout.txt").string() +
+                            "' 2> '" + (outDir / "stderr.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string RunArgs(int levels, int seed, const fs::path& data, const fs::path& report)
+{
+    return "--headless --autoplay --levels " + std::to_string(levels) + " --seed " + std::to_string(seed) +
+           " --data-dir '" + data.string() + "' --report '" + report.string() + "'";
+}
+
+std::vector<json> ReadAnalytics(const fs::path& data)
+{
+    std::vector<json> events;
+    std::istringstream lines(ReadText(data / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            events.push_back(json::parse(line));
+    return events;
+}
+
+std::vector<int> StoredCourse(const Snow::PreferenceStore& store)
+{
+    const std::string text = store.GetString(kMapDataKey, "");
+    if (text.empty())
+        return {};
+    return json::parse(text).value("PatternIdxs", std::vector<int>{});
+}
+
+float SpeedOf(int level) { return std::clamp(13.0f + float(level - 1) * 0.1f, 13.0f, 15.0f); }
+
+// Everything one series of runs must agree on, from `firstLevel` and `coinsBefore` on.
+void ExpectRulesHold(const json& runs, const std::vector<json>& events, int firstLevel, int coinsBefore)
+{
+    ASSERT_EQ(events.size(), 2 * runs.size()) << "one start and one end per run";
+    int level = firstLevel;
+    int coins = coinsBefore;
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        const json& r = runs[i];
+        const json& started = events[2 * i];
+        const json& finished = events[2 * i + 1];
+        EXPECT_EQ(started["event"], "game_started");
+        EXPECT_EQ(finished["event"], "game_finished");
+        EXPECT_EQ(started["level"], std::to_string(level));
+        EXPECT_EQ(finished["level"], std::to_string(level));
+        EXPECT_EQ(finished["won"], r["won"]);
+        EXPECT_EQ(finished["score"], r["score"]);
+
+        EXPECT_EQ(r["level"], level) << "the level rises only on a win";
+        EXPECT_FLOAT_EQ(r["speed"].get<float>(), SpeedOf(level));
+        const std::vector<int> patterns = r["patterns"];
+        if (level <= 10)
+        {
+            EXPECT_EQ(patterns, std::vector<int>{level});
+        }
+        else
+        {
+            EXPECT_EQ(patterns.size(), 9u);
+            for (int p : patterns)
+                EXPECT_TRUE(p >= 11 && p <= 28) << p;
+        }
+        const bool won = r["won"];
+        if (won)
+            EXPECT_EQ(r["reward"].get<int>(), r["bonus"].get<int>() + 100 * level);
+        else
+            EXPECT_EQ(r["reward"], 0);
+        coins += r["reward"].get<int>();
+        EXPECT_EQ(r["coins"], coins) << "coins grow by exactly the reward banked";
+        EXPECT_GE(r["crowdMax"].get<int>(), r["crowdAtFinish"].get<int>());
+        if (!won)
+        {
+            EXPECT_EQ(r["crowdAtFinish"], 0);
+            if (i + 1 < runs.size())
+            {
+                EXPECT_EQ(runs[i + 1]["patterns"], r["patterns"]) << "a lost level is replayed on its course";
+            }
+        }
+        level += won ? 1 : 0;
+    }
+}
+
+class GameRun : public ::testing::Test
+{
+protected:
+    // The twelve runs of seed 7 are shared by the tests below: they take a few seconds to play.
+    static void SetUpTestSuite()
+    {
+        s_dir = Scratch("seed7");
+        s_status = Play(RunArgs(12, 7, s_dir / "data", s_dir / "report.json"), s_dir);
+        if (s_status == 0)
+            s_report = json::parse(ReadText(s_dir / "report.json"));
+    }
+
+    static inline fs::path s_dir;
+    static inline int s_status = -1;
+    static inline json s_report;
+};
+
+TEST_F(GameRun, ReportAnalyticsAndStoreAgreeWithTheRules)
+{
+    ASSERT_EQ(s_status, 0) << ReadText(s_dir / "stderr.txt");
+    EXPECT_EQ(s_report["seed"], 7);
+    const json& runs = s_report["runs"];
+    ASSERT_EQ(runs.size(), 12u);
+    ExpectRulesHold(runs, ReadAnalytics(s_dir / "data"), 1, 0);
+
+    // One summary line per run on the standard output.
+    const std::string out = ReadText(s_dir / "stdout.txt");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 12) << out;
+
+    std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(s_dir / "data" / "prefs.sqlite3");
+    const json& last = runs.back();
+    EXPECT_EQ(store->GetInt(kLevelKey, 1), last["level"].get<int>() + (last["won"].get<bool>() ? 1 : 0));
+    EXPECT_EQ(store->GetInt(kCoinKey, 0), last["coins"].get<int>());
+    int best = 0;
+    for (const json& r : runs)
+        if (r["won"])
+            best = std::max(best, r["score"].get<int>());
+    EXPECT_EQ(store->GetInt(kMaxScoreKey, 0), best) << "the best score is stored on wins only";
+    if (last["won"])
+    {
+        EXPECT_TRUE(StoredCourse(*store).empty()) << "a win clears the stored course";
+    }
+    else if (last["level"].get<int>() > 10)
+    {
+        EXPECT_EQ(StoredCourse(*store), last["patterns"].get<std::vector<int>>());
+    }
+}
+
+TEST_F(GameRun, TheSameSeedGivesTheSameReport)
+{
+    ASSERT_EQ(s_status, 0);
+    const fs::path dir = Scratch("seed7-again");
+    ASSERT_EQ(Play(RunArgs(12, 7, dir / "data", dir / "report.json"), dir), 0) << ReadText(dir / "stderr.txt");
+    json again = json::parse(ReadText(dir / "report.json"));
+    json first = s_report;
+    for (json* report : {&first, &again})
+        for (json& r : (*report)["runs"])
+            r.erase("wallMs");
+    EXPECT_EQ(first.dump(), again.dump());
+}
+
+TEST_F(GameRun, ASecondRunContinuesWhereTheFirstStopped)
+{
+    ASSERT_EQ(s_status, 0);
+    const fs::path data = s_dir / "data";
+    std::vector<int> storedCourse;
+    int level = 0;
+    {
+        std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(data / "prefs.sqlite3");
+        level = store->GetInt(kLevelKey, 1);
+        storedCourse = StoredCourse(*store);
+    }
+    const json& before = s_report["runs"];
+    const fs::path out = Scratch("seed7-continued");
+    ASSERT_EQ(Play(RunArgs(2, 8, data, out / "report.json"), out), 0) << ReadText(out / "stderr.txt");
+    const json runs = json::parse(ReadText(out / "report.json"))["runs"];
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]["level"], level);
+    if (!storedCourse.empty())
+    {
+        EXPECT_EQ(runs[0]["patterns"].get<std::vector<int>>(), storedCourse);
+    }
+
+    // The analytics file goes on from the first run's lines.
+    std::vector<json> events = ReadAnalytics(data);
+    ASSERT_EQ(events.size(), 2 * (before.size() + runs.size()));
+    events.erase(events.begin(), events.begin() + static_cast<long>(2 * before.size()));
+    ExpectRulesHold(runs, events, level, before.back()["coins"].get<int>());
+}
+
+// A stretch nobody gets through: a wall of trees across the whole slope. A course of it is lost every
+// time, so the loss rules are seen at work whatever the bot's skill.
+TEST(GameRunLoss, ALostLevelIsReplayedOnItsCourseAndChangesNothingElse)
+{
+    const fs::path dir = Scratch("wall");
+    const fs::path assets = dir / "assets";
+    const char* real = std::getenv("SNOW_ASSETS_DIR");
+    ASSERT_NE(real, nullptr);
+    fs::copy(real, assets, fs::copy_options::recursive);
+    std::ofstream wall(assets / "MapPattern" / "Pattern11.json", std::ios::trunc);
+    wall << "[\n";
+    for (int i = 0; i <= 18; ++i)
+        wall << R"({"UnitName":"TreeRoot","Pos":{"x":)" << (-4.5 + 0.5 * i)
+             << R"(,"y":0.0,"z":20.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0},"PackData":""},)" << "\n";
+    wall << R"({"UnitName":"EndPos","Pos":{"x":0.0,"y":0.0,"z":40.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0},"PackData":""})"
+         << "\n]\n";
+    wall.close();
+
+    const fs::path data = dir / "data";
+    const std::vector<int> course(9, 11);
+    {
+        fs::create_directories(data);
+        std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(data / "prefs.sqlite3");
+        store->SetInt(kLevelKey, 11);
+        store->SetInt(kCoinKey, 500);
+        store->SetString(kMapDataKey, json{{"PatternIdxs", course}, {"ColorIdx", 0}}.dump());
+    }
+    ASSERT_EQ(Play(RunArgs(2, 3, data, dir / "report.json"), dir, "SNOW_ASSETS_DIR='" + assets.string() + "'"), 0)
+        << ReadText(dir / "stderr.txt");
+
+    const json runs = json::parse(ReadText(dir / "report.json"))["runs"];
+    ASSERT_EQ(runs.size(), 2u);
+    for (const json& r : runs)
+    {
+        EXPECT_FALSE(r["won"].get<bool>());
+        EXPECT_EQ(r["patterns"].get<std::vector<int>>(), course);
+    }
+    ExpectRulesHold(runs, ReadAnalytics(data), 11, 500);
+    std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(data / "prefs.sqlite3");
+    EXPECT_EQ(store->GetInt(kLevelKey, 0), 11);
+    EXPECT_EQ(store->GetInt(kCoinKey, 0), 500);
+    EXPECT_EQ(StoredCourse(*store), course);
+}
+
+TEST(GameRunArguments, AnUnknownSceneOrABadFlagStopsWithAMessage)
+{
+    const fs::path dir = Scratch("bad-args");
+    for (const std::string& args : {"--headless --scene NoSuchScene --data-dir '" + (dir / "d").string() + "'",
+                                   std::string("--headless --levels zero"), std::string("--headless --seed -3")})
+    {
+        const int status = Play(args, dir);
+        EXPECT_GT(status, 0) << args;
+        EXPECT_LT(status, 128) << args << ": a clean exit, not a crash";
+        EXPECT_FALSE(ReadText(dir / "stderr.txt").empty() && ReadText(dir / "stdout.txt").empty()) << args;
+    }
+}
+
+}  // namespace
