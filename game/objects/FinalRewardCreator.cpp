@@ -26,6 +26,9 @@ Snow::SceneObject* FinalRewardCreator::Create(int mapLevel)
     static const std::string rewardPool(Consts::Resource::FinalReward);
     static const std::string lastRewardPool(Consts::Resource::FinalLastReward);
 
+    // A debut still running belongs to the previous row; left alone it would walk on into the new one and
+    // show its blocks before the finish line is crossed.
+    StopAllRoutines();
     m_rewards.clear();
     Snow::SceneObject* root = GetSceneObject().GetScene().CreateObject("FinalRewardRoot");
 

@@ -24,7 +24,8 @@ public:
     /// Block colours, handed out in turn after a shuffle per row; at least one is expected.
     std::vector<Snow::Color> m_colors;
 
-    /// Builds a hidden row for level `mapLevel` under a new root "FinalRewardRoot" and returns that root.
+    /// Builds a hidden row for level `mapLevel` under a new root "FinalRewardRoot" and returns that root;
+    /// a debut of the previous row that is still running ends here.
     Snow::SceneObject* Create(int mapLevel);
     /// Shows the blocks one after another, 0.15 s apart.
     void DebutFinalRewards();

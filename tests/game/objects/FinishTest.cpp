@@ -92,6 +92,19 @@ TEST_F(FinishTest, TheBlocksRiseOneEveryFifteenHundredthsOfASecond)
     EXPECT_TRUE(row.back()->m_modelRoot->GetSceneObject().ActiveSelf());
 }
 
+TEST_F(FinishTest, ADebutCutShortByTheNextLevelNeverShowsTheNewRow)
+{
+    m_rewards->Create(1);
+    m_rewards->DebutFinalRewards();
+    RunSeconds(0.2f);
+    Pools().RecoverAllObjs(std::string(Consts::Resource::FinalReward));
+    Pools().RecoverAllObjs(std::string(Consts::Resource::FinalLastReward));
+    m_rewards->Create(2);
+    RunSeconds(0.15f * 15.0f);
+    for (const FinalReward* reward : m_rewards->Rewards())
+        EXPECT_FALSE(reward->m_modelRoot->GetSceneObject().ActiveSelf()) << "shown before its finish line";
+}
+
 TEST_F(FinishTest, FiveAvatarsRunningIntoTheFirstBlockEndTheLevelOnIt)
 {
     m_mgr->ChangeState(GameState::Finish);
