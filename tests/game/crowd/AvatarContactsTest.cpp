@@ -72,6 +72,18 @@ TEST_F(AvatarContactsTest, AfterTheFinishTheLastAvatarEndsTheLevelWhereItFalls)
     EXPECT_FALSE(other->m_skiBoard->ActiveSelf()) << "it plays Win";
 }
 
+TEST_F(AvatarContactsTest, AnAnimalMetByTheLastAvatarAfterTheFinishEndsTheLevel)
+{
+    m_mgr->ChangeState(GameState::Finish);
+    EventCounter events;
+    Animal* animal = Place<Animal>(Consts::Resource::Animal, {0.0f, 0.0f, 4.0f});
+    RunSeconds(1.0f);
+    EXPECT_EQ(m_mgr->State(), GameState::BonusFinish);
+    EXPECT_TRUE(animal->HasHitPlayer());
+    EXPECT_TRUE(Intact(Leader())) << "the winner is not knocked out";
+    EXPECT_EQ(events.leaves, 1);
+}
+
 TEST_F(AvatarContactsTest, AnAnimalStopsChasingAfterItKnocksAnAvatarOut)
 {
     StartPlay();

@@ -4,6 +4,8 @@
 #include "game/objects/GrowthPlatform.h"
 #include "tests/game/crowd/CrowdWorld.h"
 
+#include <cmath>
+
 namespace SnowTest
 {
 namespace
@@ -102,6 +104,25 @@ TEST_F(GrowthPlatformTest, ASubtractingGateThatTakesTheLastAvatarAfterTheFinishE
     RunSeconds(1.0f);
     EXPECT_EQ(m_mgr->State(), GameState::BonusFinish);
     EXPECT_EQ(m_ctrl->GetAvatarCount(), 0);
+}
+
+TEST_F(GrowthPlatformTest, NewcomersStandHalfAUnitAheadBesideThePasserOnTheGround)
+{
+    Avatar* passer = LeaderAt({2.0f, 3.0f, 50.0f});
+    GrowthPlatform* gate = Gate(R"({"Type":0,"Num":9})", 80.0f);
+    gate->OnTriggerExit(*passer->Model()->GetSceneObject().GetComponent<Snow::Collider>());
+    ASSERT_EQ(m_ctrl->GetAvatarCount(), 9);
+    int left = 0;
+    for (size_t i = 1; i < m_ctrl->Avatars().size(); ++i)
+    {
+        const Snow::Vector3 p = m_ctrl->Avatars()[i]->GetTransform().Position();
+        EXPECT_NEAR(std::fabs(p.x - 2.0f), 1.0f, 1e-5f) << "one right-step to either side";
+        EXPECT_FLOAT_EQ(p.y, 0.0f) << "on the ground whatever the passer's height";
+        EXPECT_NEAR(p.z, 50.5f, 1e-5f);
+        left += p.x < 2.0f ? 1 : 0;
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, 8) << "both sides are drawn";
 }
 
 TEST_F(GrowthPlatformTest, MultiplyingByOneOrZeroAddsNobody)
