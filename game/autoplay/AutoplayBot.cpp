@@ -210,6 +210,16 @@ float AutoplayBot::FollowLine() const
     return std::clamp(heading / kFullTurnDegrees, -1.0f, 1.0f);
 }
 
+float AutoplayBot::NextUnit()
+{
+    // splitmix64: a private sequence, so that the bot's hand and eye never shift the game's own draws.
+    std::uint64_t z = (m_noise += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ULL << 24);
+}
+
 float AutoplayBot::NextJitter(float dt)
 {
     if (m_settings.handJitter <= 0.0f)
@@ -219,17 +229,26 @@ float AutoplayBot::NextJitter(float dt)
     {
         m_jitterTime = 0.0f;
         m_jitterFrom = m_jitterTo;
-        // splitmix64: a private sequence, so that the bot's hand never shifts the game's own draws.
-        std::uint64_t z = (m_noise += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        z ^= z >> 31;
-        const float unit = static_cast<float>(z >> 40) / static_cast<float>(1ULL << 24);
-        m_jitterTo = (2.0f * unit - 1.0f) * m_settings.handJitter;
+        m_jitterTo = (2.0f * NextUnit() - 1.0f) * m_settings.handJitter;
     }
     const float k = m_settings.jitterPeriod > 0.0f ? m_jitterTime / m_settings.jitterPeriod : 1.0f;
     m_jitter = m_jitterFrom + (m_jitterTo - m_jitterFrom) * k;
     return m_jitter;
+}
+
+void AutoplayBot::See()
+{
+    const std::vector<CourseFeature>& course = m_course.Features();
+    // A new level: every thing gets the error the bot will make about it on this course.
+    if (m_misjudged.size() != course.size())
+    {
+        m_misjudged.resize(course.size());
+        for (float& e : m_misjudged)
+            e = (2.0f * NextUnit() - 1.0f) * m_settings.misjudge;
+    }
+    m_seen.assign(course.begin(), course.end());
+    for (size_t i = 0; i < m_seen.size(); ++i)
+        m_seen[i].x += m_misjudged[i];
 }
 
 void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
@@ -246,6 +265,7 @@ void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
         m_course.Read(mgr);
         m_steeringLevel = true;
         m_line.clear();
+        m_misjudged.clear();
     }
     m_course.Refresh(dt);
     MeasureCrowd(*player);
@@ -254,7 +274,8 @@ void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
     if (m_line.empty() || m_sincePlan >= m_settings.reactionTime)
     {
         m_sincePlan = 0.0f;
-        m_planner.Plan(m_crowd, m_course.Features(), mgr.State() == GameState::Finish);
+        See();
+        m_planner.Plan(m_crowd, m_seen, mgr.State() == GameState::Finish);
         m_line = m_planner.Line();
         m_lineZ = m_crowd.reference.y;
     }

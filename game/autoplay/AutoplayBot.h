@@ -37,7 +37,10 @@ public:
         float handJitter = 0.3f;
         /// Time over which the finger's error wanders from one value to the next. [Units: seconds]
         float jitterPeriod = 0.35f;
-        /// Seed of the finger's errors, so that a run replays. The game's own random source is left alone.
+        /// Largest error in judging where a thing on the course stands across the slope; each thing keeps its
+        /// own error for the level. [Units: world units]
+        float misjudge = 0.3f;
+        /// Seed of the finger's and the eye's errors, so that a run replays. The game's own random source is left alone.
         std::uint64_t seed = 1;
         SteeringPlanner::Settings planner;
     };
@@ -72,6 +75,8 @@ private:
     void MeasureCrowd(const class PlayerController& player);
     float FollowLine() const;
     float NextJitter(float dt);
+    float NextUnit();
+    void See();
 
     Settings m_settings;
     CourseReader m_course;
@@ -88,6 +93,9 @@ private:
     float m_jitterTo = 0.0f;
     float m_jitterTime = 0.0f;
     std::uint64_t m_noise = 0;
+    // The course as the bot judges it, and each thing's error across the slope.
+    std::vector<CourseFeature> m_seen;
+    std::vector<float> m_misjudged;
     bool m_steeringLevel = false;
     // The button waited on, and for how long it has been ready.
     const Snow::SceneObject* m_waitingOn = nullptr;

@@ -39,9 +39,11 @@ SteeringPlanner::SteeringPlanner(Settings settings) : m_settings(settings)
     m_ground.resize(cells);
     m_air.resize(cells);
     m_takeoff.resize(cells);
+    m_takeoffShare.resize(cells);
     m_best.resize(2 * cells);
     m_from.resize(2 * cells);
     m_flightEnd.resize(2 * cells);
+    m_flightShare.resize(2 * cells);
     m_line.resize(static_cast<size_t>(m_slices));
 }
 
@@ -105,7 +107,6 @@ void SteeringPlanner::BuildRows(const Crowd& crowd)
 
 void SteeringPlanner::RateRamp(const CourseFeature& f, float speed)
 {
-    const float reach = f.halfWidth + m_settings.skierRadius;
     const float entryZ = f.z - f.halfDepth - m_settings.skierRadius;
     Flight flight;
     flight.fromZ = entryZ + kFlightStart * speed;
@@ -115,17 +116,22 @@ void SteeringPlanner::RateRamp(const CourseFeature& f, float speed)
     const int index = static_cast<int>(m_flights.size());
     m_flights.push_back(flight);
 
-    // Most of the crowd has to run onto the ramp for the line to count as a jump.
-    const int needed = std::max(1, (m_crowdSize + 1) / 2);
+    // Only the skiers that run onto the ramp fly; the others meet what stands in the flight zone.
+    const float inside = f.halfWidth + m_settings.skierRadius - 0.1f;
     const int first = std::max(0, SliceOf(entryZ));
     const int last = std::min(m_slices - 1, SliceOf(f.z + f.halfDepth));
     for (int lane = 0; lane < m_lanes; ++lane)
     {
         const float x = LaneX(lane);
-        if (CountIn(-1, f.x - x - reach, f.x - x + reach) < needed)
+        const int flying = CountIn(-1, f.x - x - inside, f.x - x + inside);
+        if (flying == 0)
             continue;
         for (int s = first; s <= last; ++s)
-            m_takeoff[static_cast<size_t>(s) * static_cast<size_t>(m_lanes) + static_cast<size_t>(lane)] = index;
+        {
+            const size_t cell = static_cast<size_t>(s) * static_cast<size_t>(m_lanes) + static_cast<size_t>(lane);
+            m_takeoff[cell] = index;
+            m_takeoffShare[cell] = float(flying) / float(m_crowdSize);
+        }
     }
 }
 
@@ -134,6 +140,7 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
     std::fill(m_ground.begin(), m_ground.end(), 0.0f);
     std::fill(m_air.begin(), m_air.end(), 0.0f);
     std::fill(m_takeoff.begin(), m_takeoff.end(), -1);
+    std::fill(m_takeoffShare.begin(), m_takeoffShare.end(), 0.0f);
     m_flights.clear();
 
     const Settings& st = m_settings;
@@ -297,9 +304,10 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
         {
             if (bestBlock <= 0)
                 break;
-            const float reach = f.halfWidth + st.skierRadius - 0.1f;
-            const int s0 = SliceOf(f.z - f.halfDepth);
             const bool last = f.value == bestBlock;
+            // Room is kept from a block to dodge; the best block counts only the skiers surely inside it.
+            const float reach = f.halfWidth + st.skierRadius + (last ? -0.1f : 0.1f);
+            const int s0 = SliceOf(f.z - f.halfDepth);
             for (int r = 0; r < rows; ++r)
             {
                 const int inRow = static_cast<int>(m_rows[static_cast<size_t>(r)].size());
@@ -343,15 +351,18 @@ void SteeringPlanner::Solve(float refX)
     const int maxStep =
         std::max(1, static_cast<int>(std::floor(m_settings.maxSlope * m_settings.sliceDepth / m_settings.laneStep)));
 
-    auto relax = [&](int layer, int s, int lane, float cost, int from, int flightEnd) {
+    auto relax = [&](int layer, int s, int lane, float cost, int from, int flightEnd, float share) {
         const size_t i = at(layer, s, lane);
         if (cost < m_best[i])
         {
             m_best[i] = cost;
             m_from[i] = from;
             m_flightEnd[i] = flightEnd;
+            m_flightShare[i] = share;
         }
     };
+    // In the air, the flying share of the crowd passes over the flight zone; the rest meets it.
+    auto airCost = [&](size_t cell, float share) { return m_air[cell] + (1.0f - share) * (m_ground[cell] - m_air[cell]); };
 
     for (int s = 0; s + 1 < S; ++s)
         for (int layer = 0; layer < 2; ++layer)
@@ -373,18 +384,24 @@ void SteeringPlanner::Solve(float refX)
                     {
                         const int ramp = m_takeoff[cell];
                         if (ramp >= 0)
-                            relax(1, s + 1, next, cur + m_air[cell] + move, from,
-                                  m_flights[static_cast<size_t>(ramp)].endSlice);
+                        {
+                            const float share = m_takeoffShare[cell];
+                            relax(1, s + 1, next, cur + airCost(cell, share) + move, from,
+                                  m_flights[static_cast<size_t>(ramp)].endSlice, share);
+                        }
                         else
-                            relax(0, s + 1, next, cur + m_ground[cell] + move, from, 0);
+                        {
+                            relax(0, s + 1, next, cur + m_ground[cell] + move, from, 0, 0.0f);
+                        }
                     }
                     else
                     {
                         const int end = m_flightEnd[here];
+                        const float share = m_flightShare[here];
                         if (s + 1 > end)
-                            relax(0, s + 1, next, cur + m_ground[cell] + move, from, 0);
+                            relax(0, s + 1, next, cur + m_ground[cell] + move, from, 0, 0.0f);
                         else
-                            relax(1, s + 1, next, cur + m_air[cell] + move, from, end);
+                            relax(1, s + 1, next, cur + airCost(cell, share) + move, from, end, share);
                     }
                 }
             }

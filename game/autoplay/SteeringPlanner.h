@@ -84,8 +84,10 @@ private:
     // Costs of each (slice, lane) cell, row-major by slice: on the ground and in the air.
     std::vector<float> m_ground;
     std::vector<float> m_air;
-    // Ramp to take off from at a cell (its index in m_flights), or -1.
+    // Ramp to take off from at a cell (its index in m_flights), or -1, and the share of the crowd that
+    // runs onto it there.
     std::vector<int> m_takeoff;
+    std::vector<float> m_takeoffShare;
     struct Flight
     {
         float fromZ = 0.0f;
@@ -102,6 +104,7 @@ private:
     std::vector<float> m_best;
     std::vector<int> m_from;
     std::vector<int> m_flightEnd;
+    std::vector<float> m_flightShare;
     std::vector<float> m_line;
     float m_lineCost = 0.0f;
 };

@@ -36,6 +36,8 @@ constexpr float kFadeTime = 0.6f;
 constexpr float kRewardDebutDelay = 0.2f;
 constexpr float kFinishUIDelay = 1.5f;
 constexpr float kWinSlideTime = 0.4f;
+// How far behind the last bonus block the crowd may ski before the level ends without it. [world units]
+constexpr float kPastBonusRow = 6.0f;
 
 PlayerDataMgr& PlayerData()
 {
@@ -206,6 +208,8 @@ void MainGameMgr::Play()
 
 void MainGameMgr::Tick(float dt)
 {
+    if (m_state == GameState::Finish)
+        EndIfPastTheBonusRow();
     if (m_state != GameState::Play)
         return;
     MainCamera* cam = MainCamera::Instance();
@@ -326,6 +330,25 @@ void MainGameMgr::ShowFinishUI(int reward, bool isWin)
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
         if (FinishUI* finish = ui->ShowUI<FinishUI>(std::string(Consts::UI::FinishUI)))
             finish->Init(reward, isWin);
+}
+
+void MainGameMgr::EndIfPastTheBonusRow()
+{
+    // Skiers that steer round every block would ski on for ever and the level would never end: once the
+    // whole crowd is past the last block, the level ends as if an obstacle had taken the last skier.
+    const std::vector<FinalReward*>* blocks = m_finalRewardCreator ? &m_finalRewardCreator->Rewards() : nullptr;
+    const PlayerController* player = m_playerCtrl;
+    if (!blocks || blocks->empty() || !player || player->GetAvatarCount() == 0)
+        return;
+    const float endZ = blocks->back()->GetTransform().Position().z + kPastBonusRow;
+    Avatar* last = nullptr;
+    for (Avatar* avatar : player->Avatars())
+    {
+        if (avatar->GetTransform().Position().z < endZ)
+            return;
+        last = avatar;
+    }
+    OnBonusFinish(last, nullptr);
 }
 
 void MainGameMgr::AddFinalReward(int reward)

@@ -130,6 +130,7 @@ private:
     void Failed();
     void InitPools();
     void StopAnimals();
+    void EndIfPastTheBonusRow();
     void ShowFinishUI(int reward, bool isWin);
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
     Quarn::Event::OptionalEventResult OnAvatarLeaveTeam(const std::any& eventData);
