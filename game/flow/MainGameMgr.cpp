@@ -268,6 +268,11 @@ void MainGameMgr::Finish()
     }
     if (data.MaxScore() < m_currentScore)
         data.SetMaxScore(m_currentScore);
+    // Only a row that still lies ahead of the crowd can be missed.
+    MainCamera* cam = MainCamera::Instance();
+    Snow::Transform* leader = cam ? cam->GetTarget() : nullptr;
+    m_bonusRowAhead = m_finalRewardCreator && !m_finalRewardCreator->Rewards().empty() && leader &&
+                      leader->Position().z < LastBonusBlockZ();
 
     Snow::Ref<MainGameMgr> self(this);
     After(kRewardDebutDelay,
@@ -332,15 +337,21 @@ void MainGameMgr::ShowFinishUI(int reward, bool isWin)
             finish->Init(reward, isWin);
 }
 
+float MainGameMgr::LastBonusBlockZ() const
+{
+    if (!m_finalRewardCreator || m_finalRewardCreator->Rewards().empty())
+        return 0.0f;
+    return m_finalRewardCreator->Rewards().back()->GetTransform().Position().z;
+}
+
 void MainGameMgr::EndIfPastTheBonusRow()
 {
     // Skiers that steer round every block would ski on for ever and the level would never end: once the
     // whole crowd is past the last block, the level ends as if an obstacle had taken the last skier.
-    const std::vector<FinalReward*>* blocks = m_finalRewardCreator ? &m_finalRewardCreator->Rewards() : nullptr;
+    const float endZ = LastBonusBlockZ() + kPastBonusRow;
     const PlayerController* player = m_playerCtrl;
-    if (!blocks || blocks->empty() || !player || player->GetAvatarCount() == 0)
+    if (!m_bonusRowAhead || !player || player->GetAvatarCount() == 0)
         return;
-    const float endZ = blocks->back()->GetTransform().Position().z + kPastBonusRow;
     Avatar* last = nullptr;
     for (Avatar* avatar : player->Avatars())
     {

@@ -131,6 +131,7 @@ private:
     void InitPools();
     void StopAnimals();
     void EndIfPastTheBonusRow();
+    float LastBonusBlockZ() const;
     void ShowFinishUI(int reward, bool isWin);
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
     Quarn::Event::OptionalEventResult OnAvatarLeaveTeam(const std::any& eventData);
@@ -145,4 +146,6 @@ private:
     float m_gameTime = 0.0f;
     int m_currentScore = 0;
     std::vector<Animal*> m_animals;
+    // The bonus row lay ahead of the crowd when it crossed the finish line.
+    bool m_bonusRowAhead = false;
 };
