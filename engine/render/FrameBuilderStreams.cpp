@@ -199,7 +199,8 @@ void FrameBuilder::AppendText(TextMesh& text, const Vector3& rightDir, const Vec
     const int row = a / 3;  // 0 upper, 1 middle, 2 lower
     const int col = a % 3;  // 0 left, 1 centre, 2 right
     const float top = row == 0 ? 0.0f : row == 1 ? blockH * 0.5f : blockH;
-    const float outline = text.OutlineWidth() * lineH / (2.0f * atlas.Spread());
+    // The atlas holds distances only out to its spread; a wider outline would fill the whole glyph quad.
+    const float outline = std::min(text.OutlineWidth() * lineH / (2.0f * atlas.Spread()), 0.45f);
 
     auto emit = [&](const Vector2& offset, const Color32& face, const Color32& edge)
     {

@@ -10,6 +10,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/content/Palette.h"
+#include "game/content/Scenery.h"
 #include "game/flow/Consts.h"
 #include "game/objects/Animal.h"
 #include "game/objects/GrowthPlatform.h"
@@ -30,71 +32,99 @@ struct CourseLook
 {
     std::shared_ptr<Snow::Mesh> leaves, trunk, ramp, gatePosts, gatePanel, animalBody, animalHead, animalLeg,
         warning;
-    std::shared_ptr<Snow::Material> parts, trunkMat, rampMat, panelMat, animalMat, warningMat;
+    std::shared_ptr<Snow::Material> parts, rampMat, panelMat, animalMat, warningMat;
 
     CourseLook()
     {
-        MeshBuilder b;
-        // Three stacked cones with snow on their tips; white vertices take the theme colour.
-        // At scale 1 a tree is about 2 tall and 1.2 across; the largest placed trees (scale 2.5) fill the
+        MeshBuilder b, painted;
+        // At scale 1 a tree is about 2 tall and 1.3 across; the largest placed trees (scale 2.5) fill the
         // scoring volume of radius 1.5.
-        b.AddCone(0.62f, 0.9f, 7, Color::White(), MeshBuilder::Place({0.0f, 0.35f, 0.0f}));
-        b.AddCone(0.5f, 0.8f, 7, Color::White(), MeshBuilder::Place({0.0f, 0.8f, 0.0f}, {0.0f, 25.0f, 0.0f}));
-        b.AddCone(0.36f, 0.7f, 7, Color::White(),
-                  MeshBuilder::Place({0.0f, 1.25f, 0.0f}, {0.0f, 50.0f, 0.0f}));
+        Scenery::AddConifer(b, painted, Snow::Matrix4(1.0f));
         leaves = b.Build();
+        trunk = painted.Build();
 
         b.Clear();
-        b.AddCylinder(0.1f, 0.45f, 6, Color::White());
-        trunk = b.Build();
-
-        b.Clear();
-        // A wedge 2.5 wide and 3 long rising to 1 at its far end (+z), with a white lip.
+        // A wedge 2.5 wide and 3 long rising to 1 at its far end (+z): glassy ice in bands, darker sides, a
+        // snow lip along the top and chevrons that point the way up.
         const float w = 1.25f, l = 1.5f, h = 1.0f;
-        const Color ice = Color::FromBytes(150, 215, 255);
-        const Color side = Color::FromBytes(110, 170, 230);
-        b.AddQuad({-w, 0, -l}, {-w, h, l}, {w, h, l}, {w, 0, -l}, ice);
+        const int bands = 6;
+        for (int i = 0; i < bands; ++i)
+        {
+            const float t0 = static_cast<float>(i) / bands, t1 = static_cast<float>(i + 1) / bands;
+            const float z0 = -l + 2.0f * l * t0, z1 = -l + 2.0f * l * t1;
+            const Color ice = i % 2 == 0 ? Palette::kIce : Color::FromBytes(176, 228, 255);
+            b.AddQuad({-w, h * t0, z0}, {-w, h * t1, z1}, {w, h * t1, z1}, {w, h * t0, z0}, ice);
+        }
+        const Color side = Color::FromBytes(120, 186, 240);
         b.AddQuad({-w, 0, l}, {w, 0, l}, {w, h, l}, {-w, h, l}, side);
         b.AddTriangle({-w, 0, -l}, {-w, 0, l}, {-w, h, l}, side);
         b.AddTriangle({w, 0, -l}, {w, h, l}, {w, 0, l}, side);
-        b.AddBox({2.5f, 0.08f, 0.2f}, Color::White(), MeshBuilder::Place({0.0f, h, l - 0.1f}));
+        b.AddBox({2.6f, 0.1f, 0.24f}, Color::White(), MeshBuilder::Place({0.0f, h + 0.02f, l - 0.1f}));
+        const float slope = std::atan2(h, 2.0f * l) * Snow::Mathf::Rad2Deg;
+        for (int i = 0; i < 2; ++i)
+        {
+            const float t = 0.3f + 0.3f * static_cast<float>(i);
+            const Vector3 at(0.0f, h * t + 0.012f, -l + 2.0f * l * t);
+            for (float s : {-1.0f, 1.0f})
+                b.AddBox({0.5f, 0.02f, 0.14f}, Color::FromBytes(70, 150, 235),
+                         MeshBuilder::Place(at + Vector3(s * 0.2f, 0.0f, -0.12f), {-slope, s * 35.0f, 0.0f}));
+        }
         ramp = b.Build();
 
         b.Clear();
-        const Color post = Color::FromBytes(235, 240, 250);
-        b.AddCylinder(0.1f, 2.3f, 8, post, MeshBuilder::Place({-1.5f, 0.0f, 0.0f}));
-        b.AddCylinder(0.1f, 2.3f, 8, post, MeshBuilder::Place({1.5f, 0.0f, 0.0f}));
-        b.AddBox({3.2f, 0.16f, 0.2f}, post, MeshBuilder::Place({0.0f, 2.3f, 0.0f}));
+        const Color post = Color::FromBytes(240, 244, 252);
+        const Color knob = Color::FromBytes(255, 210, 50);
+        for (float x : {-1.5f, 1.5f})
+        {
+            b.AddCylinder(0.11f, 2.3f, 8, post, MeshBuilder::Place({x, 0.0f, 0.0f}));
+            b.AddSphere(0.17f, 8, knob, MeshBuilder::Place({x, 2.42f, 0.0f}));
+            b.AddFrustum(0.22f, 0.14f, 0.12f, 8, Color::FromBytes(200, 210, 228),
+                         MeshBuilder::Place({x, 0.0f, 0.0f}));
+        }
+        b.AddBox({3.1f, 0.18f, 0.2f}, post, MeshBuilder::Place({0.0f, 2.3f, 0.0f}));
         gatePosts = b.Build();
 
         b.Clear();
-        b.AddBox({2.9f, 2.0f, 0.06f}, Color::White(), MeshBuilder::Place({0.0f, 1.2f, 0.0f}));
+        b.AddBox({2.9f, 2.1f, 0.06f}, Color::White(), MeshBuilder::Place({0.0f, 1.2f, 0.0f}));
         gatePanel = b.Build();
 
         b.Clear();
-        const Color fur = Color::FromBytes(140, 92, 60);
-        const Color belly = Color::FromBytes(200, 160, 120);
+        // A blocky reindeer: brown coat, cream belly and scut, branching antlers and a red nose.
+        const Color fur = Color::FromBytes(150, 96, 58);
+        const Color belly = Color::FromBytes(240, 222, 190);
+        const Color antler = Color::FromBytes(236, 214, 170);
+        const Color dark = Color::FromBytes(28, 22, 26);
         b.AddBox({0.55f, 0.45f, 0.95f}, fur, MeshBuilder::Place({0.0f, 0.0f, 0.0f}));
-        b.AddBox({0.45f, 0.12f, 0.8f}, belly, MeshBuilder::Place({0.0f, -0.2f, 0.0f}));
-        b.AddBox({0.1f, 0.1f, 0.2f}, fur, MeshBuilder::Place({0.0f, 0.12f, -0.55f}, {-30.0f, 0.0f, 0.0f}));
+        b.AddBox({0.47f, 0.12f, 0.8f}, belly, MeshBuilder::Place({0.0f, -0.19f, 0.0f}));
+        b.AddBox({0.46f, 0.3f, 0.22f}, belly, MeshBuilder::Place({0.0f, 0.02f, 0.4f}));
+        b.AddBox({0.16f, 0.14f, 0.12f}, belly,
+                 MeshBuilder::Place({0.0f, 0.14f, -0.52f}, {-30.0f, 0.0f, 0.0f}));
         animalBody = b.Build();
 
         b.Clear();
         b.AddBox({0.38f, 0.34f, 0.36f}, fur);
-        b.AddBox({0.2f, 0.14f, 0.16f}, belly, MeshBuilder::Place({0.0f, -0.06f, 0.24f}));
-        b.AddBox({0.08f, 0.06f, 0.04f}, Color::FromBytes(30, 20, 20),
-                 MeshBuilder::Place({0.0f, -0.02f, 0.33f}));
-        b.AddBox({0.1f, 0.1f, 0.06f}, fur, MeshBuilder::Place({-0.14f, 0.2f, 0.0f}));
-        b.AddBox({0.1f, 0.1f, 0.06f}, fur, MeshBuilder::Place({0.14f, 0.2f, 0.0f}));
-        b.AddBox({0.06f, 0.06f, 0.02f}, Color::FromBytes(20, 20, 20),
-                 MeshBuilder::Place({-0.1f, 0.06f, 0.185f}));
-        b.AddBox({0.06f, 0.06f, 0.02f}, Color::FromBytes(20, 20, 20),
-                 MeshBuilder::Place({0.1f, 0.06f, 0.185f}));
+        b.AddBox({0.24f, 0.18f, 0.2f}, belly, MeshBuilder::Place({0.0f, -0.06f, 0.24f}));
+        b.AddBox({0.1f, 0.08f, 0.06f}, Color::FromBytes(230, 40, 50),
+                 MeshBuilder::Place({0.0f, -0.01f, 0.35f}));
+        for (float x : {-1.0f, 1.0f})
+        {
+            b.AddBox({0.14f, 0.06f, 0.1f}, fur,
+                     MeshBuilder::Place({x * 0.24f, 0.13f, -0.02f}, {0.0f, 0.0f, x * 25.0f}));
+            b.AddBox({0.07f, 0.07f, 0.02f}, dark, MeshBuilder::Place({x * 0.1f, 0.07f, 0.185f}));
+            // Antler: a beam up and out, with two tines.
+            b.AddBox({0.05f, 0.36f, 0.05f}, antler,
+                     MeshBuilder::Place({x * 0.14f, 0.34f, -0.04f}, {-10.0f, 0.0f, x * -25.0f}));
+            b.AddBox({0.04f, 0.16f, 0.04f}, antler,
+                     MeshBuilder::Place({x * 0.2f, 0.42f, 0.06f}, {40.0f, 0.0f, x * -10.0f}));
+            b.AddBox({0.04f, 0.14f, 0.04f}, antler,
+                     MeshBuilder::Place({x * 0.3f, 0.48f, -0.06f}, {0.0f, 0.0f, x * -60.0f}));
+        }
         animalHead = b.Build();
 
         b.Clear();
-        b.AddBox({0.14f, 0.36f, 0.14f}, Color::FromBytes(110, 72, 48),
-                 MeshBuilder::Place({0.0f, -0.18f, 0.0f}));
+        b.AddBox({0.14f, 0.3f, 0.14f}, Color::FromBytes(120, 76, 48),
+                 MeshBuilder::Place({0.0f, -0.15f, 0.0f}));
+        b.AddBox({0.15f, 0.08f, 0.16f}, dark, MeshBuilder::Place({0.0f, -0.33f, 0.01f}));
         animalLeg = b.Build();
 
         b.Clear();
@@ -105,9 +135,9 @@ struct CourseLook
         warning = b.Build();
 
         parts = Toon("CourseParts", Color::White(), Color::FromBytes(170, 185, 215));
-        trunkMat = Toon("TreeTrunk", Color::FromBytes(120, 78, 50), Color::FromBytes(80, 50, 40));
-        rampMat = Toon("IceRamp", Color::White(), Color::FromBytes(150, 190, 235));
-        panelMat = Unlit("GatePanel", Color::FromBytes(255, 255, 255, 120), true);
+        rampMat = Toon("IceRamp", Color::White(), Palette::kIceShade);
+        rampMat->SetColor("_RimColor", Color::FromBytes(60, 70, 90));
+        panelMat = Unlit("GatePanel", Color::FromBytes(255, 255, 255, 140), true);
         animalMat = Toon("AnimalFur", Color::White(), Color::FromBytes(150, 140, 170));
         warningMat = Unlit("WarningSign", Color::White(), false);
         warningMat->SetDepthTest(false);
@@ -131,7 +161,7 @@ Snow::SceneObject* BuildTree(Snow::Scene& scene)
     score->SetCenter({0.0f, 0.5f, 0.0f});
 
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
-    MeshChild(scene, model->GetTransform(), "Trunk", look.trunk, look.trunkMat);
+    MeshChild(scene, model->GetTransform(), "Trunk", look.trunk, Palette::PaintedMaterial());
     auto* leaves = MeshChild(scene, model->GetTransform(), "Leaves", look.leaves, SharedTreeMaterial());
     leaves->GetComponent<Snow::MeshRenderer>()->SetCastBlobShadow(true, 0.55f);
 
@@ -189,18 +219,18 @@ Snow::SceneObject* BuildGate(Snow::Scene& scene)
         MeshChild(scene, model->GetTransform(), "Panel", look.gatePanel, look.panelMat);
     Snow::SceneObject* label = Child(scene, model->GetTransform(), "Label", {0.0f, 1.25f, -0.1f});
     auto* text = label->AddComponent<Snow::TextMesh>();
-    text->SetCharacterSize(1.3f);
+    text->SetCharacterSize(1.5f);
     text->SetColor(Color::White());
-    text->SetOutline(Color::FromBytes(20, 60, 160), 0.12f);
-    text->SetShadow(Color::FromBytes(20, 60, 160), 0.06f);
+    text->SetOutline(Palette::kGateBlueInk, 0.08f);
+    text->SetShadow(Palette::kGateBlueInk, 0.05f);
 
     gate->m_modelRoot = &model->GetTransform();
     gate->m_growthImg = panel->GetComponent<Snow::MeshRenderer>();
-    gate->m_multipleColor = Color::FromBytes(60, 150, 255);
-    gate->m_subColor = Color::FromBytes(255, 70, 70);
+    gate->m_multipleColor = Palette::kGateBlue;
+    gate->m_subColor = Palette::kGateRed;
     gate->m_growthTxt = text;
-    gate->m_multipleTxtColor = Color::FromBytes(20, 60, 160);
-    gate->m_subTxtColor = Color::FromBytes(150, 20, 30);
+    gate->m_multipleTxtColor = Palette::kGateBlueInk;
+    gate->m_subTxtColor = Palette::kGateRedInk;
     return root;
 }
 

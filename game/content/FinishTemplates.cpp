@@ -28,20 +28,39 @@ struct FinishLook
     FinishLook()
     {
         MeshBuilder b;
-        const Color pillar = Color::FromBytes(255, 80, 90);
-        b.AddBox({0.5f, 4.2f, 0.5f}, pillar, MeshBuilder::Place({-4.7f, 2.1f, 0.0f}));
-        b.AddBox({0.5f, 4.2f, 0.5f}, pillar, MeshBuilder::Place({4.7f, 2.1f, 0.0f}));
-        // A chequered banner of 2 rows by 18 squares across the top.
-        const int columns = 18;
-        const float cell = 9.4f / columns;
-        for (int row = 0; row < 2; ++row)
-            for (int c = 0; c < columns; ++c)
+        const Color dark = Color::FromBytes(30, 30, 44);
+        const Color red = Color::FromBytes(255, 62, 80);
+        // Two striped pillars carry a chequered arch that rises toward the middle; a flag tops each pillar.
+        for (float x : {-4.7f, 4.7f})
+        {
+            for (int i = 0; i < 6; ++i)
+                b.AddCylinder(0.3f, 0.7f, 10, i % 2 == 0 ? red : Color::White(),
+                              MeshBuilder::Place({x, 0.7f * static_cast<float>(i), 0.0f}));
+            b.AddFrustum(0.45f, 0.32f, 0.25f, 10, Color::FromBytes(200, 210, 228),
+                         MeshBuilder::Place({x, 0.0f, 0.0f}));
+            b.AddCylinder(0.04f, 1.4f, 5, Color::FromBytes(200, 206, 218),
+                          MeshBuilder::Place({x, 4.2f, 0.0f}));
+            b.AddBox({0.03f, 0.42f, 0.7f}, Color::FromBytes(255, 214, 40),
+                     MeshBuilder::Place({x, 5.35f, 0.36f}));
+        }
+        const int columns = 20;
+        const int rows = 3;
+        const float cell = 9.0f / columns;
+        for (int c = 0; c < columns; ++c)
+        {
+            const float x = -4.5f + cell * (static_cast<float>(c) + 0.5f);
+            const float k = x / 4.7f;
+            const float top = 4.55f + 0.7f * (1.0f - k * k);
+            for (int row = 0; row < rows; ++row)
             {
-                const bool dark = (row + c) % 2 == 0;
-                const float x = -4.7f + cell * (static_cast<float>(c) + 0.5f);
-                b.AddBox({cell, cell, 0.2f}, dark ? Color::FromBytes(30, 30, 40) : Color::White(),
-                         MeshBuilder::Place({x, 4.0f - cell * static_cast<float>(row), 0.0f}));
+                const bool black = (row + c) % 2 == 0;
+                b.AddBox({cell, cell, 0.3f}, black ? dark : Color::White(),
+                         MeshBuilder::Place({x, top - cell * (static_cast<float>(row) + 0.5f), 0.0f}));
             }
+            b.AddBox({cell + 0.01f, 0.1f, 0.36f}, red, MeshBuilder::Place({x, top + 0.05f, 0.0f}));
+            b.AddBox({cell + 0.01f, 0.1f, 0.36f}, red,
+                     MeshBuilder::Place({x, top - cell * static_cast<float>(rows) - 0.05f, 0.0f}));
+        }
         arch = b.Build();
 
         b.Clear();
@@ -50,26 +69,30 @@ struct FinishLook
         for (int row = 0; row < 2; ++row)
             for (int c = 0; c < stripes; ++c)
             {
-                const bool dark = (row + c) % 2 == 0;
-                b.AddPlane(w, 0.3f, dark ? Color::FromBytes(30, 30, 40) : Color::White(),
+                const bool black = (row + c) % 2 == 0;
+                b.AddPlane(w, 0.4f, black ? dark : Color::White(),
                            MeshBuilder::Place({-5.0f + w * (static_cast<float>(c) + 0.5f), 0.015f,
-                                               -0.15f + 0.3f * static_cast<float>(row)}));
+                                               -0.2f + 0.4f * static_cast<float>(row)}));
             }
         groundLine = b.Build();
 
         b.Clear();
-        b.AddBox({2.4f, 1.0f, 1.0f}, Color::White(), Color::FromBytes(255, 255, 255),
-                 MeshBuilder::Place({0.0f, 0.5f, 0.0f}));
+        // White, so each block's tint is its colour: a body with a lighter slab on top and a dark foot.
+        b.AddBox({2.4f, 0.86f, 1.0f}, Color::FromBytes(236, 236, 242),
+                 MeshBuilder::Place({0.0f, 0.47f, 0.0f}));
+        b.AddBox({2.5f, 0.14f, 1.08f}, Color::White(), MeshBuilder::Place({0.0f, 0.93f, 0.0f}));
+        b.AddBox({2.46f, 0.08f, 1.04f}, Color::FromBytes(150, 150, 170),
+                 MeshBuilder::Place({0.0f, 0.04f, 0.0f}));
         block = b.Build();
 
         b.Clear();
-        b.AddBox({8.4f, 1.5f, 1.4f}, Color::White(), MeshBuilder::Place({0.0f, 0.75f, 0.0f}));
-        b.AddBox({8.6f, 0.15f, 1.5f}, Color::FromBytes(255, 240, 160),
-                 MeshBuilder::Place({0.0f, 1.55f, 0.0f}));
+        b.AddBox({8.4f, 1.36f, 1.4f}, Color::FromBytes(236, 236, 242),
+                 MeshBuilder::Place({0.0f, 0.68f, 0.0f}));
+        b.AddBox({8.6f, 0.16f, 1.5f}, Color::White(), MeshBuilder::Place({0.0f, 1.42f, 0.0f}));
         lastBlock = b.Build();
 
         parts = Toon("FinishParts", Color::White(), Color::FromBytes(170, 180, 210));
-        blockMat = Toon("BonusBlock", Color::White(), Color::FromBytes(160, 150, 190));
+        blockMat = Toon("BonusBlock", Color::White(), Color::FromBytes(150, 140, 190));
     }
 };
 
@@ -79,7 +102,10 @@ const FinishLook& Look()
     return look;
 }
 
-Snow::SceneObject* Confetti(Snow::Scene& scene, Snow::Transform& parent, const Vector3& at, int count)
+// Confetti in a run of colours from `a` to `b`; the finish fires two runs, so it shows four hues.
+Snow::SceneObject* Confetti(Snow::Scene& scene, Snow::Transform& parent, const Vector3& at, int count,
+                            const Color& a = Color::FromBytes(255, 60, 140),
+                            const Color& b = Color::FromBytes(255, 220, 40))
 {
     Snow::SceneObject* fx = Child(scene, parent, "Confetti", at);
     auto* ps = fx->AddComponent<Snow::ParticleSystem>();
@@ -93,8 +119,8 @@ Snow::SceneObject* Confetti(Snow::Scene& scene, Snow::Transform& parent, const V
     s.speedMax = 9.0f;
     s.sizeMin = 0.15f;
     s.sizeMax = 0.3f;
-    s.colorA = Color::FromBytes(255, 80, 160);
-    s.colorB = Color::FromBytes(80, 220, 255);
+    s.colorA = a;
+    s.colorB = b;
     s.gravity = 0.6f;
     s.drag = 0.4f;
     s.squares = true;
@@ -128,7 +154,8 @@ Snow::SceneObject* BuildFinishLine(Snow::Scene& scene)
 
     line->m_levelCompletedTxt = text;
     line->m_victoryEffects = {Confetti(scene, root->GetTransform(), {-4.7f, 4.4f, 0.0f}, 60),
-                              Confetti(scene, root->GetTransform(), {4.7f, 4.4f, 0.0f}, 60)};
+                              Confetti(scene, root->GetTransform(), {4.7f, 4.4f, 0.0f}, 60,
+                                       Color::FromBytes(40, 200, 255), Color::FromBytes(120, 240, 90))};
     return root;
 }
 
@@ -146,12 +173,15 @@ Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
     Snow::SceneObject* block =
         MeshChild(scene, model->GetTransform(), "Block", last ? look.lastBlock : look.block, look.blockMat);
-    // The value floats just above the block, where the camera looking back up the slope sees it.
+    // The value is painted on the block's top, read by the camera looking back up the slope.
     Snow::SceneObject* label =
-        Child(scene, model->GetTransform(), "Value", {0.0f, last ? 2.0f : 1.35f, 0.0f});
+        Child(scene, model->GetTransform(), "Value", {0.0f, last ? 1.52f : 1.02f, 0.0f});
+    label->GetTransform().SetLocalEulerAngles(Vector3(90.0f, 180.0f, 0.0f));
     auto* text = label->AddComponent<Snow::TextMesh>();
-    text->SetCharacterSize(last ? 0.9f : 0.55f);
-    text->SetOutline(Color::FromBytes(40, 30, 70), 0.14f);
+    text->SetFacesCamera(false);
+    text->SetCharacterSize(last ? 1.1f : 0.75f);
+    text->SetColor(Color::White());
+    text->SetOutline(Color::FromBytes(40, 30, 70), 0.12f);
 
     Snow::SceneObject* effect = Confetti(scene, root->GetTransform(), {0.0f, 1.0f, 0.0f}, last ? 50 : 24);
 

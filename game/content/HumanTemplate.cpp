@@ -9,6 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/content/Palette.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/Trail.h"
@@ -16,6 +17,7 @@
 #include "game/objects/PlayOnceEffect.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 using namespace ObjectTemplateParts;
@@ -25,12 +27,28 @@ using Snow::Vector3;
 
 namespace
 {
-const Color kSkin = Color::FromBytes(255, 210, 170);
-const Color kPants = Color::FromBytes(40, 52, 92);
-const Color kSleeve = Color::FromBytes(64, 70, 86);
-const Color kSki = Color::FromBytes(255, 214, 40);
-const Color kBeanie = Color::FromBytes(255, 255, 255);
-const Color kGoggles = Color::FromBytes(40, 200, 255);
+const Color kSkin = Color::FromBytes(255, 206, 164);
+const Color kPants = Color::FromBytes(34, 44, 84);
+const Color kSleeve = Color::FromBytes(236, 240, 248);
+const Color kGlove = Color::FromBytes(34, 36, 48);
+const Color kHelmet = Color::FromBytes(255, 255, 255);
+const Color kGoggleStrap = Color::FromBytes(30, 32, 44);
+const Color kGoggleLens = Color::FromBytes(255, 150, 40);
+const Color kBoot = Color::FromBytes(64, 72, 96);
+const Color kPole = Color::FromBytes(200, 206, 218);
+
+// A flat ring lying on the snow, from `inner` to `outer` radius.
+void AddRing(MeshBuilder& b, float inner, float outer, int segments, const Color& color)
+{
+    for (int i = 0; i < segments; ++i)
+    {
+        const float a0 = 2.0f * Snow::Mathf::Pi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2.0f * Snow::Mathf::Pi * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const Vector3 d0(std::cos(a0), 0.0f, std::sin(a0));
+        const Vector3 d1(std::cos(a1), 0.0f, std::sin(a1));
+        b.AddQuad(d0 * inner, d1 * inner, d1 * outer, d0 * outer, color);
+    }
+}
 
 // Every skier shares these meshes and materials, so a crowd draws in a handful of instanced calls.
 struct HumanLook
@@ -41,48 +59,61 @@ struct HumanLook
     HumanLook()
     {
         MeshBuilder b;
-        b.AddBox({0.34f, 0.42f, 0.22f}, Color::White(), MeshBuilder::Place({0.0f, 0.21f, 0.0f}));
-        b.AddBox({0.3f, 0.06f, 0.24f}, Color::FromBytes(230, 230, 240),
-                 MeshBuilder::Place({0.0f, 0.4f, 0.0f}));
+        // The jacket takes its colour from the material, which switches when a waiting skier joins.
+        b.AddBox({0.38f, 0.4f, 0.26f}, Color::White(), MeshBuilder::Place({0.0f, 0.22f, 0.0f}));
+        b.AddBox({0.3f, 0.07f, 0.24f}, Color::FromBytes(232, 232, 240),
+                 MeshBuilder::Place({0.0f, 0.44f, 0.0f}));
+        b.AddBox({0.06f, 0.3f, 0.02f}, Color::FromBytes(210, 210, 222),
+                 MeshBuilder::Place({0.0f, 0.24f, 0.13f}));
+        b.AddBox({0.39f, 0.05f, 0.27f}, kGlove, MeshBuilder::Place({0.0f, 0.03f, 0.0f}));
         body = b.Build();
 
         b.Clear();
-        b.AddSphere(0.13f, 8, kSkin, MeshBuilder::Place({0.0f, 0.12f, 0.0f}));
-        b.AddFrustum(0.14f, 0.05f, 0.14f, 8, kBeanie, MeshBuilder::Place({0.0f, 0.17f, 0.0f}));
-        b.AddSphere(0.05f, 6, Color::FromBytes(255, 80, 100), MeshBuilder::Place({0.0f, 0.33f, 0.0f}));
-        b.AddBox({0.22f, 0.06f, 0.05f}, kGoggles, MeshBuilder::Place({0.0f, 0.15f, 0.115f}));
+        // A big round helmet with goggles: from above and in front it is most of what the camera sees.
+        b.AddSphere(0.15f, 10, kSkin, MeshBuilder::Place({0.0f, 0.13f, 0.01f}));
+        b.AddSphere(0.17f, 10, kHelmet,
+                    MeshBuilder::Place({0.0f, 0.19f, -0.01f}, Vector3(0.0f), {1.0f, 0.85f, 1.0f}));
+        b.AddBox({0.3f, 0.05f, 0.26f}, kGoggleStrap, MeshBuilder::Place({0.0f, 0.17f, 0.0f}));
+        b.AddBox({0.24f, 0.08f, 0.05f}, kGoggleLens, MeshBuilder::Place({0.0f, 0.17f, 0.145f}));
         head = b.Build();
 
         b.Clear();
-        b.AddBox({0.09f, 0.34f, 0.1f}, kSleeve, MeshBuilder::Place({0.0f, -0.17f, 0.0f}));
-        b.AddBox({0.1f, 0.07f, 0.11f}, Color::FromBytes(30, 30, 40),
-                 MeshBuilder::Place({0.0f, -0.36f, 0.0f}));
+        b.AddBox({0.1f, 0.32f, 0.11f}, kSleeve, MeshBuilder::Place({0.0f, -0.16f, 0.0f}));
+        b.AddBox({0.11f, 0.08f, 0.12f}, kGlove, MeshBuilder::Place({0.0f, -0.35f, 0.0f}));
+        // The pole leaves the glove pointing down and back, its basket just above the snow.
+        b.AddCylinder(0.02f, 0.6f, 5, kPole,
+                      MeshBuilder::Place({0.0f, -0.36f, 0.02f}, {-155.0f, 0.0f, 0.0f}));
+        b.AddFrustum(0.06f, 0.06f, 0.02f, 6, kGlove,
+                     MeshBuilder::Place({0.0f, -0.8f, -0.2f}, {-155.0f, 0.0f, 0.0f}));
         arm = b.Build();
 
         b.Clear();
-        b.AddBox({0.12f, 0.4f, 0.14f}, kPants, MeshBuilder::Place({0.0f, -0.2f, 0.0f}));
-        b.AddBox({0.14f, 0.08f, 0.2f}, Color::FromBytes(30, 30, 40),
-                 MeshBuilder::Place({0.0f, -0.41f, 0.03f}));
+        b.AddBox({0.13f, 0.36f, 0.15f}, kPants, MeshBuilder::Place({0.0f, -0.18f, 0.0f}));
+        b.AddBox({0.15f, 0.1f, 0.24f}, kBoot, MeshBuilder::Place({0.0f, -0.4f, 0.03f}));
         leg = b.Build();
 
         b.Clear();
+        // White skis: each skier's renderer tints them with a colour of its own.
         for (float x : {-0.1f, 0.1f})
         {
-            b.AddBox({0.09f, 0.03f, 1.1f}, kSki, MeshBuilder::Place({x, 0.015f, 0.05f}));
-            b.AddBox({0.09f, 0.03f, 0.12f}, kSki,
-                     MeshBuilder::Place({x, 0.05f, 0.62f}, {-35.0f, 0.0f, 0.0f}));
+            b.AddBox({0.09f, 0.03f, 1.15f}, Color::White(), MeshBuilder::Place({x, 0.015f, 0.05f}));
+            b.AddBox({0.09f, 0.03f, 0.14f}, Color::White(),
+                     MeshBuilder::Place({x, 0.05f, 0.67f}, {-35.0f, 0.0f, 0.0f}));
+            b.AddBox({0.1f, 0.05f, 0.2f}, Color::FromBytes(60, 60, 70),
+                     MeshBuilder::Place({x, 0.04f, 0.03f}));
         }
         board = b.Build();
 
         b.Clear();
-        b.AddFrustum(0.45f, 0.42f, 0.03f, 16, Color::White());
+        AddRing(b, 0.34f, 0.44f, 20, Color::White());
         ring = b.Build();
 
-        parts = Toon("AvatarParts", Color::White(), Color::FromBytes(190, 200, 225));
-        skiMat = Toon("AvatarSki", Color::FromBytes(255, 64, 96), Color::FromBytes(176, 36, 96));
-        helpMat = Toon("AvatarHelp", Color::FromBytes(150, 160, 178), Color::FromBytes(96, 106, 132));
-        saveMat = Unlit("AvatarSaveRing", Color::FromBytes(90, 255, 150, 150), true);
-        trailMat = Unlit("SkidMarks", Color::FromBytes(70, 90, 130), true);
+        parts = Toon("AvatarParts", Color::White(), Color::FromBytes(184, 196, 228));
+        skiMat = Toon("AvatarSki", Palette::kJacket, Palette::kJacketShade);
+        helpMat = Toon("AvatarHelp", Palette::kWaiting, Palette::kWaitingShade);
+        saveMat = Unlit("AvatarSaveRing", Color::FromBytes(150, 240, 255, 150), true);
+        // Snow pressed by skis is a shade bluer than the snow around it; the marks' alpha says how much.
+        trailMat = Unlit("SkidMarks", Color::FromBytes(196, 216, 246), true);
     }
 };
 
@@ -200,6 +231,8 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     AddBodyPart(*avatar, *legR, 0.08f, {0.04f, -0.18f, 0.04f});
 
     Snow::SceneObject* board = MeshChild(scene, m, "Board", look.board, look.parts);
+    board->GetComponent<Snow::MeshRenderer>()->SetTint(
+        Palette::kSkis[static_cast<unsigned>(root->GetInstanceID()) % std::size(Palette::kSkis)]);
     Snow::SceneObject* save = MeshChild(scene, m, "SaveEffect", look.ring, look.saveMat, {0.0f, 0.02f, 0.0f});
     save->SetActive(false);
 
@@ -218,9 +251,12 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     s.lifetimeMax = 0.45f;
     s.speedMin = 0.6f;
     s.speedMax = 1.2f;
-    s.sizeMin = 0.12f;
-    s.sizeMax = 0.22f;
+    s.sizeMin = 0.16f;
+    s.sizeMax = 0.3f;
     s.sizeEnd = 1.8f;
+    // A touch of blue keeps the spray visible against the white slope.
+    s.colorA = Color::FromBytes(238, 246, 255);
+    s.colorB = Color::FromBytes(206, 224, 252);
     s.gravity = 0.4f;
     s.shapeAngle = 35.0f;
     ps->Emission().SetRateOverTime(12.0f);

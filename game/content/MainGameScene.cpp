@@ -15,7 +15,9 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/content/Palette.h"
 #include "game/content/RankAtlases.h"
+#include "game/content/Scenery.h"
 #include "game/content/UiTemplates.h"
 #include "game/course/AtlasMgr.h"
 #include "game/course/ColorMgr.h"
@@ -102,7 +104,7 @@ MainCamera* CreateCamera(Snow::Scene& scene)
     cam->SetOrthographic(true);
     cam->SetOrthographicSize(9.0f);
     cam->SetClipPlanes(0.3f, 200.0f);
-    cam->SetBackgroundColor(Color::FromBytes(196, 222, 246));
+    cam->SetBackgroundColor(Palette::kSky);
     MainCamera* mainCam = obj->AddComponent<MainCamera>();
     mainCam->m_camera = cam;
     return mainCam;
@@ -119,12 +121,9 @@ MainMapObj* CreateCourseRoot(Snow::Scene& scene)
     Snow::BoxCollider* box = ground->AddComponent<Snow::BoxCollider>();
     box->SetSize(Vector3(kGroundWidth, 1.0f, kCourseLength));
     box->SetCenter(Vector3(0.0f, -0.5f, centerZ));
-    Snow::MeshBuilder snow;
-    snow.AddPlane(kGroundWidth + 30.0f, kCourseLength, Color::FromBytes(246, 250, 255),
-                  Snow::MeshBuilder::Place(Vector3(0.0f, 0.0f, centerZ)), 4, 64);
-    ground->AddComponent<Snow::MeshFilter>()->SetMesh(snow.Build());
-    ground->AddComponent<Snow::MeshRenderer>()->SetMaterial(
-        ObjectTemplateParts::Toon("Snow", Color::FromBytes(248, 251, 255), Color::FromBytes(200, 216, 238)));
+    ground->AddComponent<Snow::MeshFilter>()->SetMesh(
+        Scenery::SnowGroundMesh(kGroundWidth + 30.0f, kCourseLength, centerZ));
+    ground->AddComponent<Snow::MeshRenderer>()->SetMaterial(Palette::SnowMaterial());
 
     // Animals path-find over the ground; trees and the other colliders below the course root are carved out.
     Snow::NavMeshSurface* surface = root->AddComponent<Snow::NavMeshSurface>();
@@ -150,13 +149,8 @@ Snow::SceneObject* CreateBank(Snow::Scene& scene, const std::string& name, float
     // The inner face stands at the screen edge; the bank itself lies outside it.
     box->SetSize(Vector3(2.0f, 1.4f, kCourseLength));
     box->SetCenter(Vector3(side, 0.0f, kCourseLength * 0.5f));
-    // The drawn bank reaches a little inside the collider, so a lip of snow shows at the screen edge.
-    Snow::MeshBuilder b;
-    b.AddBox(Vector3(3.0f, 1.4f, kCourseLength), Color::FromBytes(236, 244, 255), Color::White(),
-             Snow::MeshBuilder::Place(Vector3(side * 1.1f, 0.0f, kCourseLength * 0.5f)));
-    body->AddComponent<Snow::MeshFilter>()->SetMesh(b.Build());
-    body->AddComponent<Snow::MeshRenderer>()->SetMaterial(ObjectTemplateParts::Toon(
-        "SnowBank", Color::FromBytes(240, 246, 255), Color::FromBytes(190, 208, 234)));
+    // The drifts, trees and rocks on the bank are drawn by the scenery; the bank itself only collides.
+    Scenery::DressBank(scene, bank->GetTransform(), side, 0.7f, kCourseLength);
     return bank;
 }
 
@@ -188,6 +182,7 @@ Snow::Text* CreateLevelLabel(Snow::Scene& scene)
 void BuildMainGameScene(Snow::Scene& scene)
 {
     MainCamera* camera = CreateCamera(scene);
+    Scenery::ApplySlopeLook(scene);
     (void)camera;
     ColorMgr* colors = CreateColorMgr(scene);
     CreateAtlasMgr(scene);
