@@ -22,10 +22,13 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data (default: XDG data folder)");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the level runs to FILE");
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the last frame to FILE");
-    app.add_option("--scene", o.scene, "Start in scene NAME (Startup, MainGame, Board, Ranking, PatternEditor)");
+    app.add_option("--scene", o.scene,
+                   "Start in scene NAME (Startup, MainGame, Board, Ranking, PatternEditor)");
     app.add_option("--size", size, "Window size WxH (default 540x960)");
-    app.add_option("--pattern", o.pattern, "Pattern number for the pattern editor")->check(CLI::Range(1, 999));
-    app.add_flag("--pattern-check", o.patternCheck, "Load and build every stored pattern, print a summary, exit");
+    app.add_option("--pattern", o.pattern, "Pattern number for the pattern editor")
+        ->check(CLI::Range(1, 999));
+    app.add_flag("--pattern-check", o.patternCheck,
+                 "Load and build every stored pattern, print a summary, exit");
     try
     {
         app.parse(argc, argv);
@@ -38,12 +41,12 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     o.seedGiven = app.count("--seed") > 0;
     if (o.seedGiven)
     {
-        const bool digits = !seed.empty() && seed.size() <= 19 &&
-                            seed.find_first_not_of("0123456789") == std::string::npos;
+        const bool digits =
+            !seed.empty() && seed.size() <= 19 && seed.find_first_not_of("0123456789") == std::string::npos;
         if (!digits)
         {
-            std::cerr << "snowcrowd: --seed expects a whole number from 0 to 999999999999999999 (got \"" << seed
-                      << "\")\n";
+            std::cerr << "snowcrowd: --seed expects a whole number from 0 to 999999999999999999 (got \""
+                      << seed << "\")\n";
             exitCode = 2;
             return std::nullopt;
         }
@@ -55,7 +58,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
         if (!std::regex_match(size, m, re))
         {
-            std::cerr << "snowcrowd: --size expects WIDTHxHEIGHT, for example 540x960 (got \"" << size << "\")\n";
+            std::cerr << "snowcrowd: --size expects WIDTHxHEIGHT, for example 540x960 (got \"" << size
+                      << "\")\n";
             exitCode = 2;
             return std::nullopt;
         }

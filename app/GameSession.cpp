@@ -31,7 +31,10 @@ constexpr int kExitFailed = 1;
 
 GameSession::GameSession(RunOptions options) : m_options(std::move(options)) {}
 
-GameSession::~GameSession() { Close(); }
+GameSession::~GameSession()
+{
+    Close();
+}
 
 bool GameSession::Open()
 {
@@ -53,9 +56,8 @@ bool GameSession::Open()
     Snow::PlayerPrefs::Open(dataDir);
     Snow::Analytics::SetBackend(std::make_unique<RecordingAnalytics>(
         std::make_unique<Snow::JsonLinesAnalytics>(dataDir / Snow::Analytics::FileName), m_recorder));
-    m_recorder.onRunCompleted = [this](const LevelRun& run) {
-        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
-    };
+    m_recorder.onRunCompleted = [this](const LevelRun& run)
+    { std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl; };
 
     PlatformRequest request;
     request.headless = m_options.headless;
@@ -127,8 +129,9 @@ int GameSession::Run()
         if (m_recorder.CurrentRunSeconds() > kStuckRunSeconds || m_secondsWithoutRun > kStuckStartSeconds)
         {
             std::cerr << "snowcrowd: the game made no progress for "
-                      << (m_recorder.InRun() ? kStuckRunSeconds : kStuckStartSeconds) << " simulated seconds ("
-                      << m_recorder.Completed() << " level runs completed); stopping\n";
+                      << (m_recorder.InRun() ? kStuckRunSeconds : kStuckStartSeconds)
+                      << " simulated seconds (" << m_recorder.Completed()
+                      << " level runs completed); stopping\n";
             status = kExitStuck;
             break;
         }
@@ -159,9 +162,11 @@ void GameSession::TakeScreenshot()
 {
     // The picture is of one more frame, drawn after the run's last one.
     bool saved = false;
-    m_engine->SetAfterDraw([this, &saved] {
-        saved = m_engine->GetScene().GetSystem<Snow::RenderSystem>().SaveScreenshot(m_options.screenshotFile);
-    });
+    m_engine->SetAfterDraw(
+        [this, &saved] {
+            saved =
+                m_engine->GetScene().GetSystem<Snow::RenderSystem>().SaveScreenshot(m_options.screenshotFile);
+        });
     m_engine->Tick();
     m_engine->SetAfterDraw(nullptr);
     if (!saved)

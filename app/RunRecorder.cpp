@@ -35,9 +35,9 @@ int PooledObjects()
     using R = Consts::Resource;
     auto* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
     int total = 0;
-    for (std::string_view name : {R::LandingEffect, R::Human, R::TreeRoot, R::SlopePlatform, R::Animal,
-                                  R::GrowthPlatform, R::FinishLine, R::HumanDisappearEffect, R::FinalReward,
-                                  R::FinalLastReward})
+    for (std::string_view name :
+         {R::LandingEffect, R::Human, R::TreeRoot, R::SlopePlatform, R::Animal, R::GrowthPlatform,
+          R::FinishLine, R::HumanDisappearEffect, R::FinalReward, R::FinalLastReward})
         if (pools->HasPool(name))
             total += static_cast<int>(pools->GetAllObjs(name).size());
     return total;

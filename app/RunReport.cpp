@@ -15,7 +15,10 @@ using ReportValue = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std
                                          std::uint64_t, float>;
 
 // Divided, not multiplied, back: 862 / 10 is the float nearest 86.2, 862 * 0.1 is not.
-float Rounded(float value, float perUnit) { return std::round(value * perUnit) / perUnit; }
+float Rounded(float value, float perUnit)
+{
+    return std::round(value * perUnit) / perUnit;
+}
 }  // namespace
 
 std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs)
@@ -77,8 +80,9 @@ bool WriteReport(const std::filesystem::path& file, std::uint64_t seed, const st
 
 std::string SummaryLine(int index, const LevelRun& run)
 {
-    return fmt::format("run {0}: level {1} {2}, score {3}, bonus {4}, reward {5}, coins {6}, crowd max {7} at "
-                       "finish {8}, {9} frames ({10:.2f} s simulated, {11:.1f} ms)",
-                       index, run.level, run.won ? "won" : "lost", run.score, run.bonus, run.reward, run.coins,
-                       run.crowdMax, run.crowdAtFinish, run.frames, run.seconds, run.wallMs);
+    return fmt::format(
+        "run {0}: level {1} {2}, score {3}, bonus {4}, reward {5}, coins {6}, crowd max {7} at "
+        "finish {8}, {9} frames ({10:.2f} s simulated, {11:.1f} ms)",
+        index, run.level, run.won ? "won" : "lost", run.score, run.bonus, run.reward, run.coins, run.crowdMax,
+        run.crowdAtFinish, run.frames, run.seconds, run.wallMs);
 }

@@ -2,12 +2,12 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/Camera.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
@@ -31,10 +31,14 @@ constexpr float kFinishSteadiness = 0.25f;
 // Where the finger rests while steering: the middle of the screen, in its lower half.
 Snow::Vector2 SteeringAnchor()
 {
-    return {0.5f * static_cast<float>(Snow::Screen::Width()), 0.35f * static_cast<float>(Snow::Screen::Height())};
+    return {0.5f * static_cast<float>(Snow::Screen::Width()),
+            0.35f * static_cast<float>(Snow::Screen::Height())};
 }
 
-bool Shown(const UIWindow* window) { return window && window->Actived(); }
+bool Shown(const UIWindow* window)
+{
+    return window && window->Actived();
+}
 
 // The point to tap on `button`: its middle, when the front-most thing there is the button itself.
 bool TapPoint(Snow::SceneObject& button, Snow::Vector2& at)
@@ -243,12 +247,10 @@ void AutoplayBot::See()
     if (m_misjudged.size() != course.size())
     {
         m_misjudged.resize(course.size());
-        for (float& e : m_misjudged)
-            e = (2.0f * NextUnit() - 1.0f) * m_settings.misjudge;
+        for (float& e : m_misjudged) e = (2.0f * NextUnit() - 1.0f) * m_settings.misjudge;
     }
     m_seen.assign(course.begin(), course.end());
-    for (size_t i = 0; i < m_seen.size(); ++i)
-        m_seen[i].x += m_misjudged[i];
+    for (size_t i = 0; i < m_seen.size(); ++i) m_seen[i].x += m_misjudged[i];
 }
 
 void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)

@@ -17,8 +17,8 @@ class SceneObject;
 /// The built-in player. Once a frame, before input is read, it looks at the game the way a player does and
 /// works the virtual pointer through the same raw input path the mouse takes (`Snow::Input::SetRawButton`,
 /// `SetRawPointer`): it taps the start screen, holds and drags to steer the crowd along the line its planner
-/// picks, and taps the finish screen's button. Install it with `Engine::SetInputDriver([&] { bot.Drive(); })`.
-/// It draws no random numbers, so a seeded game plays the same way every time.
+/// picks, and taps the finish screen's button. Install it with `Engine::SetInputDriver([&] { bot.Drive();
+/// })`. It draws no random numbers, so a seeded game plays the same way every time.
 class AutoplayBot
 {
 public:
@@ -40,7 +40,8 @@ public:
         /// Largest error in judging where a thing on the course stands across the slope; each thing keeps its
         /// own error for the level. [Units: world units]
         float misjudge = 0.3f;
-        /// Seed of the finger's and the eye's errors, so that a run replays. The game's own random source is left alone.
+        /// Seed of the finger's and the eye's errors, so that a run replays. The game's own random source is
+        /// left alone.
         std::uint64_t seed = 1;
         SteeringPlanner::Settings planner;
     };

@@ -121,7 +121,8 @@ void CourseReader::Collect(Snow::SceneObject& root)
                 continue;
             f.kind = Kind::Rescue;
             const Snow::SphereCollider* body =
-                avatar->Model() ? avatar->Model()->GetSceneObject().GetComponent<Snow::SphereCollider>() : nullptr;
+                avatar->Model() ? avatar->Model()->GetSceneObject().GetComponent<Snow::SphereCollider>()
+                                : nullptr;
             f.halfWidth = body ? body->GetRadius() : 0.25f;
             f.halfDepth = f.halfWidth;
             Add(f, {0, nullptr, nullptr, avatar});
@@ -155,8 +156,7 @@ void CourseReader::Read(MainGameMgr& mgr)
 
     // Sorting moves the features, so the sources follow them by a stable key first.
     std::vector<size_t> order(m_features.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [this](size_t a, size_t b) { return m_features[a].z < m_features[b].z; });
     std::vector<size_t> newIndex(order.size());
@@ -168,8 +168,7 @@ void CourseReader::Read(MainGameMgr& mgr)
         sorted.push_back(m_features[order[i]]);
     }
     m_features = std::move(sorted);
-    for (Source& s : m_sources)
-        s.index = newIndex[s.index];
+    for (Source& s : m_sources) s.index = newIndex[s.index];
     m_read = true;
 }
 

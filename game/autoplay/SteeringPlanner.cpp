@@ -85,8 +85,7 @@ bool SteeringPlanner::InFlightZone(float z) const
 
 void SteeringPlanner::BuildRows(const Crowd& crowd)
 {
-    for (std::vector<float>& row : m_rows)
-        row.clear();
+    for (std::vector<float>& row : m_rows) row.clear();
     m_allX.clear();
     float deepest = 0.0f;
     for (const Snow::Vector2& o : crowd.offsets)
@@ -98,8 +97,7 @@ void SteeringPlanner::BuildRows(const Crowd& crowd)
         m_allX.push_back(o.x);
         deepest = std::max(deepest, -o.y);
     }
-    for (std::vector<float>& row : m_rows)
-        std::sort(row.begin(), row.end());
+    for (std::vector<float>& row : m_rows) std::sort(row.begin(), row.end());
     std::sort(m_allX.begin(), m_allX.end());
     m_crowdSize = static_cast<int>(crowd.offsets.size());
     m_midRow = static_cast<int>(std::lround(0.5f * deepest / m_settings.sliceDepth));
@@ -128,14 +126,16 @@ void SteeringPlanner::RateRamp(const CourseFeature& f, float speed)
             continue;
         for (int s = first; s <= last; ++s)
         {
-            const size_t cell = static_cast<size_t>(s) * static_cast<size_t>(m_lanes) + static_cast<size_t>(lane);
+            const size_t cell =
+                static_cast<size_t>(s) * static_cast<size_t>(m_lanes) + static_cast<size_t>(lane);
             m_takeoff[cell] = index;
             m_takeoffShare[cell] = float(flying) / float(m_crowdSize);
         }
     }
 }
 
-void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseFeature>& features, bool finishPhase)
+void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseFeature>& features,
+                                   bool finishPhase)
 {
     std::fill(m_ground.begin(), m_ground.end(), 0.0f);
     std::fill(m_air.begin(), m_air.end(), 0.0f);
@@ -154,7 +154,8 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
             bestBlock = std::max(bestBlock, f.value);
     // A skier is worth what it keeps the level safe for; behind the finish line, what a block gives for it.
     const float blockScale = 0.01f;
-    const float w = finishPhase ? std::max(1.0f, bestBlock * blockScale) : 1.0f + kSmallCrowdWeight / float(n);
+    const float w =
+        finishPhase ? std::max(1.0f, bestBlock * blockScale) : 1.0f + kSmallCrowdWeight / float(n);
     const int rows = static_cast<int>(m_rows.size());
 
     for (const CourseFeature& f : features)
@@ -169,8 +170,7 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
         if (out == 0)
             continue;
         const float cost = w * 0.5f * float(out) + (out >= n ? kCatastrophe * 0.1f : 0.0f);
-        for (int s = 0; s < m_slices; ++s)
-            AddCost(s, lane, cost, true);
+        for (int s = 0; s < m_slices; ++s) AddCost(s, lane, cost, true);
     }
 
     for (const CourseFeature& f : features)
@@ -182,155 +182,160 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
         const bool inAirToo = !InFlightZone(f.z);
         switch (f.kind)
         {
-        case Kind::Tree:
-        {
-            const float reach = f.halfWidth + st.skierRadius + st.safety;
-            const int s0 = SliceOf(f.z);
-            // The trunk stands in the way over its whole depth, not only at the slice of its centre.
-            const int span = SpanOf(f.halfWidth + st.skierRadius);
-            for (int r = 0; r < rows; ++r)
+            case Kind::Tree:
             {
-                if (m_rows[static_cast<size_t>(r)].empty())
-                    continue;
-                for (int lane = 0; lane < m_lanes; ++lane)
-                {
-                    const float x = LaneX(lane);
-                    const int hit = CountIn(r, f.x - x - reach, f.x - x + reach);
-                    if (hit == 0)
-                        continue;
-                    for (int ds = -span; ds <= span; ++ds)
-                        AddCost(s0 + r + ds, lane, w * float(hit) + (hit >= n ? kCatastrophe : 0.0f), inAirToo);
-                    // Lined up with the trunk just before it is a line that a late hand cannot save: a fading
-                    // shadow in front makes the line take the gap early.
-                    for (int k = 1; k <= kShadowSlices; ++k)
-                        AddCost(s0 + r - span - k, lane,
-                                kShadowCost * w * float(hit) * (1.0f - float(k) / float(kShadowSlices + 1)), inAirToo);
-                }
-            }
-            const float scoreReach = f.halfDepth + st.skierRadius - 0.1f;
-            for (int lane = 0; lane < m_lanes; ++lane)
-            {
-                const float x = LaneX(lane);
-                if (CountIn(-1, f.x - x - scoreReach, f.x - x + scoreReach) > 0)
-                    AddCost(s0 + m_midRow, lane, -kTreeScore, inAirToo);
-            }
-            break;
-        }
-        case Kind::Rescue:
-        {
-            const float reach = f.halfWidth + st.skierRadius - 0.05f;
-            const int s0 = SliceOf(f.z);
-            for (int lane = 0; lane < m_lanes; ++lane)
-            {
-                const float x = LaneX(lane);
+                const float reach = f.halfWidth + st.skierRadius + st.safety;
+                const int s0 = SliceOf(f.z);
+                // The trunk stands in the way over its whole depth, not only at the slice of its centre.
+                const int span = SpanOf(f.halfWidth + st.skierRadius);
                 for (int r = 0; r < rows; ++r)
-                    if (CountIn(r, f.x - x - reach, f.x - x + reach) > 0)
+                {
+                    if (m_rows[static_cast<size_t>(r)].empty())
+                        continue;
+                    for (int lane = 0; lane < m_lanes; ++lane)
                     {
-                        AddCost(s0 + r, lane, -w, inAirToo);
-                        break;
-                    }
-            }
-            break;
-        }
-        case Kind::Gate:
-        {
-            if (f.value <= 0)
-                break;
-            const int s0 = SliceOf(f.z) + m_midRow;
-            // Gates that help count only the skiers surely inside; a minus gate counts every skier near it.
-            const float inside = f.halfWidth + st.skierRadius - 0.15f;
-            const float near = f.halfWidth + st.skierRadius + 0.25f;
-            for (int lane = 0; lane < m_lanes; ++lane)
-            {
-                const float x = LaneX(lane);
-                float cost = 0.0f;
-                if (f.gateType == GrowthPlatformType::SUB)
-                {
-                    const int loss = std::min(f.value, CountIn(-1, f.x - x - near, f.x - x + near));
-                    cost = w * float(loss) + (loss >= n ? kCatastrophe : 0.0f);
-                }
-                else
-                {
-                    const int passing = CountIn(-1, f.x - x - inside, f.x - x + inside);
-                    const int gain = f.gateType == GrowthPlatformType::ADD ? std::min(f.value, passing)
-                                                                           : passing * std::max(0, f.value - 1);
-                    cost = -w * float(gain);
-                }
-                if (cost != 0.0f)
-                    AddCost(s0, lane, cost, inAirToo);
-            }
-            break;
-        }
-        case Kind::Animal:
-        {
-            const float t = std::clamp((f.z - m_refZ) / std::max(crowd.speed, 1.0f), 0.0f, 1.0f);
-            const float px = f.x + f.vx * t;
-            const float pz = f.z + f.vz * t;
-            const bool animalInAir = !InFlightZone(pz);
-            const float reach = f.halfWidth + st.skierRadius + 0.6f;
-            const int s0 = SliceOf(pz);
-            const int span = SpanOf(reach);
-            for (int r = 0; r < rows; ++r)
-                for (int lane = 0; lane < m_lanes; ++lane)
-                {
-                    const float x = LaneX(lane);
-                    const int hit = std::min(2, CountIn(r, px - x - reach, px - x + reach));
-                    if (hit > 0)
+                        const float x = LaneX(lane);
+                        const int hit = CountIn(r, f.x - x - reach, f.x - x + reach);
+                        if (hit == 0)
+                            continue;
                         for (int ds = -span; ds <= span; ++ds)
                             AddCost(s0 + r + ds, lane, w * float(hit) + (hit >= n ? kCatastrophe : 0.0f),
-                                    animalInAir);
+                                    inAirToo);
+                        // Lined up with the trunk just before it is a line that a late hand cannot save: a
+                        // fading shadow in front makes the line take the gap early.
+                        for (int k = 1; k <= kShadowSlices; ++k)
+                            AddCost(
+                                s0 + r - span - k, lane,
+                                kShadowCost * w * float(hit) * (1.0f - float(k) / float(kShadowSlices + 1)),
+                                inAirToo);
+                    }
                 }
-            // Passing within its notice wakes it: spread that risk over the slices the front is near it.
-            const float perSlice = kChaseRisk * w * st.sliceDepth / (2.0f * st.animalNotice);
-            for (int lane = 0; lane < m_lanes; ++lane)
-            {
-                const float rel = px - LaneX(lane);
-                const auto it = std::lower_bound(m_allX.begin(), m_allX.end(), rel);
-                float d = kInf;
-                if (it != m_allX.end())
-                    d = std::min(d, std::abs(*it - rel));
-                if (it != m_allX.begin())
-                    d = std::min(d, std::abs(*(it - 1) - rel));
-                if (d >= st.animalNotice)
-                    continue;
-                const float cost = perSlice * (1.0f - d / st.animalNotice) * (n <= 2 ? 4.0f : 1.0f);
-                for (int s = std::max(0, SliceOf(pz - st.animalNotice)); s <= std::min(m_slices - 1, SliceOf(pz + 1.0f));
-                     ++s)
-                    AddCost(s, lane, cost, animalInAir);
-            }
-            break;
-        }
-        case Kind::Bonus:
-        {
-            if (bestBlock <= 0)
-                break;
-            const bool last = f.value == bestBlock;
-            // Room is kept from a block to dodge; the best block counts only the skiers surely inside it.
-            const float reach = f.halfWidth + st.skierRadius + (last ? -0.1f : 0.1f);
-            const int s0 = SliceOf(f.z - f.halfDepth);
-            for (int r = 0; r < rows; ++r)
-            {
-                const int inRow = static_cast<int>(m_rows[static_cast<size_t>(r)].size());
-                if (inRow == 0)
-                    continue;
+                const float scoreReach = f.halfDepth + st.skierRadius - 0.1f;
                 for (int lane = 0; lane < m_lanes; ++lane)
                 {
                     const float x = LaneX(lane);
-                    const int hit = CountIn(r, f.x - x - reach, f.x - x + reach);
-                    // A smaller block takes the skiers that could have reached a bigger one; past the last block
-                    // a skier that missed it gives nothing at all.
-                    float cost = float(hit) * float(bestBlock - f.value) * blockScale;
-                    if (last)
-                        cost += float(inRow - hit) * float(bestBlock) * blockScale * 0.5f;
-                    if (cost != 0.0f)
-                        AddCost(s0 + r, lane, cost, true);
+                    if (CountIn(-1, f.x - x - scoreReach, f.x - x + scoreReach) > 0)
+                        AddCost(s0 + m_midRow, lane, -kTreeScore, inAirToo);
                 }
+                break;
             }
-            break;
-        }
-        case Kind::Ramp:
-        case Kind::Finish:
-            break;
+            case Kind::Rescue:
+            {
+                const float reach = f.halfWidth + st.skierRadius - 0.05f;
+                const int s0 = SliceOf(f.z);
+                for (int lane = 0; lane < m_lanes; ++lane)
+                {
+                    const float x = LaneX(lane);
+                    for (int r = 0; r < rows; ++r)
+                        if (CountIn(r, f.x - x - reach, f.x - x + reach) > 0)
+                        {
+                            AddCost(s0 + r, lane, -w, inAirToo);
+                            break;
+                        }
+                }
+                break;
+            }
+            case Kind::Gate:
+            {
+                if (f.value <= 0)
+                    break;
+                const int s0 = SliceOf(f.z) + m_midRow;
+                // Gates that help count only the skiers surely inside; a minus gate counts every skier near
+                // it.
+                const float inside = f.halfWidth + st.skierRadius - 0.15f;
+                const float near = f.halfWidth + st.skierRadius + 0.25f;
+                for (int lane = 0; lane < m_lanes; ++lane)
+                {
+                    const float x = LaneX(lane);
+                    float cost = 0.0f;
+                    if (f.gateType == GrowthPlatformType::SUB)
+                    {
+                        const int loss = std::min(f.value, CountIn(-1, f.x - x - near, f.x - x + near));
+                        cost = w * float(loss) + (loss >= n ? kCatastrophe : 0.0f);
+                    }
+                    else
+                    {
+                        const int passing = CountIn(-1, f.x - x - inside, f.x - x + inside);
+                        const int gain = f.gateType == GrowthPlatformType::ADD
+                                             ? std::min(f.value, passing)
+                                             : passing * std::max(0, f.value - 1);
+                        cost = -w * float(gain);
+                    }
+                    if (cost != 0.0f)
+                        AddCost(s0, lane, cost, inAirToo);
+                }
+                break;
+            }
+            case Kind::Animal:
+            {
+                const float t = std::clamp((f.z - m_refZ) / std::max(crowd.speed, 1.0f), 0.0f, 1.0f);
+                const float px = f.x + f.vx * t;
+                const float pz = f.z + f.vz * t;
+                const bool animalInAir = !InFlightZone(pz);
+                const float reach = f.halfWidth + st.skierRadius + 0.6f;
+                const int s0 = SliceOf(pz);
+                const int span = SpanOf(reach);
+                for (int r = 0; r < rows; ++r)
+                    for (int lane = 0; lane < m_lanes; ++lane)
+                    {
+                        const float x = LaneX(lane);
+                        const int hit = std::min(2, CountIn(r, px - x - reach, px - x + reach));
+                        if (hit > 0)
+                            for (int ds = -span; ds <= span; ++ds)
+                                AddCost(s0 + r + ds, lane, w * float(hit) + (hit >= n ? kCatastrophe : 0.0f),
+                                        animalInAir);
+                    }
+                // Passing within its notice wakes it: spread that risk over the slices the front is near it.
+                const float perSlice = kChaseRisk * w * st.sliceDepth / (2.0f * st.animalNotice);
+                for (int lane = 0; lane < m_lanes; ++lane)
+                {
+                    const float rel = px - LaneX(lane);
+                    const auto it = std::lower_bound(m_allX.begin(), m_allX.end(), rel);
+                    float d = kInf;
+                    if (it != m_allX.end())
+                        d = std::min(d, std::abs(*it - rel));
+                    if (it != m_allX.begin())
+                        d = std::min(d, std::abs(*(it - 1) - rel));
+                    if (d >= st.animalNotice)
+                        continue;
+                    const float cost = perSlice * (1.0f - d / st.animalNotice) * (n <= 2 ? 4.0f : 1.0f);
+                    for (int s = std::max(0, SliceOf(pz - st.animalNotice));
+                         s <= std::min(m_slices - 1, SliceOf(pz + 1.0f)); ++s)
+                        AddCost(s, lane, cost, animalInAir);
+                }
+                break;
+            }
+            case Kind::Bonus:
+            {
+                if (bestBlock <= 0)
+                    break;
+                const bool last = f.value == bestBlock;
+                // Room is kept from a block to dodge; the best block counts only the skiers surely inside it.
+                const float reach = f.halfWidth + st.skierRadius + (last ? -0.1f : 0.1f);
+                const int s0 = SliceOf(f.z - f.halfDepth);
+                for (int r = 0; r < rows; ++r)
+                {
+                    const int inRow = static_cast<int>(m_rows[static_cast<size_t>(r)].size());
+                    if (inRow == 0)
+                        continue;
+                    for (int lane = 0; lane < m_lanes; ++lane)
+                    {
+                        const float x = LaneX(lane);
+                        const int hit = CountIn(r, f.x - x - reach, f.x - x + reach);
+                        // A smaller block takes the skiers that could have reached a bigger one; past the
+                        // last block a skier that missed it gives nothing at all.
+                        float cost = float(hit) * float(bestBlock - f.value) * blockScale;
+                        if (last)
+                            cost += float(inRow - hit) * float(bestBlock) * blockScale * 0.5f;
+                        if (cost != 0.0f)
+                            AddCost(s0 + r, lane, cost, true);
+                    }
+                }
+                break;
+            }
+            case Kind::Ramp:
+            case Kind::Finish:
+                break;
         }
     }
 }
@@ -339,19 +344,22 @@ void SteeringPlanner::Solve(float refX)
 {
     const int L = m_lanes;
     const int S = m_slices;
-    auto at = [L, S](int layer, int s, int lane) {
-        return (static_cast<size_t>(layer) * static_cast<size_t>(S) + static_cast<size_t>(s)) * static_cast<size_t>(L) +
+    auto at = [L, S](int layer, int s, int lane)
+    {
+        return (static_cast<size_t>(layer) * static_cast<size_t>(S) + static_cast<size_t>(s)) *
+                   static_cast<size_t>(L) +
                static_cast<size_t>(lane);
     };
     std::fill(m_best.begin(), m_best.end(), kInf);
-    const int start = std::clamp(static_cast<int>(std::lround((refX + m_settings.laneLimit) / m_settings.laneStep)), 0,
-                                 L - 1);
+    const int start = std::clamp(
+        static_cast<int>(std::lround((refX + m_settings.laneLimit) / m_settings.laneStep)), 0, L - 1);
     m_best[at(0, 0, start)] = 0.0f;
     m_from[at(0, 0, start)] = -1;
-    const int maxStep =
-        std::max(1, static_cast<int>(std::floor(m_settings.maxSlope * m_settings.sliceDepth / m_settings.laneStep)));
+    const int maxStep = std::max(
+        1, static_cast<int>(std::floor(m_settings.maxSlope * m_settings.sliceDepth / m_settings.laneStep)));
 
-    auto relax = [&](int layer, int s, int lane, float cost, int from, int flightEnd, float share) {
+    auto relax = [&](int layer, int s, int lane, float cost, int from, int flightEnd, float share)
+    {
         const size_t i = at(layer, s, lane);
         if (cost < m_best[i])
         {
@@ -362,7 +370,8 @@ void SteeringPlanner::Solve(float refX)
         }
     };
     // In the air, the flying share of the crowd passes over the flight zone; the rest meets it.
-    auto airCost = [&](size_t cell, float share) { return m_air[cell] + (1.0f - share) * (m_ground[cell] - m_air[cell]); };
+    auto airCost = [&](size_t cell, float share)
+    { return m_air[cell] + (1.0f - share) * (m_ground[cell] - m_air[cell]); };
 
     for (int s = 0; s + 1 < S; ++s)
         for (int layer = 0; layer < 2; ++layer)
@@ -378,7 +387,8 @@ void SteeringPlanner::Solve(float refX)
                     const int next = lane + d;
                     if (next < 0 || next >= L)
                         continue;
-                    const size_t cell = static_cast<size_t>(s + 1) * static_cast<size_t>(L) + static_cast<size_t>(next);
+                    const size_t cell =
+                        static_cast<size_t>(s + 1) * static_cast<size_t>(L) + static_cast<size_t>(next);
                     const float move = kMoveCost * float(d * d);
                     if (layer == 0)
                     {
@@ -439,8 +449,10 @@ float SteeringPlanner::Plan(const Crowd& crowd, const std::vector<CourseFeature>
     Solve(crowd.reference.x);
 
     // Aim at the line one unit ahead: near enough to follow it closely, far enough not to wobble.
-    const int ahead = std::min(m_slices - 1, std::max(1, static_cast<int>(std::lround(1.0f / m_settings.sliceDepth))));
-    const float slope = (m_line[static_cast<size_t>(ahead)] - crowd.reference.x) / (float(ahead) * m_settings.sliceDepth);
+    const int ahead =
+        std::min(m_slices - 1, std::max(1, static_cast<int>(std::lround(1.0f / m_settings.sliceDepth))));
+    const float slope =
+        (m_line[static_cast<size_t>(ahead)] - crowd.reference.x) / (float(ahead) * m_settings.sliceDepth);
     const float heading = std::atan(slope) * 180.0f / 3.14159265f;
     return std::clamp(heading / kFullTurnDegrees, -1.0f, 1.0f);
 }

@@ -25,7 +25,8 @@ public:
         float laneLimit = 4.5f;
         /// Where a skier's centre meets a snow bank. [Units: world x, both sides]
         float bankX = 4.55f;
-        /// Steepest line planned, as sideways per forward distance (tan 45 degrees, inside the 50 degree turn).
+        /// Steepest line planned, as sideways per forward distance (tan 45 degrees, inside the 50 degree
+        /// turn).
         float maxSlope = 1.0f;
         /// Room kept from a trunk on top of both radii. [Units: world units]
         float safety = 0.2f;
@@ -68,7 +69,10 @@ private:
     void RateFeatures(const Crowd& crowd, const std::vector<CourseFeature>& features, bool finishPhase);
     void RateRamp(const CourseFeature& f, float speed);
     void Solve(float refX);
-    float LaneX(int lane) const { return -m_settings.laneLimit + static_cast<float>(lane) * m_settings.laneStep; }
+    float LaneX(int lane) const
+    {
+        return -m_settings.laneLimit + static_cast<float>(lane) * m_settings.laneStep;
+    }
     int SliceOf(float z) const;
     // Slices on each side of a feature's centre that its half depth reaches into.
     int SpanOf(float halfDepth) const;

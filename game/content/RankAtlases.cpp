@@ -23,7 +23,10 @@ constexpr int kPad = 2;
 constexpr int kMedalW = 112;
 constexpr int kMedalH = 128;
 
-constexpr Color32 Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color32{r, g, b, 255}; }
+constexpr Color32 Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return Color32{r, g, b, 255};
+}
 
 const Color32 kWhite = Rgb(250, 250, 250);
 const Color32 kRed = Rgb(206, 32, 48);
@@ -39,8 +42,7 @@ using Painter = std::function<Color32(float u, float v)>;
 void PaintCell(Snow::Texture& tex, int left, int top, int w, int h, const Painter& paint)
 {
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            tex.SetPixel(left + x, top + y, paint((x + 0.5f) / w, (y + 0.5f) / h));
+        for (int x = 0; x < w; ++x) tex.SetPixel(left + x, top + y, paint((x + 0.5f) / w, (y + 0.5f) / h));
 }
 
 Color32 Bands(float t, std::initializer_list<Color32> colors)
@@ -66,7 +68,8 @@ struct Flag
 
 const Flag kFlags[] = {
     {"ame",
-     [](float u, float v) {
+     [](float u, float v)
+     {
          if (u < 0.42f && v < 7.0f / 13.0f)
          {
              // Rows of stars as dots on the canton.
@@ -76,27 +79,42 @@ const Flag kFlags[] = {
          }
          return static_cast<int>(v * 13.0f) % 2 == 0 ? kRed : kWhite;
      }},
-    {"deu", [](float, float v) { return Bands(v, {kBlack, Rgb(221, 0, 0), Rgb(255, 206, 0)}); }},
-    {"eng",
-     [](float u, float v) { return std::abs(u - 0.5f) < 0.09f || std::abs(v - 0.5f) < 0.13f ? kRed : kWhite; }},
-    {"fra", [](float u, float) { return Bands(u, {Rgb(0, 85, 164), kWhite, Rgb(239, 65, 53)}); }},
-    {"ita", [](float u, float) { return Bands(u, {kGreen, kWhite, Rgb(206, 43, 55)}); }},
+    {"deu",
+     [](float, float v) {
+         return Bands(v, {kBlack, Rgb(221, 0, 0), Rgb(255, 206, 0)});
+     }},
+    {"eng", [](float u, float v)
+     { return std::abs(u - 0.5f) < 0.09f || std::abs(v - 0.5f) < 0.13f ? kRed : kWhite; }},
+    {"fra",
+     [](float u, float) {
+         return Bands(u, {Rgb(0, 85, 164), kWhite, Rgb(239, 65, 53)});
+     }},
+    {"ita",
+     [](float u, float) {
+         return Bands(u, {kGreen, kWhite, Rgb(206, 43, 55)});
+     }},
     {"jpn", [](float u, float v) { return InDisc(u, v, 0.5f, 0.5f, 0.3f) ? Rgb(188, 0, 45) : kWhite; }},
     {"pra",
-     [](float u, float v) {
+     [](float u, float v)
+     {
          // A hoist triangle over two bands.
          if (u < 0.5f * (1.0f - std::abs(v - 0.5f) * 2.0f))
              return Rgb(17, 69, 126);
          return v < 0.5f ? kWhite : Rgb(215, 20, 26);
      }},
-    {"rou", [](float u, float) { return Bands(u, {Rgb(0, 43, 127), Rgb(252, 209, 22), Rgb(206, 17, 38)}); }},
+    {"rou",
+     [](float u, float) {
+         return Bands(u, {Rgb(0, 43, 127), Rgb(252, 209, 22), Rgb(206, 17, 38)});
+     }},
     {"swe",
-     [](float u, float v) {
+     [](float u, float v)
+     {
          const bool cross = std::abs(u - 0.375f) < 0.08f || std::abs(v - 0.5f) < 0.11f;
          return cross ? Rgb(254, 204, 0) : Rgb(0, 106, 167);
      }},
     {"tha",
-     [](float, float v) {
+     [](float, float v)
+     {
          const float b = v * 6.0f;
          if (b < 1.0f || b >= 5.0f)
              return Rgb(165, 25, 49);
@@ -105,7 +123,8 @@ const Flag kFlags[] = {
          return Rgb(45, 42, 74);
      }},
     {"twn",
-     [](float u, float v) {
+     [](float u, float v)
+     {
          if (u < 0.5f && v < 0.5f)
              return InDisc(u, v, 0.25f, 0.25f, 0.12f) ? kWhite : Rgb(0, 0, 149);
          return Rgb(254, 0, 0);

@@ -76,7 +76,8 @@ protected:
 
 Snow::SceneObject* BuildRankUnit(Snow::Scene& scene)
 {
-    RectTransform* row = Node(scene, "PlayerRankUnit", nullptr, Vector2(0.5f, 1.0f), Vector2(0.0f), Vector2(900.0f, 150.0f));
+    RectTransform* row =
+        Node(scene, "PlayerRankUnit", nullptr, Vector2(0.5f, 1.0f), Vector2(0.0f), Vector2(900.0f, 150.0f));
     PlayerRankUnit* unit = row->GetSceneObject().AddComponent<PlayerRankUnit>();
     RectTransform* content = Stretch(scene, "Root", &row->GetTransform());
 
@@ -85,14 +86,14 @@ Snow::SceneObject* BuildRankUnit(Snow::Scene& scene)
     RectTransform* player = Stretch(scene, "PlayerBg", &content->GetTransform());
     AddSprite(*player, "pill", Color::FromBytes(255, 222, 110));
 
-    RectTransform* medal = Node(scene, "RankImg", &content->GetTransform(), Vector2(0.0f, 0.5f), Vector2(110.0f, 8.0f),
-                                Vector2(112.0f, 128.0f));
+    RectTransform* medal = Node(scene, "RankImg", &content->GetTransform(), Vector2(0.0f, 0.5f),
+                                Vector2(110.0f, 8.0f), Vector2(112.0f, 128.0f));
     unit->m_rankImg = AddImage(*medal, Color::White());
-    RectTransform* place = Node(scene, "RankNum", &content->GetTransform(), Vector2(0.0f, 0.5f), Vector2(110.0f, 0.0f),
-                                Vector2(140.0f, 120.0f));
+    RectTransform* place = Node(scene, "RankNum", &content->GetTransform(), Vector2(0.0f, 0.5f),
+                                Vector2(110.0f, 0.0f), Vector2(140.0f, 120.0f));
     unit->m_rankNumTxt = AddText(*place, "4.", 64, kInk);
-    RectTransform* name = Node(scene, "Name", &content->GetTransform(), Vector2(0.0f, 0.5f), Vector2(480.0f, 0.0f),
-                               Vector2(560.0f, 120.0f));
+    RectTransform* name = Node(scene, "Name", &content->GetTransform(), Vector2(0.0f, 0.5f),
+                               Vector2(480.0f, 0.0f), Vector2(560.0f, 120.0f));
     unit->m_nameTxt = AddText(*name, "", 60, kInk);
     unit->m_nameTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
 
@@ -111,8 +112,8 @@ Snow::SceneObject* BuildEndUI(Snow::Scene& scene)
                   Vector2(900.0f, 160.0f)),
             "RACE RESULTS", 96, Color::White());
 
-    RectTransform* rows = Node(scene, "Units", &root->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -520.0f),
-                               Vector2(900.0f, 10.0f));
+    RectTransform* rows = Node(scene, "Units", &root->GetTransform(), Vector2(0.5f, 1.0f),
+                               Vector2(0.0f, -520.0f), Vector2(900.0f, 10.0f));
     rows->GetSceneObject().AddComponent<RowStack>();
     // The row template stays switched off inside the screen; the copies are what show.
     Snow::SceneObject* unit = scene.Instantiate("UI/PlayerRankUnit", &root->GetTransform());
@@ -134,11 +135,12 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     AddText(*Node(scene, "Title", &root->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -360.0f),
                   Vector2(1000.0f, 160.0f)),
             "RACE THE RIVALS", 100, Color::White());
-    AddText(*Node(scene, "Prompt", &root->GetTransform(), Vector2(0.5f), Vector2(0.0f, 260.0f), Vector2(900.0f, 90.0f)),
+    AddText(*Node(scene, "Prompt", &root->GetTransform(), Vector2(0.5f), Vector2(0.0f, 260.0f),
+                  Vector2(900.0f, 90.0f)),
             "YOUR NAME", 54, Color::White());
 
-    RectTransform* field = Node(scene, "NameInput", &root->GetTransform(), Vector2(0.5f), Vector2(0.0f, 120.0f),
-                                Vector2(760.0f, 150.0f));
+    RectTransform* field = Node(scene, "NameInput", &root->GetTransform(), Vector2(0.5f),
+                                Vector2(0.0f, 120.0f), Vector2(760.0f, 150.0f));
     AddSprite(*field, "pill", Color{1.0f, 1.0f, 1.0f, 0.95f}, true);
     Snow::InputField* input = field->GetSceneObject().AddComponent<Snow::InputField>();
     input->SetCharacterLimit(14);
@@ -161,11 +163,11 @@ Snow::SceneObject* BuildNameTag(Snow::Scene& scene)
     root->GetTransform().SetLocalScale(Vector3(0.005f));
     PlayerNameUI* tag = root->GetSceneObject().AddComponent<PlayerNameUI>();
     AddSprite(*Stretch(scene, "Bg", &root->GetTransform()), "pill", Color{0.05f, 0.1f, 0.2f, 0.6f});
-    RectTransform* flag = Node(scene, "Flag", &root->GetTransform(), Vector2(0.0f, 0.5f), Vector2(58.0f, 0.0f),
-                               Vector2(72.0f, 48.0f));
+    RectTransform* flag = Node(scene, "Flag", &root->GetTransform(), Vector2(0.0f, 0.5f),
+                               Vector2(58.0f, 0.0f), Vector2(72.0f, 48.0f));
     tag->m_flag = AddImage(*flag, Color::White());
-    RectTransform* name = Node(scene, "Name", &root->GetTransform(), Vector2(0.0f, 0.5f), Vector2(190.0f, 0.0f),
-                               Vector2(200.0f, 70.0f));
+    RectTransform* name = Node(scene, "Name", &root->GetTransform(), Vector2(0.0f, 0.5f),
+                               Vector2(190.0f, 0.0f), Vector2(200.0f, 70.0f));
     tag->m_nameTxt = AddText(*name, "", 40, Color::White());
     return &root->GetSceneObject();
 }
@@ -191,19 +193,20 @@ protected:
             m_tags[i]->Init(i == player ? Quarn::Singleton<PlayerDataMgr>::Instance()->Name()
                                         : RivalName(i < player ? i : i - 1));
         // Racers on their skis, not waiting for help: their look is set once they have come to life.
-        for (Avatar* racer : m_racers)
-            racer->PlayAnim(PlayerAnim::Ski);
+        for (Avatar* racer : m_racers) racer->PlayAnim(PlayerAnim::Ski);
 
         m_listener.ListenForEvent(
             EventId(EGameEventTypes::ON_CLICK_RUNNER_START_UI_START),
-            [this](const std::any&) {
+            [this](const std::any&)
+            {
                 ShowResults();
                 return Quarn::Event::OptionalEventResult{};
             },
             false, 0);
         m_listener.ListenForEvent(
             EventId(EGameEventTypes::ON_CLICK_RUNNER_END_UI_CONTINUE),
-            [this](const std::any&) {
+            [this](const std::any&)
+            {
                 m_endUI->GetSceneObject().SetActive(false);
                 m_startUI->GetSceneObject().SetActive(true);
                 return Quarn::Event::OptionalEventResult{};
@@ -283,8 +286,10 @@ void BuildRankingScene(Snow::Scene& scene)
 
     Snow::Canvas* canvas = CreateCanvas(scene);
     RankingDemo* demo = scene.CreateObject("RankingDemo")->AddComponent<RankingDemo>();
-    demo->m_startUI = scene.Instantiate("UI/RunnerIOStartUI", &canvas->GetTransform())->GetComponent<RunnerIOStartUI>();
-    demo->m_endUI = scene.Instantiate("UI/RunnerIOEndUI", &canvas->GetTransform())->GetComponent<RunnerIOEndUI>();
+    demo->m_startUI =
+        scene.Instantiate("UI/RunnerIOStartUI", &canvas->GetTransform())->GetComponent<RunnerIOStartUI>();
+    demo->m_endUI =
+        scene.Instantiate("UI/RunnerIOEndUI", &canvas->GetTransform())->GetComponent<RunnerIOEndUI>();
 
     // Five racers lined up on the snow below the screens, each with its tag; the player in the middle.
     for (int i = 0; i < kRacers; ++i)
@@ -297,8 +302,10 @@ void BuildRankingScene(Snow::Scene& scene)
             if (Avatar* avatar = racer->GetComponent<Avatar>())
                 demo->m_racers.push_back(avatar);
         }
-        Snow::SceneObject* tag = scene.Instantiate("UI/PlayerNameTag", racer ? &racer->GetTransform() : nullptr);
-        tag->GetTransform().SetLocalPosition(racer ? Vector3(0.0f, 1.8f, 0.0f) : at + Vector3(0.0f, 1.8f, 0.0f));
+        Snow::SceneObject* tag =
+            scene.Instantiate("UI/PlayerNameTag", racer ? &racer->GetTransform() : nullptr);
+        tag->GetTransform().SetLocalPosition(racer ? Vector3(0.0f, 1.8f, 0.0f)
+                                                   : at + Vector3(0.0f, 1.8f, 0.0f));
         demo->m_tags.push_back(tag->GetComponent<PlayerNameUI>());
     }
 }

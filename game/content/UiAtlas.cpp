@@ -20,7 +20,10 @@ struct Rgba
 };
 
 // Distance fields of the shapes, negative inside. Coordinates are pixels of the sprite, y down.
-float Disc(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Disc(float x, float y, float cx, float cy, float r)
+{
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float r)
 {
@@ -57,7 +60,10 @@ float Star(float x, float y, float cx, float cy, float r, float rf)
 }
 
 // Coverage of a shape from its distance, with a one-pixel soft edge.
-float Cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float Cover(float d)
+{
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
 Rgba Over(const Rgba& top, const Rgba& under)
 {
@@ -77,14 +83,18 @@ void Paint(Snow::Texture& tex, Snow::SpriteAtlas& atlas, const char* name, int l
         for (int x = 0; x < w; ++x)
         {
             const Rgba c = shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            auto byte = [](float v)
+            { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
             tex.SetPixel(left + x, top + y, Color32{byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
         }
     // Sprite rectangles count rows from the bottom; the texture's row 0 is its top row.
     atlas.AddSprite(name, Snow::Rect{float(left), float(kHeight - top - h), float(w), float(h)});
 }
 
-Rgba White(float coverage) { return {1.0f, 1.0f, 1.0f, coverage}; }
+Rgba White(float coverage)
+{
+    return {1.0f, 1.0f, 1.0f, coverage};
+}
 
 std::shared_ptr<Snow::SpriteAtlas> PaintAtlas()
 {
@@ -106,7 +116,8 @@ std::shared_ptr<Snow::SpriteAtlas> PaintAtlas()
               const float tri = std::max(std::abs(x - 48.0f) - (74.0f - y) * 0.7f, y - 74.0f);
               return White(Cover(std::min(body, y > 50.0f ? tri : body)));
           });
-    Paint(t, a, "disc", 450, 110, 128, 128, [](float x, float y) { return White(Cover(Disc(x, y, 64, 64, 62))); });
+    Paint(t, a, "disc", 450, 110, 128, 128,
+          [](float x, float y) { return White(Cover(Disc(x, y, 64, 64, 62))); });
     Paint(t, a, "ring", 590, 110, 128, 128,
           [](float x, float y) { return White(Cover(std::abs(Disc(x, y, 64, 64, 56)) - 6.0f)); });
     Paint(t, a, "coin", 730, 110, 128, 128,
@@ -134,7 +145,8 @@ std::shared_ptr<Snow::SpriteAtlas> PaintAtlas()
               const Rgba skin{1.0f, 0.97f, 0.93f, Cover(hand + 1.0f)};
               return Over(skin, edge);
           });
-    Paint(t, a, "star", 590, 250, 128, 128, [](float x, float y) { return White(Cover(Star(x, y, 64, 68, 60, 0.45f))); });
+    Paint(t, a, "star", 590, 250, 128, 128,
+          [](float x, float y) { return White(Cover(Star(x, y, 64, 68, 60, 0.45f))); });
     Paint(t, a, "glow", 730, 250, 256, 256,
           [](float x, float y)
           {
@@ -153,4 +165,7 @@ const std::shared_ptr<Snow::SpriteAtlas>& UiAtlas()
     return atlas;
 }
 
-Snow::SpritePtr UiSprite(std::string_view name) { return UiAtlas()->GetSprite(name); }
+Snow::SpritePtr UiSprite(std::string_view name)
+{
+    return UiAtlas()->GetSprite(name);
+}

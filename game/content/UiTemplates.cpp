@@ -9,8 +9,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Consts.h"
 #include "game/flow/LoadingTransitionMgr.h"
@@ -102,8 +102,8 @@ Snow::Text* AddHeadline(RectTransform& node, const std::string& text, int fontSi
     return t;
 }
 
-Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name, const std::string& label,
-                        const Color& color, const Vector2& pos)
+Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
+                        const std::string& label, const Color& color, const Vector2& pos)
 {
     RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(520.0f, 150.0f));
     AddSprite(*node, "pill", color, true);
@@ -133,8 +133,9 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     button->onClick.AddListener([ui] { ui->OnTap(); });
 
     const Vector2 bottom(0.5f, 0.0f);
-    AddHeadline(*Node(scene, "Hint", &root->GetTransform(), bottom, Vector2(0.0f, 600.0f), Vector2(1000.0f, 110.0f)),
-                "HOLD & DRAG TO STEER", 62, Color::White());
+    AddHeadline(
+        *Node(scene, "Hint", &root->GetTransform(), bottom, Vector2(0.0f, 600.0f), Vector2(1000.0f, 110.0f)),
+        "HOLD & DRAG TO STEER", 62, Color::White());
 
     // The finger slides along a track between the two markers, its tip on the track.
     const float trackY = 420.0f;
@@ -146,12 +147,12 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
         AddSprite(*Node(scene, side < 0.0f ? "TrackLeft" : "TrackRight", &root->GetTransform(), bottom,
                         Vector2(side * (reach + 20.0f), trackY), Vector2(44.0f)),
                   "disc", Color::White());
-    RectTransform* initPos =
-        Node(scene, "FingerInitPos", &root->GetTransform(), bottom, Vector2(-reach, trackY - 80.0f), Vector2(10.0f));
-    RectTransform* target =
-        Node(scene, "FingerTarget", &root->GetTransform(), bottom, Vector2(reach, trackY - 80.0f), Vector2(10.0f));
-    RectTransform* finger = Node(scene, "Finger", &root->GetTransform(), bottom, Vector2(-reach, trackY - 80.0f),
-                                 Vector2(128.0f, 176.0f));
+    RectTransform* initPos = Node(scene, "FingerInitPos", &root->GetTransform(), bottom,
+                                  Vector2(-reach, trackY - 80.0f), Vector2(10.0f));
+    RectTransform* target = Node(scene, "FingerTarget", &root->GetTransform(), bottom,
+                                 Vector2(reach, trackY - 80.0f), Vector2(10.0f));
+    RectTransform* finger = Node(scene, "Finger", &root->GetTransform(), bottom,
+                                 Vector2(-reach, trackY - 80.0f), Vector2(128.0f, 176.0f));
     AddSprite(*finger, "finger", Color::White());
 
     ui->m_finger = &finger->GetTransform();
@@ -164,12 +165,14 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
 Snow::SceneObject* BuildVictoryEffect(Snow::Scene& scene, Snow::Transform& parent, const Vector2& at)
 {
     RectTransform* effect = Node(scene, "VictoryEffect", &parent, Vector2(0.5f), at, Vector2(10.0f));
-    AddSprite(*Node(scene, "Glow", &effect->GetTransform(), Vector2(0.5f), Vector2(0.0f, 120.0f), Vector2(1300.0f)),
-              "glow", Color{1.0f, 0.86f, 0.35f, 0.75f});
+    AddSprite(
+        *Node(scene, "Glow", &effect->GetTransform(), Vector2(0.5f), Vector2(0.0f, 120.0f), Vector2(1300.0f)),
+        "glow", Color{1.0f, 0.86f, 0.35f, 0.75f});
     const struct
     {
         float x, y, size, tilt;
-    } stars[] = {{-240.0f, 560.0f, 150.0f, 12.0f}, {0.0f, 610.0f, 200.0f, 0.0f}, {240.0f, 560.0f, 150.0f, -12.0f}};
+    } stars[] = {
+        {-240.0f, 560.0f, 150.0f, 12.0f}, {0.0f, 610.0f, 200.0f, 0.0f}, {240.0f, 560.0f, 150.0f, -12.0f}};
     for (const auto& s : stars)
     {
         RectTransform* star =
@@ -189,18 +192,21 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     Snow::SceneObject* effect = BuildVictoryEffect(scene, root->GetTransform(), panelAt);
 
     // Win: the reward counted up beside a coin, and the button that banks it.
-    RectTransform* win = Node(scene, "Win", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 880.0f));
+    RectTransform* win =
+        Node(scene, "Win", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 880.0f));
     AddSprite(*win, "panel", Color::White());
     AddRibbon(scene, win->GetTransform(), "LEVEL COMPLETE!", kGreen);
-    AddText(*Node(scene, "Reward", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 200.0f), Vector2(700.0f, 90.0f)),
+    AddText(*Node(scene, "Reward", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 200.0f),
+                  Vector2(700.0f, 90.0f)),
             "REWARD", 52, kInk);
-    RectTransform* coins =
-        Node(scene, "CoinGroup", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 40.0f), Vector2(700.0f, 200.0f));
+    RectTransform* coins = Node(scene, "CoinGroup", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 40.0f),
+                                Vector2(700.0f, 200.0f));
     Snow::CanvasGroup* coinGroup = coins->GetSceneObject().AddComponent<Snow::CanvasGroup>();
-    AddSprite(*Node(scene, "Coin", &coins->GetTransform(), Vector2(0.5f), Vector2(-250.0f, 0.0f), Vector2(140.0f)),
-              "coin", Color::White());
-    RectTransform* coinTxtNode =
-        Node(scene, "CoinTxt", &coins->GetTransform(), Vector2(0.5f), Vector2(70.0f, 0.0f), Vector2(480.0f, 180.0f));
+    AddSprite(
+        *Node(scene, "Coin", &coins->GetTransform(), Vector2(0.5f), Vector2(-250.0f, 0.0f), Vector2(140.0f)),
+        "coin", Color::White());
+    RectTransform* coinTxtNode = Node(scene, "CoinTxt", &coins->GetTransform(), Vector2(0.5f),
+                                      Vector2(70.0f, 0.0f), Vector2(480.0f, 180.0f));
     Snow::Text* coinTxt = AddText(*coinTxtNode, "0", 130, kGold);
     coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
     Snow::Button* next =
@@ -208,7 +214,8 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     next->onClick.AddListener([ui] { ui->OnClickNext(); });
 
     // Lose: a restart sign and the button that tries the same slope again.
-    RectTransform* lose = Node(scene, "Lose", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 780.0f));
+    RectTransform* lose =
+        Node(scene, "Lose", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 780.0f));
     AddSprite(*lose, "panel", Color::White());
     AddRibbon(scene, lose->GetTransform(), "OUT OF SKIERS!", kRed);
     RectTransform* clickImg =
@@ -217,7 +224,8 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     const Color faded = Color::FromBytes(120, 150, 200);
     AddSprite(*clickImg, "ring", faded);
     AddText(*Stretch(scene, "Left", &clickImg->GetTransform()), "0", 120, faded);
-    AddText(*Node(scene, "Tip", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, -100.0f), Vector2(760.0f, 80.0f)),
+    AddText(*Node(scene, "Tip", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, -100.0f),
+                  Vector2(760.0f, 80.0f)),
             "The same slope waits for you", 46, kInk, false);
     Snow::Button* retry =
         AddButton(scene, lose->GetTransform(), "TryAgain", "TRY AGAIN", kRed, Vector2(0.0f, -250.0f));
@@ -252,7 +260,8 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     // The marker's place is 300 x progress - 140 in the panel, so the bar runs from -140 to 160.
     const float barCentre = 10.0f;
     const float barWidth = static_cast<float>(ui->m_progressBarImgWidth);
-    RectTransform* prev = Node(scene, "PreviousLevel", &p, Vector2(0.5f), Vector2(-225.0f, 0.0f), Vector2(104.0f));
+    RectTransform* prev =
+        Node(scene, "PreviousLevel", &p, Vector2(0.5f), Vector2(-225.0f, 0.0f), Vector2(104.0f));
     Snow::Image* prevImg = AddSprite(*prev, "disc", kGreen);
     Snow::Text* prevTxt = AddText(*Stretch(scene, "Txt", &prev->GetTransform()), "1", 54, Color::White());
 
@@ -264,16 +273,20 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     Snow::Image* reachImg = AddSprite(*Stretch(scene, "Reached", &next->GetTransform()), "disc", kGreen);
     Snow::Text* nextTxt = AddText(*Stretch(scene, "Txt", &next->GetTransform()), "2", 54, Color::White());
 
-    AddSprite(*Node(scene, "BarBg", &p, Vector2(0.5f), Vector2(barCentre, 0.0f), Vector2(barWidth + 16.0f, 44.0f)),
-              "pill", kBarTint);
-    RectTransform* barNode = Node(scene, "Bar", &p, Vector2(0.5f), Vector2(barCentre, 0.0f), Vector2(barWidth, 30.0f));
+    AddSprite(
+        *Node(scene, "BarBg", &p, Vector2(0.5f), Vector2(barCentre, 0.0f), Vector2(barWidth + 16.0f, 44.0f)),
+        "pill", kBarTint);
+    RectTransform* barNode =
+        Node(scene, "Bar", &p, Vector2(0.5f), Vector2(barCentre, 0.0f), Vector2(barWidth, 30.0f));
     Snow::Image* bar = AddSprite(*barNode, "pill", kGreen);
     bar->SetType(Snow::Image::Type::Filled);
     bar->SetFillOrigin(Snow::Image::FillOrigin::Left);
 
-    RectTransform* icon = Node(scene, "ProgressIcon", &p, Vector2(0.5f), Vector2(-140.0f, 74.0f), Vector2(104.0f, 82.0f));
+    RectTransform* icon =
+        Node(scene, "ProgressIcon", &p, Vector2(0.5f), Vector2(-140.0f, 74.0f), Vector2(104.0f, 82.0f));
     Snow::Image* iconImg = AddSprite(*icon, "marker", kInk);
-    RectTransform* pct = Node(scene, "Txt", &icon->GetTransform(), Vector2(0.5f), Vector2(0.0f, 10.0f), Vector2(104.0f, 60.0f));
+    RectTransform* pct = Node(scene, "Txt", &icon->GetTransform(), Vector2(0.5f), Vector2(0.0f, 10.0f),
+                              Vector2(104.0f, 60.0f));
     Snow::Text* progressTxt = AddText(*pct, "0%", 38, Color::White());
 
     ui->m_root = &p;
@@ -295,7 +308,8 @@ void RegisterWindowTemplates()
 {
     Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::StartUI), BuildStartUI);
     Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::FinishUI), BuildFinishUI);
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI), BuildLevelProgressUI);
+    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI),
+                                      BuildLevelProgressUI);
 }
 
 LoadingTransitionMgr* CreateFadeOverlay(Snow::Scene& scene, std::string name)
@@ -322,26 +336,28 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
     const Vector2 topRight(1.0f, 1.0f);
 
     // Each text carries its icon or label as children, so switching the text off hides them too.
-    RectTransform* coin =
-        Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -86.0f), Vector2(220.0f, 100.0f));
+    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -86.0f),
+                               Vector2(220.0f, 100.0f));
     hud->m_coinTxt = AddHeadline(*coin, "0", 62, Color::White());
     hud->m_coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
-    AddSprite(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 0.0f), Vector2(80.0f)),
+    AddSprite(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 0.0f),
+                    Vector2(80.0f)),
               "coin", Color::White());
 
-    RectTransform* best =
-        Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -86.0f), Vector2(220.0f, 100.0f));
+    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -86.0f),
+                               Vector2(220.0f, 100.0f));
     hud->m_highScoreTxt = AddHeadline(*best, "0", 62, Color::White());
     hud->m_highScoreTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
-    AddSprite(*Node(scene, "Icon", &best->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 4.0f), Vector2(80.0f)),
+    AddSprite(*Node(scene, "Icon", &best->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 4.0f),
+                    Vector2(80.0f)),
               "star", kGold);
     AddText(*Node(scene, "Label", &best->GetTransform(), Vector2(0.0f, 0.0f), Vector2(60.0f, -16.0f),
                   Vector2(200.0f, 40.0f)),
             "BEST", 32, Color::White());
 
     // Under the progress bar and above the crowd, which runs in the upper part of the screen.
-    RectTransform* score = Node(scene, "ScoreTxt", &root->GetTransform(), Vector2(0.5f, 1.0f), Vector2(0.0f, -320.0f),
-                                Vector2(700.0f, 140.0f));
+    RectTransform* score = Node(scene, "ScoreTxt", &root->GetTransform(), Vector2(0.5f, 1.0f),
+                                Vector2(0.0f, -320.0f), Vector2(700.0f, 140.0f));
     hud->m_scoreTxt = AddHeadline(*score, "0", 120, Color::White());
     return hud;
 }

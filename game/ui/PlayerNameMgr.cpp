@@ -73,11 +73,15 @@ std::vector<std::optional<std::string>> PlayerNameMgr::PickRandomNames(int p_num
 
 Snow::SpritePtr PlayerNameMgr::PickRandomFlag() const
 {
-    const std::string& code = m_flags[static_cast<size_t>(Snow::Random::Range(0, static_cast<int>(m_flags.size())))];
+    const std::string& code =
+        m_flags[static_cast<size_t>(Snow::Random::Range(0, static_cast<int>(m_flags.size())))];
     AtlasMgr* atlases = AtlasMgr::Instance();
     if (!atlases || !atlases->FlagAtlas)
         return nullptr;
     return atlases->FlagAtlas->GetSprite(fmt::format("flag_{0}", code));
 }
 
-const std::vector<std::string>& PlayerNameMgr::Names() const { return m_aiNames ? *m_aiNames : NoNames(); }
+const std::vector<std::string>& PlayerNameMgr::Names() const
+{
+    return m_aiNames ? *m_aiNames : NoNames();
+}

@@ -37,9 +37,10 @@ void PlayerRankUnit::Init(const PlayerRankUnitData& data)
         if (m_rankImg)
         {
             AtlasMgr* atlases = AtlasMgr::Instance();
-            Snow::SpritePtr medal = atlases && atlases->RankIconAtlas
-                                        ? atlases->RankIconAtlas->GetSprite(fmt::format("rank_{0}", data.Rank))
-                                        : nullptr;
+            Snow::SpritePtr medal =
+                atlases && atlases->RankIconAtlas
+                    ? atlases->RankIconAtlas->GetSprite(fmt::format("rank_{0}", data.Rank))
+                    : nullptr;
             m_rankImg->SetSprite(std::move(medal));
             m_rankImg->SetNativeSize();
             m_rankImg->GetSceneObject().SetActive(true);

@@ -42,10 +42,12 @@ void RunnerIOEndUI::Init(const std::vector<PlayerRankUnitData>& datas)
         return;
     m_continueBtn->GetSceneObject().SetActive(false);
     Snow::Ref<Snow::Button> button(m_continueBtn);
-    Quarn::Singleton<Quarn::Timer::TimerManager>::Instance()->Add(kContinueDelay, [button](const std::any&) {
-        if (Snow::Button* b = button.Get())
-            b->GetSceneObject().SetActive(true);
-    });
+    Quarn::Singleton<Quarn::Timer::TimerManager>::Instance()->Add(kContinueDelay,
+                                                                  [button](const std::any&)
+                                                                  {
+                                                                      if (Snow::Button* b = button.Get())
+                                                                          b->GetSceneObject().SetActive(true);
+                                                                  });
 }
 
 void RunnerIOEndUI::OnClickContinue()

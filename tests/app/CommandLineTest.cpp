@@ -12,8 +12,7 @@ std::optional<RunOptions> Parse(std::vector<std::string> args, int& exitCode)
 {
     args.insert(args.begin(), "snowcrowd");
     std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
+    for (std::string& a : args) argv.push_back(a.data());
     exitCode = 0;
     return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), exitCode);
 }
@@ -48,9 +47,8 @@ TEST(CommandLine, NoSeedMeansAFreshOne)
 TEST(CommandLine, BadArgumentsStopWithAnError)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--levels", "0"},   {"--levels", "many"}, {"--frames", "-5"}, {"--seed", "-1"},
-        {"--seed", "seven"}, {"--size", "10"},     {"--size", "540x"}, {"--no-such-flag"},
-        {"--report"},        {"stray"},
+        {"--levels", "0"}, {"--levels", "many"}, {"--frames", "-5"}, {"--seed", "-1"}, {"--seed", "seven"},
+        {"--size", "10"},  {"--size", "540x"},   {"--no-such-flag"}, {"--report"},     {"stray"},
     };
     for (const auto& args : cases)
     {
@@ -58,7 +56,8 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         const std::optional<RunOptions> o = Parse(args, exitCode);
-        const std::string said = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+        const std::string said =
+            testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
         EXPECT_FALSE(o) << args.front();
         EXPECT_NE(exitCode, 0) << args.front();
         EXPECT_FALSE(said.empty()) << args.front();

@@ -45,11 +45,10 @@ TEST(RunReport, WritesTheDocumentedForm)
     ASSERT_EQ(j["runs"].size(), 2u);
     // The documented members lead, in order; figures for other tools may follow them.
     std::vector<std::string> keys;
-    for (const auto& [key, value] : j["runs"][0].items())
-        keys.push_back(key);
-    const std::vector<std::string> documented = {"level", "patterns", "speed", "won", "score", "bonus", "reward",
-                                                 "coins", "crowdMax", "crowdAtFinish", "frames", "seconds",
-                                                 "wallMs"};
+    for (const auto& [key, value] : j["runs"][0].items()) keys.push_back(key);
+    const std::vector<std::string> documented = {"level",  "patterns", "speed", "won",      "score",
+                                                 "bonus",  "reward",   "coins", "crowdMax", "crowdAtFinish",
+                                                 "frames", "seconds",  "wallMs"};
     ASSERT_GE(keys.size(), documented.size());
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<long>(documented.size())),
               documented);
@@ -74,7 +73,8 @@ TEST(RunReport, AnEmptyRunListIsStillAReport)
 
 TEST(RunReport, WritesIntoNewFoldersAndReportsAnUnwritablePath)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "snowcrowd-report-test" / "a" / "b";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "snowcrowd-report-test" / "a" / "b";
     std::filesystem::remove_all(dir.parent_path().parent_path());
     std::string error;
     ASSERT_TRUE(WriteReport(dir / "r.json", 1, {SampleRun()}, error)) << error;

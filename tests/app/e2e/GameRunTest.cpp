@@ -3,8 +3,8 @@
 #include "engine/store/PreferenceStore.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,8 +46,9 @@ int Play(const std::string& args, const fs::path& outDir, const std::string& env
     const char* bin = std::getenv("SNOWCROWD_BIN");
     if (!bin)
         return -1;
-    const std::string cmd = env + " '" + std::string(bin) + "' " + args + " > '" + (outDir / "stdout.txt").string() +
-                            "' 2> '" + (outDir / "stderr.txt").string() + "'";
+    const std::string cmd = env + " '" + std::string(bin) + "' " + args + " > '" +
+                            (outDir / "stdout.txt").string() + "' 2> '" + (outDir / "stderr.txt").string() +
+                            "'";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -76,7 +77,10 @@ std::vector<int> StoredCourse(const Snow::PreferenceStore& store)
     return json::parse(text).value("PatternIdxs", std::vector<int>{});
 }
 
-float SpeedOf(int level) { return std::clamp(13.0f + float(level - 1) * 0.1f, 13.0f, 15.0f); }
+float SpeedOf(int level)
+{
+    return std::clamp(13.0f + float(level - 1) * 0.1f, 13.0f, 15.0f);
+}
 
 // Everything one series of runs must agree on, from `firstLevel` and `coinsBefore` on.
 void ExpectRulesHold(const json& runs, const std::vector<json>& events, int firstLevel, int coinsBefore)
@@ -107,8 +111,7 @@ void ExpectRulesHold(const json& runs, const std::vector<json>& events, int firs
         else
         {
             EXPECT_EQ(patterns.size(), 9u);
-            for (int p : patterns)
-                EXPECT_TRUE(p >= 11 && p <= 28) << p;
+            for (int p : patterns) EXPECT_TRUE(p >= 11 && p <= 28) << p;
         }
         const bool won = r["won"];
         if (won)
@@ -159,7 +162,8 @@ TEST_F(GameRun, ReportAnalyticsAndStoreAgreeWithTheRules)
     const std::string out = ReadText(s_dir / "stdout.txt");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 12) << out;
 
-    std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(s_dir / "data" / "prefs.sqlite3");
+    std::unique_ptr<Snow::PreferenceStore> store =
+        Snow::PreferenceStore::OpenFile(s_dir / "data" / "prefs.sqlite3");
     const json& last = runs.back();
     EXPECT_EQ(store->GetInt(kLevelKey, 1), last["level"].get<int>() + (last["won"].get<bool>() ? 1 : 0));
     EXPECT_EQ(store->GetInt(kCoinKey, 0), last["coins"].get<int>());
@@ -182,12 +186,12 @@ TEST_F(GameRun, TheSameSeedGivesTheSameReport)
 {
     ASSERT_EQ(s_status, 0);
     const fs::path dir = Scratch("seed7-again");
-    ASSERT_EQ(Play(RunArgs(12, 7, dir / "data", dir / "report.json"), dir), 0) << ReadText(dir / "stderr.txt");
+    ASSERT_EQ(Play(RunArgs(12, 7, dir / "data", dir / "report.json"), dir), 0)
+        << ReadText(dir / "stderr.txt");
     json again = json::parse(ReadText(dir / "report.json"));
     json first = s_report;
     for (json* report : {&first, &again})
-        for (json& r : (*report)["runs"])
-            r.erase("wallMs");
+        for (json& r : (*report)["runs"]) r.erase("wallMs");
     EXPECT_EQ(first.dump(), again.dump());
 }
 
@@ -198,7 +202,8 @@ TEST_F(GameRun, ASecondRunContinuesWhereTheFirstStopped)
     std::vector<int> storedCourse;
     int level = 0;
     {
-        std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(data / "prefs.sqlite3");
+        std::unique_ptr<Snow::PreferenceStore> store =
+            Snow::PreferenceStore::OpenFile(data / "prefs.sqlite3");
         level = store->GetInt(kLevelKey, 1);
         storedCourse = StoredCourse(*store);
     }
@@ -233,21 +238,25 @@ TEST(GameRunLoss, ALostLevelIsReplayedOnItsCourseAndChangesNothingElse)
     wall << "[\n";
     for (int i = 0; i <= 18; ++i)
         wall << R"({"UnitName":"TreeRoot","Pos":{"x":)" << (-4.5 + 0.5 * i)
-             << R"(,"y":0.0,"z":20.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0},"PackData":""},)" << "\n";
-    wall << R"({"UnitName":"EndPos","Pos":{"x":0.0,"y":0.0,"z":40.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0},"PackData":""})"
-         << "\n]\n";
+             << R"(,"y":0.0,"z":20.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0},"PackData":""},)"
+             << "\n";
+    wall
+        << R"({"UnitName":"EndPos","Pos":{"x":0.0,"y":0.0,"z":40.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0},"PackData":""})"
+        << "\n]\n";
     wall.close();
 
     const fs::path data = dir / "data";
     const std::vector<int> course(9, 11);
     {
         fs::create_directories(data);
-        std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(data / "prefs.sqlite3");
+        std::unique_ptr<Snow::PreferenceStore> store =
+            Snow::PreferenceStore::OpenFile(data / "prefs.sqlite3");
         store->SetInt(kLevelKey, 11);
         store->SetInt(kCoinKey, 500);
         store->SetString(kMapDataKey, json{{"PatternIdxs", course}, {"ColorIdx", 0}}.dump());
     }
-    ASSERT_EQ(Play(RunArgs(2, 3, data, dir / "report.json"), dir, "SNOW_ASSETS_DIR='" + assets.string() + "'"), 0)
+    ASSERT_EQ(
+        Play(RunArgs(2, 3, data, dir / "report.json"), dir, "SNOW_ASSETS_DIR='" + assets.string() + "'"), 0)
         << ReadText(dir / "stderr.txt");
 
     const json runs = json::parse(ReadText(dir / "report.json"))["runs"];
@@ -267,8 +276,9 @@ TEST(GameRunLoss, ALostLevelIsReplayedOnItsCourseAndChangesNothingElse)
 TEST(GameRunArguments, AnUnknownSceneOrABadFlagStopsWithAMessage)
 {
     const fs::path dir = Scratch("bad-args");
-    for (const std::string& args : {"--headless --scene NoSuchScene --data-dir '" + (dir / "d").string() + "'",
-                                   std::string("--headless --levels zero"), std::string("--headless --seed -3")})
+    for (const std::string& args :
+         {"--headless --scene NoSuchScene --data-dir '" + (dir / "d").string() + "'",
+          std::string("--headless --levels zero"), std::string("--headless --seed -3")})
     {
         const int status = Play(args, dir);
         EXPECT_GT(status, 0) << args;

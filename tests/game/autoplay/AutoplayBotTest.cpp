@@ -51,8 +51,7 @@ TEST_F(AutoplayBotTest, PlaysTheFirstLevelThroughThePointer)
     ASSERT_TRUE(GetScene().LoadSceneNow("MainGame"));
 
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
-    for (int frame = 0; frame < 4000 && m_analytics->Events().size() < 3; ++frame)
-        RunFrames(1);
+    for (int frame = 0; frame < 4000 && m_analytics->Events().size() < 3; ++frame) RunFrames(1);
 
     ASSERT_EQ(m_analytics->Events().size(), 3u) << "started, finished, and the next level started";
     EXPECT_EQ(m_analytics->Events()[1].event, "game_finished");

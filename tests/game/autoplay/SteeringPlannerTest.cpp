@@ -134,11 +134,18 @@ TEST_F(SteeringPlannerTest, GatesAreChosenByWhatTheyDoToThisCrowd)
     };
     const Case cases[] = {
         {"a plus gate beats the empty slope", 2, {Gate(-2.5f, 10.0f, T::ADD, 4)}, -2.5f},
-        {"times three beats plus two", 2, {Gate(-2.5f, 10.0f, T::ADD, 2), Gate(2.5f, 10.0f, T::MULTIPLE, 3)}, 2.5f},
-        {"times two beats plus three for four skiers", 4,
-         {Gate(-2.5f, 10.0f, T::ADD, 3), Gate(2.5f, 10.0f, T::MULTIPLE, 2)}, 2.5f},
-        {"plus three beats times two for one skier", 1,
-         {Gate(-2.5f, 10.0f, T::ADD, 3), Gate(2.5f, 10.0f, T::MULTIPLE, 2)}, -2.5f},
+        {"times three beats plus two",
+         2,
+         {Gate(-2.5f, 10.0f, T::ADD, 2), Gate(2.5f, 10.0f, T::MULTIPLE, 3)},
+         2.5f},
+        {"times two beats plus three for four skiers",
+         4,
+         {Gate(-2.5f, 10.0f, T::ADD, 3), Gate(2.5f, 10.0f, T::MULTIPLE, 2)},
+         2.5f},
+        {"plus three beats times two for one skier",
+         1,
+         {Gate(-2.5f, 10.0f, T::ADD, 3), Gate(2.5f, 10.0f, T::MULTIPLE, 2)},
+         -2.5f},
     };
     for (const Case& c : cases)
     {
@@ -168,12 +175,10 @@ TEST_F(SteeringPlannerTest, AWaitingSkierIsPickedUpAndTheBanksAreKeptClear)
 TEST_F(SteeringPlannerTest, ARampCarriesTheCrowdOverAWallWithNoGap)
 {
     std::vector<CourseFeature> course = {Ramp(-2.0f, 6.0f)};
-    for (float x = -4.5f; x <= 4.51f; x += 0.5f)
-        course.push_back(Tree(x, 15.0f));
+    for (float x = -4.5f; x <= 4.51f; x += 0.5f) course.push_back(Tree(x, 15.0f));
     Plan(Row(2), course);
     float nearest = 100.0f;
-    for (float z = 4.5f; z <= 7.5f; z += 0.5f)
-        nearest = std::min(nearest, std::abs(LineAt(z) - -2.0f));
+    for (float z = 4.5f; z <= 7.5f; z += 0.5f) nearest = std::min(nearest, std::abs(LineAt(z) - -2.0f));
     EXPECT_LE(nearest, 1.25f) << "the line runs onto the ramp";
     EXPECT_GT(m_planner.LineCost(), -100.0f);
     EXPECT_LT(m_planner.LineCost(), 50.0f) << "and loses nobody at the wall";

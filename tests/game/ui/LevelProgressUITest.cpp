@@ -33,7 +33,7 @@ TEST_F(LevelProgressUITest, TheMarkerShowsOnlyStrictlyBetweenTheBounds)
     };
     // The text is left alone while the marker is hidden, so a hidden case keeps the text before it.
     const Case cases[] = {
-        {0.0f, false, "0%"},  {0.05f, false, "0%"},   {0.051f, true, "5%"}, {0.5f, true, "50%"},
+        {0.0f, false, "0%"},   {0.05f, false, "0%"}, {0.051f, true, "5%"}, {0.5f, true, "50%"},
         {0.999f, true, "99%"}, {1.0f, false, "99%"}, {0.25f, true, "25%"},
     };
     LevelProgressUI& bar = Bar();
@@ -72,10 +72,8 @@ TEST_F(LevelProgressUITest, InitWearsTheStoredThemeAndStartsHidden)
     LevelProgressUI& bar = Bar();
     ASSERT_FALSE(bar.m_changeColorImgs.empty());
     ASSERT_FALSE(bar.m_changeDirectorColorImgs.empty());
-    for (const Snow::Image* img : bar.m_changeColorImgs)
-        EXPECT_EQ(img->GetColor(), bars[1]);
-    for (const Snow::Image* img : bar.m_changeDirectorColorImgs)
-        EXPECT_EQ(img->GetColor(), directors[1]);
+    for (const Snow::Image* img : bar.m_changeColorImgs) EXPECT_EQ(img->GetColor(), bars[1]);
+    for (const Snow::Image* img : bar.m_changeDirectorColorImgs) EXPECT_EQ(img->GetColor(), directors[1]);
     EXPECT_EQ(bar.m_previousLevelTxt->GetText(), "4");
     EXPECT_EQ(bar.m_nextLevelTxt->GetText(), "5");
     EXPECT_FLOAT_EQ(bar.m_progressBar->FillAmount(), 0.0f);

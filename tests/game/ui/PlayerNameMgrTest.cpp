@@ -79,8 +79,7 @@ TEST_F(PlayerNameMgrTest, CountsAndAMissingFile)
     EXPECT_TRUE(mgr.PickRandomNames(-3).empty());
     const auto unloaded = mgr.PickRandomNames(3);
     ASSERT_EQ(unloaded.size(), 3u);
-    for (const auto& name : unloaded)
-        EXPECT_FALSE(name) << "before Init no entry holds a name";
+    for (const auto& name : unloaded) EXPECT_FALSE(name) << "before Init no entry holds a name";
 
     UseNames("");
     fs::remove(m_assets / "RandomName.txt");
@@ -142,14 +141,17 @@ TEST_F(PlayerNameMgrTest, TheStartScreenStoresOnlyAChangedName)
     int nameEvents = 0;
     int startEvents = 0;
     Quarn::Event::EventListener listener;
-    auto count = [](int& n) {
-        return [&n](const std::any&) {
+    auto count = [](int& n)
+    {
+        return [&n](const std::any&)
+        {
             ++n;
             return Quarn::Event::OptionalEventResult{};
         };
     };
     listener.ListenForEvent(EventId(EGameEventTypes::ON_PLAYER_NAME_CHANGE), count(nameEvents), true, 0);
-    listener.ListenForEvent(EventId(EGameEventTypes::ON_CLICK_RUNNER_START_UI_START), count(startEvents), true, 0);
+    listener.ListenForEvent(EventId(EGameEventTypes::ON_CLICK_RUNNER_START_UI_START), count(startEvents),
+                            true, 0);
 
     RunnerIOStartUI& ui = Make<RunnerIOStartUI>("UI/RunnerIOStartUI");
     RunFrames(1);

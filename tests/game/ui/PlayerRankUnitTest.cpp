@@ -37,8 +37,11 @@ TEST_F(RankTest, TheFirstThreePlacesShowMedalsAndTheRestTheirNumber)
         bool local;
         const char* medal;
         const char* number;
-    } cases[] = {{1, false, "rank_1", nullptr}, {2, true, "rank_2", nullptr}, {3, false, "rank_3", nullptr},
-                 {4, false, nullptr, "4."},       {12, true, nullptr, "12."}};
+    } cases[] = {{1, false, "rank_1", nullptr},
+                 {2, true, "rank_2", nullptr},
+                 {3, false, "rank_3", nullptr},
+                 {4, false, nullptr, "4."},
+                 {12, true, nullptr, "12."}};
     PlayerRankUnit& row = Make<PlayerRankUnit>("UI/PlayerRankUnit");
     for (const auto& c : cases)
     {
@@ -69,8 +72,7 @@ TEST_F(RankTest, RowsSlideInOneAfterAnotherAndContinueComesAfterASecond)
     RunnerIOEndUI& ui = Make<RunnerIOEndUI>("UI/RunnerIOEndUI");
     ui.Init({{1, "Lena", false}, {2, "You", true}, {3, "Jonas", false}});
     ASSERT_EQ(ui.m_units.size(), 5u);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(IsShown(ui.m_units[static_cast<size_t>(i)]), i < 3) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(IsShown(ui.m_units[static_cast<size_t>(i)]), i < 3) << i;
     EXPECT_FALSE(IsShown(ui.m_continueBtn));
 
     // Row i starts moving at 0.2 i seconds from 500 to the left of its place.
@@ -86,30 +88,28 @@ TEST_F(RankTest, RowsSlideInOneAfterAnotherAndContinueComesAfterASecond)
     RunSeconds(0.2f);
     EXPECT_TRUE(IsShown(ui.m_continueBtn));
     RunSeconds(0.2f);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(RootX(*ui.m_units[static_cast<size_t>(i)]), rest, 1e-3f) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(RootX(*ui.m_units[static_cast<size_t>(i)]), rest, 1e-3f) << i;
 }
 
 TEST_F(RankTest, RowsAreMadeOnceAndShowAtMostFive)
 {
     RunnerIOEndUI& ui = Make<RunnerIOEndUI>("UI/RunnerIOEndUI");
     std::vector<PlayerRankUnitData> seven;
-    for (int i = 1; i <= 7; ++i)
-        seven.push_back({i, "R" + std::to_string(i), false});
+    for (int i = 1; i <= 7; ++i) seven.push_back({i, "R" + std::to_string(i), false});
     ui.Init(seven);
     const std::vector<PlayerRankUnit*> rows = ui.m_units;
     ui.Init({{1, "Solo", true}});
     EXPECT_EQ(ui.m_units, rows);
     EXPECT_EQ(ui.m_unitRoot->ChildCount(), 5);
     EXPECT_EQ(rows[0]->m_nameTxt->GetText(), "Solo");
-    for (size_t i = 1; i < rows.size(); ++i)
-        EXPECT_FALSE(IsShown(rows[i]));
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_FALSE(IsShown(rows[i]));
 
     int sent = 0;
     Quarn::Event::EventListener listener;
     listener.ListenForEvent(
         EventId(EGameEventTypes::ON_CLICK_RUNNER_END_UI_CONTINUE),
-        [&sent](const std::any&) {
+        [&sent](const std::any&)
+        {
             ++sent;
             return Quarn::Event::OptionalEventResult{};
         },

@@ -41,8 +41,17 @@ protected:
     static int TweensOn(const void* target) { return Snow::Tweens::Kill(target, false); }
 };
 
-inline bool IsShown(const Snow::Component* c) { return c && c->GetSceneObject().ActiveInHierarchy(); }
-inline bool IsShown(const Snow::SceneObject* o) { return o && o->ActiveInHierarchy(); }
-inline bool IsShown(const Snow::Transform* t) { return t && t->GetSceneObject().ActiveInHierarchy(); }
+inline bool IsShown(const Snow::Component* c)
+{
+    return c && c->GetSceneObject().ActiveInHierarchy();
+}
+inline bool IsShown(const Snow::SceneObject* o)
+{
+    return o && o->ActiveInHierarchy();
+}
+inline bool IsShown(const Snow::Transform* t)
+{
+    return t && t->GetSceneObject().ActiveInHierarchy();
+}
 
 }  // namespace SnowTest

@@ -2,10 +2,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
+#include "game/content/UiTemplates.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/ui/HUD.h"
 #include "game/ui/StartUI.h"
-#include "game/content/UiTemplates.h"
 #include "tests/game/ui/ScreensFixture.h"
 
 namespace
