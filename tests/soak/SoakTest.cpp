@@ -104,6 +104,7 @@ TEST(Soak, MemoryAndSceneFollowOnlyThePoolsLevelAfterLevel)
     for (size_t i = 1; i < samples.size(); ++i)
         if (samples[i].pooled == samples[i - 1].pooled)
             objectsDrift += samples[i].objects - samples[i - 1].objects;
+    std::printf("scene objects drifted by %ld in runs that grew no pool\n", objectsDrift);
     EXPECT_LE(std::abs(objectsDrift), 50) << "scene objects build up in runs that grew no pool";
 
     // Memory as the pools explain it (a fitted cost per pooled object) plus what is left; what is left
