@@ -89,7 +89,8 @@ const Color kGold = Color::FromBytes(255, 196, 40);
 const Color kGreen = Color::FromBytes(52, 186, 104);
 const Color kRed = Color::FromBytes(236, 88, 78);
 const Color kDim = Color{0.04f, 0.08f, 0.18f, 0.55f};
-const Color kTrack = Color{1.0f, 1.0f, 1.0f, 0.45f};
+// The finger's track reads on bright snow as a soft shadow.
+const Color kTrack = Color{0.08f, 0.16f, 0.3f, 0.22f};
 const Color kBarTint = Color{0.08f, 0.16f, 0.3f, 0.4f};
 
 // Big numbers over bright snow: a dark outline and a drop shadow keep them readable anywhere.
@@ -146,7 +147,7 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     for (float side : {-1.0f, 1.0f})
         AddSprite(*Node(scene, side < 0.0f ? "TrackLeft" : "TrackRight", &root->GetTransform(), bottom,
                         Vector2(side * (reach + 20.0f), trackY), Vector2(44.0f)),
-                  "disc", Color::White());
+                  "disc", Color{0.08f, 0.16f, 0.3f, 0.35f});
     RectTransform* initPos = Node(scene, "FingerInitPos", &root->GetTransform(), bottom,
                                   Vector2(-reach, trackY - 80.0f), Vector2(10.0f));
     RectTransform* target = Node(scene, "FingerTarget", &root->GetTransform(), bottom,
