@@ -126,7 +126,10 @@ int GameSession::Run()
         if (!m_options.headless)
             continue;
         m_secondsWithoutRun = m_recorder.InRun() ? 0.0f : m_secondsWithoutRun + Snow::Time::DeltaTime();
-        if (m_recorder.CurrentRunSeconds() > kStuckRunSeconds || m_secondsWithoutRun > kStuckStartSeconds)
+        // Waiting for level runs that never start counts only when level runs were asked for: a demo
+        // scene has none.
+        const bool noStart = m_options.levels > 0 && m_secondsWithoutRun > kStuckStartSeconds;
+        if (m_recorder.CurrentRunSeconds() > kStuckRunSeconds || noStart)
         {
             std::cerr << "snowcrowd: the game made no progress for "
                       << (m_recorder.InRun() ? kStuckRunSeconds : kStuckStartSeconds)
