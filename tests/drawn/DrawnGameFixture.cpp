@@ -144,17 +144,18 @@ void DrawnGameTest::GrowCrowd(int count)
     const Snow::Vector3 leader = player->Avatars().front()->GetTransform().Position();
     auto* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
     const std::string human(Consts::Resource::Human);
-    const int rows = (count + 9) / 10;
     for (int i = player->GetAvatarCount(); i < count; ++i)
     {
         Snow::SceneObject* obj = pools->GetObject(human);
         ASSERT_NE(obj, nullptr);
         Avatar* avatar = obj->GetComponent<Avatar>();
         ASSERT_NE(avatar, nullptr);
-        // Off the middle line, so that a picture mirrored left to right would not match.
-        const float x = 0.75f + (static_cast<float>(i % 10) - 4.5f) * 0.5f;
-        const float z = (static_cast<float>(i / 10) - 0.5f * static_cast<float>(rows)) * 0.5f;
-        avatar->GetTransform().SetPosition(Snow::Vector3(x, 0.0f, leader.z + z));
+        // Rows ahead of and behind the leader's by turns, so that no one stands on the leader; and off the
+        // middle line, so that a picture mirrored left to right would not match.
+        const int row = (i - 1) / 10;
+        const float x = 0.75f + (static_cast<float>((i - 1) % 10) - 4.5f) * 0.5f;
+        const float z = static_cast<float>(row / 2 + 1) * (row % 2 == 0 ? 0.5f : -0.5f);
+        avatar->GetTransform().SetPosition(Snow::Vector3(leader.x + x, 0.0f, leader.z + z));
         player->AddAvatars(avatar, true);
     }
     ASSERT_EQ(player->GetAvatarCount(), count);

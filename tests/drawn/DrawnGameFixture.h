@@ -47,8 +47,8 @@ protected:
     void Tap(const Snow::Vector2& at);
     /// Taps the middle of the start screen and waits until play has begun.
     void StartPlay();
-    /// Adds avatars from the game's pool around the leader's z, in rows of ten half a unit apart to the right
-    /// of the middle line, as gates add them, until the crowd counts `count`.
+    /// Adds avatars from the game's pool in rows of ten, half a unit apart, ahead of and behind the leader
+    /// (a crowd of one), as gates add them, until the crowd counts `count`.
     void GrowCrowd(int count);
 
     /// The frame drawn last, UI included.

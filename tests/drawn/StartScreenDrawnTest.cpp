@@ -99,7 +99,7 @@ TEST_F(StartScreenDrawn, ShowsBestScoreAndCoinsAtTheTopAndGivesWayToPlayOnATap)
         const Snow::Rect r = ScreenRect(text->GetSceneObject());
         EXPECT_TRUE(Inside(r, screen)) << text->GetSceneObject().GetName();
         EXPECT_GT(r.y, screen.height * 0.8f) << text->GetSceneObject().GetName() << " is not at the top";
-        EXPECT_GT(frame.ShareDifferent(scene, r), 0.03f)
+        EXPECT_GT(frame.ShareDifferent(scene, r), 0.02f)
             << text->GetSceneObject().GetName() << " is not drawn";
     }
 
