@@ -12,6 +12,7 @@
 #include "tests/drawn/DrawnGameFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace SnowTest
@@ -43,9 +44,16 @@ protected:
         Snow::Transform& leader = player->Avatars().front()->GetTransform();
         const Snow::Vector3 at = leader.Position();
         if (win)
+        {
             leader.SetPosition(Snow::Vector3(0.0f, at.y, Mgr().FinishLinePosZ() - 3.0f));
+        }
         else
-            leader.SetPosition(Snow::Vector3(5.6f, at.y, at.z));
+        {
+            // A bank's origin is its inner face; the bank lies outside it.
+            ASSERT_NE(Mgr().m_boundaryLeft, nullptr);
+            const float face = Mgr().m_boundaryLeft->GetTransform().Position().x;
+            leader.SetPosition(Snow::Vector3(face + std::copysign(0.6f, face), at.y, at.z));
+        }
     }
 };
 
