@@ -56,6 +56,7 @@ bool Link(Program& p, const char* define)
     p.rimColor = u("uRimColor");
     p.threshold = u("uThreshold");
     p.softness = u("uSoftness");
+    p.vertexAlphaOnly = u("uVertexAlphaOnly");
     p.lightDir = u("uLightDir");
     p.cameraPos = u("uCameraPos");
     p.cameraForward = u("uCameraForward");

@@ -76,7 +76,7 @@ private:
 struct Program
 {
     GLuint id = 0;
-    GLint viewProjection = -1, color = -1, shadowColor = -1, rimColor = -1, threshold = -1, softness = -1;
+    GLint viewProjection = -1, color = -1, shadowColor = -1, rimColor = -1, threshold = -1, softness = -1, vertexAlphaOnly = -1;
     GLint lightDir = -1, cameraPos = -1, cameraForward = -1, fogColor = -1, fog = -1, fogOn = -1,
           texture = -1;
 };

@@ -49,6 +49,7 @@ uniform vec4 uShadowColor;
 uniform vec4 uRimColor;
 uniform float uThreshold;
 uniform float uSoftness;
+uniform float uVertexAlphaOnly;
 uniform vec3 uLightDir;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
@@ -93,7 +94,8 @@ void main()
     rgb += uRimColor.rgb * rim;
     c = vec4(rgb, uColor.a * vColor.a);
 #elif defined(UNLIT)
-    c = uColor * vColor;
+    // Some meshes carry only a strength in their vertex alpha (skid marks); their colour is the material's.
+    c = uColor * (uVertexAlphaOnly > 0.5 ? vec4(1.0, 1.0, 1.0, vColor.a) : vColor);
 #elif defined(SPRITE)
     vec4 t = texture(uTexture, vUV);
     // normal.x set: a silhouette in the vertex colour (shadows and outlines of images).

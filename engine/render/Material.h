@@ -39,7 +39,8 @@ enum class BlendMode
 /// Colour properties the shaders read: "_Color" (main colour, white by default) and "_SColor" (toon
 /// shadow colour, a cool grey by default); "_RimColor" adds a soft rim light to toon faces (black: none).
 /// Float properties: "_ShadeThreshold" (toon light level where shadow starts, 0..1, default 0.56),
-/// "_ShadeSoftness" (width of the shadow edge, default 0.08). Any other name is stored and read back.
+/// "_ShadeSoftness" (width of the shadow edge, default 0.08); "_VertexAlphaOnly" (1: unlit shaders take only
+/// the vertex alpha and draw in "_Color", as the skid marks need). Any other name is stored and read back.
 class Material
 {
 public:

@@ -123,9 +123,9 @@ void Trail::UpdateSkidmarksMesh()
     tangents[v + 2] = cur.Tangent;
     tangents[v + 3] = cur.Tangent;
 
-    // The vertices carry only the mark's strength; its colour is the material's.
-    colors[v] = colors[v + 1] = Snow::Color32{255, 255, 255, last.Intensity};
-    colors[v + 2] = colors[v + 3] = Snow::Color32{255, 255, 255, cur.Intensity};
+    // Black with the mark's strength as alpha: the trail material decides the colour ("_VertexAlphaOnly").
+    colors[v] = colors[v + 1] = Snow::Color32{0, 0, 0, last.Intensity};
+    colors[v + 2] = colors[v + 3] = Snow::Color32{0, 0, 0, cur.Intensity};
 
     uvs[v] = Snow::Vector2(0, 0);
     uvs[v + 1] = Snow::Vector2(1, 0);
