@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed)
     {
         const std::optional<PlayerMapData> again = PlayerMapData::FromJson(parsed->ToJson());
-        Require(again && Same(*again, *parsed), "a record read from text does not survive a write and a read");
+        Require(again && Same(*again, *parsed),
+                "a record read from text does not survive a write and a read");
     }
 
     Snow::PlayerPrefs::SetString(kKey, text);

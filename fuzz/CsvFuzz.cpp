@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CsvDataInfo::DataMap rows = CsvConverter::GetCsvDatas("fuzz", text);
         Require(rows.size() + 1 <= records.size() || records.empty(), "more rows than records");
         for (const auto& [key, columns] : rows)
-            for (const auto& [name, value] : columns)
-                (void)CsvConverter::GetCSVHeaderInfo("fuzz", name);
+            for (const auto& [name, value] : columns) (void)CsvConverter::GetCSVHeaderInfo("fuzz", name);
     }
     catch (const CsvError&)
     {

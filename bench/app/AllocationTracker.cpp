@@ -100,9 +100,17 @@ bool StartsWith(const std::string& s, const char* prefix)
 // asked; a helper of a file's own (anonymous namespace) is charged to the named function that called it.
 bool Infrastructure(const std::string& name)
 {
-    static const char* const kPrefixes[] = {"std::",        "__gnu_cxx::", "operator new", "void std::",
-                                            "void* std::",  "bool std::",  "auto std::",   "nlohmann::",
-                                            "fmt::",        "SnowBench::", "(anonymous namespace)::"};
+    static const char* const kPrefixes[] = {"std::",
+                                            "__gnu_cxx::",
+                                            "operator new",
+                                            "void std::",
+                                            "void* std::",
+                                            "bool std::",
+                                            "auto std::",
+                                            "nlohmann::",
+                                            "fmt::",
+                                            "SnowBench::",
+                                            "(anonymous namespace)::"};
     for (const char* p : kPrefixes)
         if (StartsWith(name, p))
             return true;
@@ -187,8 +195,7 @@ std::vector<AllocationSource> AllocationRecorder::Sources()
         ++grouped[{layer, function}];
     }
     std::vector<AllocationSource> out;
-    for (auto& [key, count] : grouped)
-        out.push_back({key.first, key.second, count});
+    for (auto& [key, count] : grouped) out.push_back({key.first, key.second, count});
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.count > b.count; });
     return out;
 }

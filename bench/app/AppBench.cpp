@@ -32,8 +32,7 @@ constexpr int kTopUpFrames = 30;
 void Restart(GameRun& run, int crowd)
 {
     run.Restart(crowd);
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        run.Frame();
+    for (int i = 0; i < kWarmUpFrames; ++i) run.Frame();
 }
 
 bool CrowdGrewTooMuch(int size, int wanted)
@@ -88,7 +87,13 @@ void BM_GameFrame(benchmark::State& state)
     state.counters["crowd"] = crowdSum / n;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
 }
-BENCHMARK(BM_GameFrame)->ArgName("avatars")->Arg(30)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)
+    ->ArgName("avatars")
+    ->Arg(30)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond);
 
 // The finish screen's button after a level played with 300 avatars: every pooled object goes back, the
 // course is destroyed, the next course is drawn, built from its patterns and placed with its finish and
@@ -102,8 +107,7 @@ void BM_LevelResetAndBuild(benchmark::State& state)
         state.PauseTiming();
         run.Fill(300);
         run.Start();
-        for (int i = 0; i < 120 && run.State() == GameState::Play; ++i)
-            run.Frame();
+        for (int i = 0; i < 120 && run.State() == GameState::Play; ++i) run.Frame();
         state.ResumeTiming();
         run.Rebuild();
     }
@@ -142,14 +146,18 @@ void BM_StartToFirstFrame(benchmark::State& state)
             state.SkipWithError("the start-up scene did not load");
             return;
         }
-        while (!drawn)
-            engine->Tick();
+        while (!drawn) engine->Tick();
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartToFirstFrame)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 struct LayerCounts
 {
@@ -228,17 +236,20 @@ void PrintSources()
 {
     if (g_sourceFrames == 0)
         return;
-    std::sort(g_sources.begin(), g_sources.end(), [](const auto& a, const auto& b) { return a.count > b.count; });
+    std::sort(g_sources.begin(), g_sources.end(),
+              [](const auto& a, const auto& b) { return a.count > b.count; });
     const char* path = std::getenv("SNOW_BENCH_ALLOC_SOURCES");
     std::FILE* out = path ? std::fopen(path, "w") : stderr;
     if (!out)
         out = stderr;
-    std::fprintf(out, "Heap allocations in steady play, 300 avatars, %lld frames, by first function of ours:\n",
+    std::fprintf(out,
+                 "Heap allocations in steady play, 300 avatars, %lld frames, by first function of ours:\n",
                  static_cast<long long>(g_sourceFrames));
     std::fprintf(out, "%10s  %-10s %s\n", "per frame", "layer", "function");
     for (const SnowBench::AllocationSource& s : g_sources)
-        std::fprintf(out, "%10.2f  %-10s %s\n", static_cast<double>(s.count) / static_cast<double>(g_sourceFrames),
-                     s.layer.c_str(), s.function.c_str());
+        std::fprintf(out, "%10.2f  %-10s %s\n",
+                     static_cast<double>(s.count) / static_cast<double>(g_sourceFrames), s.layer.c_str(),
+                     s.function.c_str());
     if (out != stderr)
         std::fclose(out);
 }

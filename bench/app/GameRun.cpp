@@ -17,11 +17,11 @@
 #include "game/ui/MainGameUIMgr.h"
 #include "game/ui/UIWindow.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace SnowBench
 {
@@ -75,8 +75,7 @@ void GameRun::Fill(int crowd)
         return;
     // Behind the front-most avatar, in the middle of the slope, so top-ups join the crowd where it runs.
     Snow::Vector3 front = m_ctrl->Avatars().front()->GetTransform().Position();
-    for (const Avatar* a : m_ctrl->Avatars())
-        front.z = std::max(front.z, a->GetTransform().Position().z);
+    for (const Avatar* a : m_ctrl->Avatars()) front.z = std::max(front.z, a->GetTransform().Position().z);
     front.x = 0.0f;
     auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
     const std::string human(Consts::Resource::Human);

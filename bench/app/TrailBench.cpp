@@ -46,15 +46,16 @@ void BM_TrailMarks(benchmark::State& state)
         const float sway = 0.6f * std::sin(0.05f * static_cast<float>(frame));
         for (int i = 0; i < trails; ++i)
         {
-            const Snow::Vector3 pos(0.5f * static_cast<float>(i % 14) + sway, 0.0f, z - 0.5f * static_cast<float>(i / 14));
-            last[static_cast<size_t>(i)] = all[static_cast<size_t>(i)]->AddSkidMark(pos, up, 1.0f, last[static_cast<size_t>(i)]);
+            const Snow::Vector3 pos(0.5f * static_cast<float>(i % 14) + sway, 0.0f,
+                                    z - 0.5f * static_cast<float>(i / 14));
+            last[static_cast<size_t>(i)] =
+                all[static_cast<size_t>(i)]->AddSkidMark(pos, up, 1.0f, last[static_cast<size_t>(i)]);
         }
         engine.Tick();
         ++frame;
     };
     // Past the first round of the ring buffer every mark reuses a slot.
-    for (int i = 0; i < 2 * Trail::MAX_MARKS; ++i)
-        lay();
+    for (int i = 0; i < 2 * Trail::MAX_MARKS; ++i) lay();
     for (auto _ : state)
     {
         const std::uint64_t before = SnowBench::AllocationCount();

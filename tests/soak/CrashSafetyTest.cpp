@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <regex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -95,8 +95,8 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
         highestLevel = std::max(highestLevel, before.level);
         highestCoins = std::max(highestCoins, before.coins);
 
-        GameProcess game({"--headless", "--autoplay", "--levels", "100000", "--seed", std::to_string(restart + 1),
-                          "--data-dir", data.string()},
+        GameProcess game({"--headless", "--autoplay", "--levels", "100000", "--seed",
+                          std::to_string(restart + 1), "--data-dir", data.string()},
                          dir / "stderr.log");
         // Half the kills land while a level is played, half once a level has ended: in the bonus run, on
         // the finish screen, or in the banking and fade that follow its answer. The latter wait for the
@@ -141,7 +141,8 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
                 {
                     started = true;
                     // The first level shown after a start is the stored one, never one below the highest.
-                    EXPECT_EQ(e.level, before.level) << "the game opened on another level than the stored one";
+                    EXPECT_EQ(e.level, before.level)
+                        << "the game opened on another level than the stored one";
                     EXPECT_GE(e.level, highestLevel) << "the game opened below the highest level reached";
                 }
                 if (e.type == "game_finished")
@@ -168,10 +169,11 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
     ASSERT_TRUE(last.readable);
     EXPECT_GE(last.level, highestLevel);
     EXPECT_GE(last.coins, highestCoins);
-    std::printf("%d kills in play, %d after a level ended; the store holds level %d and %d coins; last level "
-                "played for %.0f ms, its end to the next start %.0f ms\n",
-                killsInPlay, killsAfterFinish, last.level, last.coins, playTime.count() / 1000.0,
-                afterTime.count() / 1000.0);
+    std::printf(
+        "%d kills in play, %d after a level ended; the store holds level %d and %d coins; last level "
+        "played for %.0f ms, its end to the next start %.0f ms\n",
+        killsInPlay, killsAfterFinish, last.level, last.coins, playTime.count() / 1000.0,
+        afterTime.count() / 1000.0);
     EXPECT_GT(last.coins, 0) << "no reward was ever banked, so the kills never met a banked coin";
     std::filesystem::remove_all(dir);
 }

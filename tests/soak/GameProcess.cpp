@@ -49,8 +49,7 @@ GameProcess::GameProcess(const std::vector<std::string>& args, const std::filesy
         close(fds[0]);
         close(fds[1]);
         std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
+        for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -81,7 +80,8 @@ std::optional<std::string> GameProcess::ReadLine(std::chrono::milliseconds timeo
         }
         if (m_eof)
             return std::nullopt;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return std::nullopt;
         pollfd p{m_out, POLLIN, 0};
@@ -157,8 +157,8 @@ StoredProgress ReadStoredProgress(const std::filesystem::path& dataDir)
     }
     // The journal files belong to the store: copied with it, a reader of the copy sees what the next start
     // of the game would see.
-    const std::filesystem::path copy = std::filesystem::temp_directory_path() /
-                                       ("snowcrowd-store-copy-" + std::to_string(getpid()));
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("snowcrowd-store-copy-" + std::to_string(getpid()));
     std::filesystem::remove_all(copy);
     std::filesystem::create_directories(copy);
     for (const char* suffix : {"", "-wal", "-shm"})
@@ -175,8 +175,7 @@ StoredProgress ReadStoredProgress(const std::filesystem::path& dataDir)
         return progress;
     std::string text;
     char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        text += buffer;
+    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
     progress.readable = pclose(pipe) == 0;
     std::istringstream lines(text);
     std::string line;

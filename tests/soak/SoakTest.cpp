@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <unistd.h>
 
 namespace
 {
@@ -88,8 +88,8 @@ TEST(Soak, MemoryAndSceneFollowOnlyThePoolsLevelAfterLevel)
     const size_t every = std::max<size_t>(1, samples.size() / 30);
     for (size_t i = 0; i < samples.size(); i += every)
         std::printf("run %3d  level %3d  resident %6ld KiB  crowd max %4d  pooled %5d  scene objects %6d\n",
-                    samples[i].run, samples[i].level, samples[i].rssKiB, samples[i].crowdMax, samples[i].pooled,
-                    samples[i].objects);
+                    samples[i].run, samples[i].level, samples[i].rssKiB, samples[i].crowdMax,
+                    samples[i].pooled, samples[i].objects);
 
     // The pools are bounded by the largest crowd: avatars in the crowd and in flight, plus the course.
     int largestCrowd = 0;
@@ -126,10 +126,11 @@ TEST(Soak, MemoryAndSceneFollowOnlyThePoolsLevelAfterLevel)
     const double restTrend = Slope(run, rest);
     const Sample& first = samples[static_cast<size_t>(warmUp) - 1];
     const Sample& last = samples.back();
-    std::printf("resident memory: run %d (level %d) %ld KiB, run %d (level %d) %ld KiB, growth %ld KiB; pooled "
-                "objects %d -> %d at %.1f KiB each; the rest trends %.2f KiB per run\n",
-                first.run, first.level, first.rssKiB, last.run, last.level, last.rssKiB, last.rssKiB - first.rssKiB,
-                first.pooled, last.pooled, perObject, restTrend);
+    std::printf(
+        "resident memory: run %d (level %d) %ld KiB, run %d (level %d) %ld KiB, growth %ld KiB; pooled "
+        "objects %d -> %d at %.1f KiB each; the rest trends %.2f KiB per run\n",
+        first.run, first.level, first.rssKiB, last.run, last.level, last.rssKiB, last.rssKiB - first.rssKiB,
+        first.pooled, last.pooled, perObject, restTrend);
     EXPECT_LT(restTrend, 32.0) << "resident memory climbs beyond what the pools explain";
     std::filesystem::remove_all(dir);
 }
