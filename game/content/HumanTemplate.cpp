@@ -256,7 +256,7 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     s.sizeEnd = 1.8f;
     // A touch of blue keeps the spray visible against the white slope.
     s.colorA = Color::FromBytes(238, 246, 255);
-    s.colorB = Color::FromBytes(206, 224, 252);
+    s.colorB = Color::FromBytes(192, 214, 250);
     s.gravity = 0.4f;
     s.shapeAngle = 35.0f;
     ps->Emission().SetRateOverTime(12.0f);
