@@ -12,8 +12,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/PlayerPrefs.h"
+#include "framework/utils/ShuffleUtility.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/content/GameContent.h"
+#include "game/flow/Consts.h"
+#include "tools/devtools/DeveloperTools.h"
 #include "tools/patterneditor/PatternEditorScene.h"
 
 #include <chrono>
@@ -27,6 +30,12 @@ constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
 constexpr int kExitStuck = 3;
 constexpr int kExitFailed = 1;
+
+// Only the game's own scenes play level runs; the demo scenes have none to wait for.
+bool PlaysLevels(const std::string& scene)
+{
+    return scene == "Startup" || scene == Consts::Scene::MainGame;
+}
 }  // namespace
 
 GameSession::GameSession(RunOptions options) : m_options(std::move(options)) {}
@@ -42,6 +51,8 @@ bool GameSession::Open()
                  ? m_options.seed
                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Snow::Random::Seed(m_seed);
+    // Shuffles draw from a generator of their own; seeding it here makes a seeded run replay them too.
+    Quarn::Utils::ShuffleUtility::SeedFromEngineRandom();
 
     const std::filesystem::path dataDir =
         m_options.dataDir.empty() ? Snow::DefaultDataDir() : std::filesystem::path(m_options.dataDir);
@@ -84,11 +95,21 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: unknown scene \"" << scene << "\"\n";
         return false;
     }
+    if (m_options.levels > 0 && !PlaysLevels(scene))
+    {
+        std::cerr << "snowcrowd: the scene \"" << scene
+                  << "\" plays no level runs; --levels needs the scene Startup or MainGame\n";
+        return false;
+    }
+    m_waitsForLevels = m_options.levels > 0;
     if (!m_engine->GetScene().LoadSceneNow(scene))
     {
         std::cerr << "snowcrowd: the scene \"" << scene << "\" could not be loaded\n";
         return false;
     }
+    // Before the first frame, so the overlay and the screenshot key work from the start.
+    if (!m_options.headless)
+        AddDeveloperTools(m_engine->GetScene());
 
     if (m_options.autoplay)
     {
@@ -126,9 +147,9 @@ int GameSession::Run()
         if (!m_options.headless)
             continue;
         m_secondsWithoutRun = m_recorder.InRun() ? 0.0f : m_secondsWithoutRun + Snow::Time::DeltaTime();
-        // Waiting for level runs that never start counts only when level runs were asked for: a demo
-        // scene has none.
-        const bool noStart = m_options.levels > 0 && m_secondsWithoutRun > kStuckStartSeconds;
+        // Waiting for level runs that never start counts only when level runs were asked for, which only
+        // the game's own scenes play.
+        const bool noStart = m_waitsForLevels && m_secondsWithoutRun > kStuckStartSeconds;
         if (m_recorder.CurrentRunSeconds() > kStuckRunSeconds || noStart)
         {
             std::cerr << "snowcrowd: the game made no progress for "

@@ -44,4 +44,5 @@ private:
     std::unique_ptr<Snow::Engine> m_engine;
     std::unique_ptr<AutoplayBot> m_bot;
     float m_secondsWithoutRun = 0.0f;
+    bool m_waitsForLevels = false;
 };

@@ -278,12 +278,26 @@ TEST(GameRunArguments, AnUnknownSceneOrABadFlagStopsWithAMessage)
     const fs::path dir = Scratch("bad-args");
     for (const std::string& args :
          {"--headless --scene NoSuchScene --data-dir '" + (dir / "d").string() + "'",
-          std::string("--headless --levels zero"), std::string("--headless --seed -3")})
+          std::string("--headless --levels zero"), std::string("--headless --seed -3"),
+          "--headless --scene Board --levels 2 --data-dir '" + (dir / "d").string() + "'"})
     {
         const int status = Play(args, dir);
         EXPECT_GT(status, 0) << args;
         EXPECT_LT(status, 128) << args << ": a clean exit, not a crash";
         EXPECT_FALSE(ReadText(dir / "stderr.txt").empty() && ReadText(dir / "stdout.txt").empty()) << args;
+    }
+}
+
+// The demo scenes play no level runs, so a long headless look at one is no stuck game.
+TEST(GameRunArguments, ADemoSceneRunsAsLongAsAsked)
+{
+    const fs::path dir = Scratch("demo");
+    for (const char* scene : {"Board", "Ranking", "PatternEditor"})
+    {
+        const int status = Play(std::string("--headless --scene ") + scene + " --frames 7500 --data-dir '" +
+                                    (dir / "d").string() + "'",
+                                dir);
+        EXPECT_EQ(status, 0) << scene << ": " << ReadText(dir / "stderr.txt");
     }
 }
 
