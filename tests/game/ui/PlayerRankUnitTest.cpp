@@ -6,7 +6,9 @@
 #include "framework/events/EventListener.h"
 #include "game/content/RankAtlases.h"
 #include "game/course/AtlasMgr.h"
+#include "game/crowd/MainCamera.h"
 #include "game/flow/GameEnums.h"
+#include "game/ui/PlayerNameUI.h"
 #include "game/ui/PlayerRankUnit.h"
 #include "game/ui/RunnerIOEndUI.h"
 #include "tests/game/ui/ScreensFixture.h"
@@ -117,6 +119,35 @@ TEST_F(RankTest, RowsAreMadeOnceAndShowAtMostFive)
     RunSeconds(1.1f);
     ui.m_continueBtn->Press();
     EXPECT_EQ(sent, 1);
+}
+
+TEST_F(RankTest, ANameTagShowsItsNameAndAFlagAndFacesTheWayTheCameraFaces)
+{
+    // The tag rides on a racer turned its own way; only the camera decides which way the tag faces.
+    Snow::SceneObject* racer = GetScene().CreateObject("Racer");
+    racer->GetTransform().SetEulerAngles(Snow::Vector3(0.0f, 70.0f, 10.0f));
+    Snow::SceneObject* tagObj = GetScene().Instantiate("UI/PlayerNameTag", &racer->GetTransform());
+    ASSERT_NE(tagObj, nullptr);
+    PlayerNameUI& tag = *tagObj->GetComponent<PlayerNameUI>();
+
+    tag.Init("Mika");
+    EXPECT_EQ(tag.m_nameTxt->GetText(), "Mika");
+    ASSERT_NE(tag.m_flag->GetSprite(), nullptr);
+    EXPECT_EQ(tag.m_flag->GetSprite()->name.rfind("flag_", 0), 0u) << tag.m_flag->GetSprite()->name;
+
+    RunFrames(2);  // no camera yet: the tag is left as it is
+
+    Snow::SceneObject* cam = GetScene().CreateObject("Main Camera");
+    cam->GetTransform().SetEulerAngles(Snow::Vector3(35.0f, 180.0f, 5.0f));
+    cam->AddComponent<MainCamera>();
+    RunFrames(2);
+    const Snow::Transform& t = tagObj->GetTransform();
+    const Snow::Transform& c = cam->GetTransform();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(t.Forward()[i], c.Forward()[i], 1e-4f) << i;
+        EXPECT_NEAR(t.Up()[i], c.Up()[i], 1e-4f) << i;
+    }
 }
 
 TEST(PlayerRankUnitData, ItsTextFormIsTheRecordAsJson)
