@@ -114,6 +114,7 @@ struct HumanLook
         saveMat = Unlit("AvatarSaveRing", Color::FromBytes(150, 240, 255, 150), true);
         // Snow pressed by skis is a shade bluer than the snow around it; the marks' alpha says how much.
         trailMat = Unlit("SkidMarks", Color::FromBytes(196, 216, 246), true);
+        trailMat->SetFloat("_VertexAlphaOnly", 1.0f);
     }
 };
 
