@@ -193,6 +193,9 @@ TEST_F(GameRun, TheSameSeedGivesTheSameReport)
     for (json* report : {&first, &again})
         for (json& r : (*report)["runs"]) r.erase("wallMs");
     EXPECT_EQ(first.dump(), again.dump());
+    // The level's colour theme is dealt from a shuffled deck, so shuffles must replay with the seed too.
+    EXPECT_EQ(Snow::PreferenceStore::OpenFile(s_dir / "data" / "prefs.sqlite3")->GetString(kMapDataKey, ""),
+              Snow::PreferenceStore::OpenFile(dir / "data" / "prefs.sqlite3")->GetString(kMapDataKey, ""));
 }
 
 TEST_F(GameRun, ASecondRunContinuesWhereTheFirstStopped)
