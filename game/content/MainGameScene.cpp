@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
@@ -174,8 +175,14 @@ Snow::Text* CreateLevelLabel(Snow::Scene& scene)
     node->GetTransform().SetPosition(Vector3(0.0f, 1.0f, 5.0f));
     node->GetTransform().SetEulerAngles(Vector3(50.0f, 180.0f, 0.0f));
     node->GetTransform().SetLocalScale(Vector3(0.01f));
-    return AddText(*Stretch(scene, "Txt", &node->GetTransform()), "Level 1", 130,
-                   Color::FromBytes(40, 70, 120));
+    Snow::Text* text = AddText(*Stretch(scene, "Txt", &node->GetTransform()), "Level 1", 130, Color::White());
+    // White letters with a deep blue rim, so the label reads on the snow like a painted sign.
+    if (auto* outline = text->GetSceneObject().GetComponent<Snow::Outline>())
+    {
+        outline->SetEffectColor(Color::FromBytes(28, 62, 140));
+        outline->SetEffectDistance(Vector2(11.0f, -11.0f));
+    }
+    return text;
 }
 }  // namespace
 
