@@ -153,9 +153,25 @@ Snow::SceneObject* BuildFinishLine(Snow::Scene& scene)
     text->SetAlwaysOnTop(true);
 
     line->m_levelCompletedTxt = text;
-    line->m_victoryEffects = {Confetti(scene, root->GetTransform(), {-4.7f, 4.4f, 0.0f}, 60),
-                              Confetti(scene, root->GetTransform(), {4.7f, 4.4f, 0.0f}, 60,
+    // The crowd is past the line in a moment, so the confetti bursts a little beyond it, over the snow
+    // the crowd skis onto, and drifts down there while the crowd runs through it.
+    line->m_victoryEffects = {Confetti(scene, root->GetTransform(), {-2.4f, 4.5f, 7.0f}, 90),
+                              Confetti(scene, root->GetTransform(), {2.4f, 4.5f, 7.0f}, 90,
                                        Color::FromBytes(40, 200, 255), Color::FromBytes(120, 240, 90))};
+    for (Snow::SceneObject* fx : line->m_victoryEffects)
+    {
+        Snow::ParticleSettings& s = fx->GetComponent<Snow::ParticleSystem>()->Settings();
+        s.shapeRadius = 2.2f;
+        s.shapeAngle = 50.0f;
+        s.speedMin = 3.0f;
+        s.speedMax = 7.0f;
+        s.sizeMin = 0.22f;
+        s.sizeMax = 0.42f;
+        s.lifetimeMin = 1.8f;
+        s.lifetimeMax = 2.6f;
+        s.gravity = 0.25f;
+        s.drag = 0.6f;
+    }
     return root;
 }
 
