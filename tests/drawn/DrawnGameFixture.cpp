@@ -1,3 +1,4 @@
+#include "tests/support/TestWindow.h"
 #include "tests/drawn/DrawnGameFixture.h"
 
 #include "engine/analytics/Analytics.h"
@@ -57,13 +58,9 @@ void DrawnGameTest::OpenGame()
     MainGameMgr::HasInitPool = false;
     Snow::Analytics::UseMemoryBackend();
 
-    Snow::SdlPlatform::Options o;
-    o.width = 540;
-    o.height = 960;
-    o.vsync = false;
-    auto platform = Snow::SdlPlatform::Create(o);
+    auto platform = SnowTest::OpenTestWindow();
     if (!platform)
-        GTEST_SKIP() << "no window could be opened (no display or no OpenGL 3.3)";
+        GTEST_SKIP() << SnowTest::kNoWindow;
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
     m_engine->SetInputDriver([this] { Drive(); });
     ASSERT_EQ(GetScene().GetSystem<Snow::RenderSystem>().BackendKind(), Snow::RenderBackendKind::OpenGL);

@@ -1,3 +1,4 @@
+#include "tests/support/TestWindow.h"
 #include "tests/engine/window/WindowFixture.h"
 
 #include "engine/core/Random.h"
@@ -14,13 +15,9 @@ namespace SnowTest
 void WindowTest::SetUp()
 {
     Snow::Random::Seed(777);
-    Snow::SdlPlatform::Options o;
-    o.width = 540;
-    o.height = 960;
-    o.vsync = false;
-    auto platform = Snow::SdlPlatform::Create(o);
+    auto platform = SnowTest::OpenTestWindow();
     if (!platform)
-        GTEST_SKIP() << "no window could be opened (no display or no OpenGL 3.3)";
+        GTEST_SKIP() << SnowTest::kNoWindow;
     m_platform = platform.get();
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
 }

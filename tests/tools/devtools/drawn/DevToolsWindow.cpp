@@ -1,3 +1,4 @@
+#include "tests/support/TestWindow.h"
 #include "tests/tools/devtools/drawn/DevToolsWindow.h"
 
 #include "engine/render/Camera.h"
@@ -47,13 +48,9 @@ PngImage ReadPng(const std::filesystem::path& file)
 
 void DevToolsWindow::SetUp()
 {
-    Snow::SdlPlatform::Options o;
-    o.width = 540;
-    o.height = 960;
-    o.vsync = false;
-    auto platform = Snow::SdlPlatform::Create(o);
+    auto platform = SnowTest::OpenTestWindow();
     if (!platform)
-        GTEST_SKIP() << "no window could be opened (no display or no OpenGL 3.3)";
+        GTEST_SKIP() << SnowTest::kNoWindow;
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
     Snow::DevGui::SetVisible(true);
 }

@@ -1,3 +1,4 @@
+#include "tests/support/TestWindow.h"
 #include "engine/app/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/render/PngWriter.h"
@@ -42,13 +43,9 @@ class PatternEditorDrawn : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Snow::SdlPlatform::Options o;
-        o.width = 540;
-        o.height = 960;
-        o.vsync = false;
-        auto platform = Snow::SdlPlatform::Create(o);
+        auto platform = SnowTest::OpenTestWindow();
         if (!platform)
-            GTEST_SKIP() << "no window could be opened (no display or no OpenGL 3.3)";
+            GTEST_SKIP() << SnowTest::kNoWindow;
         m_engine = std::make_unique<Snow::Engine>(std::move(platform));
         Snow::DevGui::SetVisible(true);
         RegisterGameContent();
