@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/window/DevGui.h"
 #include "framework/utils/ShuffleUtility.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/content/GameContent.h"
@@ -109,7 +110,12 @@ bool GameSession::Open()
     }
     // Before the first frame, so the overlay and the screenshot key work from the start.
     if (!m_options.headless)
+    {
         AddDeveloperTools(m_engine->GetScene());
+        // The frame-rate overlay is for developers: in the game it stays hidden until F1. The pattern editor's
+        // panel lives on the same developer GUI, so there it shows from the start.
+        Snow::DevGui::SetVisible(scene == "PatternEditor");
+    }
 
     if (m_options.autoplay)
     {
