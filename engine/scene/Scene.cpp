@@ -466,32 +466,32 @@ void Scene::DestroyNow(SceneObject* root)
                 Guard([&] { c->OnDestroy(); });
 
     root->GetTransform().DetachFromParent();
+    // Freed in one sweep per call instead of a search of the whole scene per component: a level reset
+    // destroys whole courses at once.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
     {
         SceneObject* o = *it;
         for (auto& c : o->m_components)
         {
             c->m_lifetime.End();
-            auto slot = std::find(m_components.begin(), m_components.end(), c.get());
-            if (slot != m_components.end())
-                *slot = nullptr;
-            auto q = std::find(m_startQueue.begin(), m_startQueue.end(), c.get());
-            if (q != m_startQueue.end())
-                *q = nullptr;
-            std::erase(m_pendingCreate, c.get());
             --m_liveComponents;
         }
         o->m_lifetime.End();
         o->m_transform.m_children.clear();
         o->m_transform.m_parent = nullptr;
-        for (auto& slot : m_objects)
-            if (slot.get() == o)
-            {
-                slot.reset();
-                break;
-            }
         --m_liveObjects;
     }
+    auto dead = [](const Component* c) { return c && c->m_destroyed; };
+    for (Component*& c : m_components)
+        if (dead(c))
+            c = nullptr;
+    for (Component*& c : m_startQueue)
+        if (dead(c))
+            c = nullptr;
+    std::erase_if(m_pendingCreate, dead);
+    for (auto& slot : m_objects)
+        if (slot && !slot->GetLifetime().Alive())
+            slot.reset();
     m_needsCompact = true;
 }
 
