@@ -8,7 +8,7 @@
 
 std::string ScreenShotToFolder::FolderPath() const
 {
-    return SpecialFolders::GetFolderPath(SpecialFolderPath).string() + PathName;
+    return SystemFolders::GetFolderPath(SpecialFolderPath).string() + PathName;
 }
 
 std::string ScreenShotToFolder::FileName(const std::string& folder, int imgIdx)

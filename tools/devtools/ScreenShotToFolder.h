@@ -2,7 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
-#include "tools/devtools/SpecialFolders.h"
+#include "tools/devtools/SystemFolders.h"
 
 #include <string>
 

@@ -14,8 +14,8 @@ enum class SpecialFolder : int
 
 /// Where the system folders are on this machine, after the XDG user-directory rules.
 ///
-///     std::filesystem::path shots = SpecialFolders::GetFolderPath(SpecialFolder::MyPictures);
-class SpecialFolders
+///     std::filesystem::path shots = SystemFolders::GetFolderPath(SpecialFolder::MyPictures);
+class SystemFolders
 {
 public:
     /// The folder's path: its XDG user directory ($XDG_PICTURES_DIR and the like, else the entry of

@@ -1,4 +1,4 @@
-#include "tools/devtools/SpecialFolders.h"
+#include "tools/devtools/SystemFolders.h"
 
 #include "engine/core/Log.h"
 
@@ -93,7 +93,7 @@ std::optional<std::filesystem::path> FromUserDirsFile(std::string_view xdgName,
 }
 }  // namespace
 
-std::filesystem::path SpecialFolders::Home()
+std::filesystem::path SystemFolders::Home()
 {
     const char* home = std::getenv("HOME");
     if (!home || !*home)
@@ -107,14 +107,14 @@ std::filesystem::path SpecialFolders::Home()
     return std::filesystem::current_path(ec);
 }
 
-std::filesystem::path SpecialFolders::GetFolderPath(SpecialFolder folder)
+std::filesystem::path SystemFolders::GetFolderPath(SpecialFolder folder)
 {
     const std::filesystem::path home = Home();
     const std::optional<FolderNames> names = NamesOf(folder);
     if (!names)
     {
         if (folder != SpecialFolder::UserProfile)
-            Snow::Log::Warning("[SpecialFolders] - No folder {0} on this platform; using the home folder",
+            Snow::Log::Warning("[SystemFolders] - No folder {0} on this platform; using the home folder",
                                static_cast<int>(folder));
         return home;
     }

@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 #include "tests/tools/devtools/TempHome.h"
-#include "tools/devtools/SpecialFolders.h"
+#include "tools/devtools/SystemFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct FolderCase
     const char* expected;
 };
 
-TEST(SpecialFolders, FindTheConfiguredFolderThenTheUsualOneThenHome)
+TEST(SystemFolders, FindTheConfiguredFolderThenTheUsualOneThenHome)
 {
     const FolderCase cases[] = {
         {"the variable names an existing folder", SpecialFolder::MyPictures,
@@ -91,17 +91,17 @@ TEST(SpecialFolders, FindTheConfiguredFolderThenTheUsualOneThenHome)
         TempHome home;
         c.arrange(home);
         const std::filesystem::path expected = *c.expected ? home.Path() / c.expected : home.Path();
-        EXPECT_EQ(SpecialFolders::GetFolderPath(c.folder), expected) << c.what;
+        EXPECT_EQ(SystemFolders::GetFolderPath(c.folder), expected) << c.what;
     }
 }
 
-TEST(SpecialFolders, AnIdentifierWithoutAFolderHereIsHomeWithAWarning)
+TEST(SystemFolders, AnIdentifierWithoutAFolderHereIsHomeWithAWarning)
 {
     TempHome home;
     Snow::LogCapture log;
-    EXPECT_EQ(SpecialFolders::GetFolderPath(static_cast<SpecialFolder>(14)), home.Path());
+    EXPECT_EQ(SystemFolders::GetFolderPath(static_cast<SpecialFolder>(14)), home.Path());
     EXPECT_TRUE(log.Has(Snow::LogLevel::Warning,
-                        "[SpecialFolders] - No folder 14 on this platform; using the home folder"));
+                        "[SystemFolders] - No folder 14 on this platform; using the home folder"));
 }
 
 }  // namespace
