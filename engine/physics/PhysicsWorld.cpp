@@ -63,17 +63,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
 {
     if (collider.m_world)
         return;
-    std::uint32_t id = 0;
-    if (!m_free.empty())
-    {
-        id = m_free.back();
-        m_free.pop_back();
-    }
-    else
-    {
-        id = static_cast<std::uint32_t>(m_proxies.size());
-        m_proxies.emplace_back();
-    }
+    const std::uint32_t id = AcquireSlot(m_proxies, m_free);
     Proxy& p = m_proxies[id];
     const std::uint32_t generation = p.generation + 1;
     p = Proxy{};

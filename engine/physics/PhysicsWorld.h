@@ -71,6 +71,20 @@ public:
     long ExitCount() const { return m_exitCount; }
 
 private:
+    /// A slot of `items` for a new entry: the last freed one, else a new one at the end.
+    template <typename T>
+    static std::uint32_t AcquireSlot(std::vector<T>& items, std::vector<std::uint32_t>& freeSlots)
+    {
+        if (!freeSlots.empty())
+        {
+            const std::uint32_t id = freeSlots.back();
+            freeSlots.pop_back();
+            return id;
+        }
+        items.emplace_back();
+        return static_cast<std::uint32_t>(items.size() - 1);
+    }
+
     friend class Collider;
     friend class Rigidbody;
 

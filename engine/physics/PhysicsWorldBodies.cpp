@@ -27,17 +27,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
 {
     if (body.m_world)
         return;
-    std::uint32_t id = 0;
-    if (!m_freeBodies.empty())
-    {
-        id = m_freeBodies.back();
-        m_freeBodies.pop_back();
-    }
-    else
-    {
-        id = static_cast<std::uint32_t>(m_bodies.size());
-        m_bodies.emplace_back();
-    }
+    const std::uint32_t id = AcquireSlot(m_bodies, m_freeBodies);
     Body& b = m_bodies[id];
     b = Body{};
     b.rigidbody = &body;
