@@ -60,6 +60,7 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class HookList;
 
     enum HookBits : std::uint8_t
     {
@@ -72,6 +73,10 @@ private:
     Lifetime m_lifetime;
     // The base hooks clear their bit when they run, so the engine stops calling hooks that were not overridden.
     std::uint8_t m_hooks = kTick | kLateTick | kPhysicsTick;
+    // Which of the scene's hook lists hold this component (the same bits).
+    std::uint8_t m_listed = 0;
+    // Place in the scene's creation order; hook lists are sorted by it.
+    std::uint64_t m_order = 0;
     bool m_enabled = true;
     bool m_created = false;
     bool m_live = false;

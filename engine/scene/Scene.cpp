@@ -107,7 +107,9 @@ void Scene::Destroy(SceneObject* object)
 {
     if (!object || object->m_destroyRequested)
         return;
-    std::vector<SceneObject*> stack{object};
+    std::vector<SceneObject*>& stack = m_destroyMarkScratch;
+    stack.clear();
+    stack.push_back(object);
     while (!stack.empty())
     {
         SceneObject* o = stack.back();
@@ -163,7 +165,7 @@ bool Scene::LoadSceneNow(std::string_view name)
 void Scene::GetRootObjects(std::vector<SceneObject*>& out) const
 {
     for (const auto& o : m_objects)
-        if (o && !o->GetTransform().GetParent())
+        if (o && !o->GetTransform().GetParent() && o->GetLifetime().Alive())
             out.push_back(o.get());
 }
 
@@ -185,6 +187,7 @@ Scene::BuildScope::~BuildScope()
 
 void Scene::RegisterComponent(Component* c)
 {
+    c->m_order = m_nextOrder++;
     m_components.push_back(c);
     ++m_liveComponents;
     if (m_buildDepth > 0)
@@ -211,6 +214,7 @@ void Scene::SyncLive(Component* c)
     if (should && !c->m_live)
     {
         c->m_live = true;
+        RefreshHooks(c);
         Guard([&] { c->OnEnable(); });
         if (!c->m_started)
             QueueStart(c);
@@ -218,8 +222,30 @@ void Scene::SyncLive(Component* c)
     else if (!should && c->m_live)
     {
         c->m_live = false;
+        RefreshHooks(c);
         Guard([&] { c->OnDisable(); });
     }
+}
+
+void Scene::RefreshHooks(Component* c)
+{
+    const bool wanted = c->m_live && c->m_started && !c->m_destroyed;
+    const std::uint8_t want = wanted ? c->m_hooks : std::uint8_t{0};
+    if (want == c->m_listed)
+        return;
+    const std::uint8_t changed = want ^ c->m_listed;
+    c->m_listed = want;
+    const std::pair<std::uint8_t, HookList*> lists[] = {
+        {Component::kTick, &m_tickList}, {Component::kLateTick, &m_lateTickList},
+        {Component::kPhysicsTick, &m_physicsTickList}};
+    for (const auto& [bit, list] : lists)
+        if (changed & bit)
+        {
+            if (want & bit)
+                list->Add(c);
+            else
+                list->Remove(c);
+        }
 }
 
 void Scene::QueueStart(Component* c)
@@ -242,43 +268,42 @@ void Scene::RunPendingStarts()
         if (c->m_live && !c->m_started && !c->m_destroyed)
         {
             c->m_started = true;
+            RefreshHooks(c);
             Guard([&] { c->OnStart(); });
         }
     }
     m_startQueue.clear();
 }
 
+// A component whose hook is the base one drops out of that list the first time it is called.
 void Scene::RunPhysicsTicks(float dt)
 {
-    const size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i)
+    m_physicsTickList.Dispatch(m_nextOrder, [&](Component* c)
     {
-        Component* c = m_components[i];
-        if (c && c->m_live && c->m_started && (c->m_hooks & Component::kPhysicsTick))
-            Guard([&] { c->PhysicsTick(dt); });
-    }
+        Guard([&] { c->PhysicsTick(dt); });
+        if (!(c->m_hooks & Component::kPhysicsTick))
+            RefreshHooks(c);
+    });
 }
 
 void Scene::RunTicks(float dt)
 {
-    const size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i)
+    m_tickList.Dispatch(m_nextOrder, [&](Component* c)
     {
-        Component* c = m_components[i];
-        if (c && c->m_live && c->m_started && (c->m_hooks & Component::kTick))
-            Guard([&] { c->Tick(dt); });
-    }
+        Guard([&] { c->Tick(dt); });
+        if (!(c->m_hooks & Component::kTick))
+            RefreshHooks(c);
+    });
 }
 
 void Scene::RunLateTicks(float dt)
 {
-    const size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i)
+    m_lateTickList.Dispatch(m_nextOrder, [&](Component* c)
     {
-        Component* c = m_components[i];
-        if (c && c->m_live && c->m_started && (c->m_hooks & Component::kLateTick))
-            Guard([&] { c->LateTick(dt); });
-    }
+        Guard([&] { c->LateTick(dt); });
+        if (!(c->m_hooks & Component::kLateTick))
+            RefreshHooks(c);
+    });
 }
 
 void Scene::RunSystemsPhysicsStep(float dt)
@@ -438,8 +463,16 @@ void Scene::DestroyNow(SceneObject* root)
 {
     if (!root || !root->GetLifetime().Alive())
         return;
-    std::vector<SceneObject*> subtree;
-    std::vector<SceneObject*> stack{root};
+    // OnDestroy may destroy further objects at once; each depth has a buffer of its own.
+    if (m_destroyScratch.size() <= m_destroyDepth)
+        m_destroyScratch.emplace_back();
+    std::vector<SceneObject*>& subtree = m_destroyScratch[m_destroyDepth].subtree;
+    std::vector<SceneObject*>& stack = m_destroyScratch[m_destroyDepth].stack;
+    ++m_destroyDepth;
+    subtree.clear();
+    stack.clear();
+    stack.push_back(root);
+    // Depth first, children in order: each object before its subtree.
     while (!stack.empty())
     {
         SceneObject* o = stack.back();
@@ -447,27 +480,24 @@ void Scene::DestroyNow(SceneObject* root)
         subtree.push_back(o);
         o->m_destroyRequested = true;
         const auto& ch = o->GetTransform().Children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
-            stack.push_back(&(*it)->GetSceneObject());
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetSceneObject());
     }
-    for (SceneObject* o : subtree)
-        for (auto& c : o->m_components)
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (auto& c : subtree[i]->m_components)
         {
             c->m_destroyed = true;
-            if (c->m_live)
-            {
-                c->m_live = false;
+            const bool wasLive = c->m_live;
+            c->m_live = false;
+            RefreshHooks(c.get());
+            if (wasLive)
                 Guard([&] { c->OnDisable(); });
-            }
         }
-    for (SceneObject* o : subtree)
-        for (auto& c : o->m_components)
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (auto& c : subtree[i]->m_components)
             if (c->m_created)
                 Guard([&] { c->OnDestroy(); });
 
     root->GetTransform().DetachFromParent();
-    // Freed in one sweep per call instead of a search of the whole scene per component: a level reset
-    // destroys whole courses at once.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
     {
         SceneObject* o = *it;
@@ -481,24 +511,19 @@ void Scene::DestroyNow(SceneObject* root)
         o->m_transform.m_parent = nullptr;
         --m_liveObjects;
     }
-    auto dead = [](const Component* c) { return c && c->m_destroyed; };
-    for (Component*& c : m_components)
-        if (dead(c))
-            c = nullptr;
-    for (Component*& c : m_startQueue)
-        if (dead(c))
-            c = nullptr;
-    std::erase_if(m_pendingCreate, dead);
-    for (auto& slot : m_objects)
-        if (slot && !slot->GetLifetime().Alive())
-            slot.reset();
+    std::erase_if(m_pendingCreate, [](const Component* c) { return c->m_destroyed; });
+    // The dead stay allocated until the end of the frame's compaction, which drops them from every list
+    // in one sweep however many were destroyed.
     m_needsCompact = true;
+    --m_destroyDepth;
 }
 
 void Scene::Compact()
 {
-    std::erase(m_components, nullptr);
-    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+    auto dead = [](const Component* c) { return c->m_destroyed; };
+    std::erase_if(m_components, dead);
+    std::erase_if(m_startQueue, [&](const Component* c) { return c && dead(c); });
+    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->GetLifetime().Alive(); });
     m_needsCompact = false;
 }
 

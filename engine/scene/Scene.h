@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/HookList.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/System.h"
@@ -149,6 +150,7 @@ private:
     void RegisterComponent(Component* c);
     void Awaken(Component* c);
     void SyncLive(Component* c);
+    void RefreshHooks(Component* c);
     void QueueStart(Component* c);
     void FlushDestroys();
     void DestroyNow(SceneObject* root);
@@ -160,6 +162,10 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;
     std::vector<Component*> m_startQueue;
+    HookList m_tickList;
+    HookList m_lateTickList;
+    HookList m_physicsTickList;
+    std::uint64_t m_nextOrder = 0;
     std::vector<Component*> m_pendingCreate;
     std::vector<SceneObject*> m_destroyQueue;
     std::vector<SystemEntry> m_systems;
@@ -175,6 +181,14 @@ private:
     // get/recover free of allocations. A deque so deeper buffers never move shallower ones.
     std::deque<std::vector<SceneObject*>> m_activationScratch;
     size_t m_activationDepth = 0;
+    struct DestroyScratch
+    {
+        std::vector<SceneObject*> subtree;
+        std::vector<SceneObject*> stack;
+    };
+    std::deque<DestroyScratch> m_destroyScratch;
+    size_t m_destroyDepth = 0;
+    std::vector<SceneObject*> m_destroyMarkScratch;
 };
 
 }  // namespace Snow
