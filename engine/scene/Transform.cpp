@@ -127,20 +127,28 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     m_owner.OnParentChanged();
 }
 
+// Writing the value a transform already has marks nothing: the crowd's steering and the physics write-back
+// set every frame what often did not move, and the world placement below stays valid.
 void Transform::SetLocalPosition(const Vector3& p)
 {
+    if (p == m_localPosition)
+        return;
     m_localPosition = p;
     MarkWorldDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q)
 {
+    if (q == m_localRotation)
+        return;
     m_localRotation = q;
     MarkWorldDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s)
 {
+    if (s == m_localScale)
+        return;
     m_localScale = s;
     MarkWorldDirty();
 }
