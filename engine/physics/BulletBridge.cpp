@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <new>
 
 namespace Snow
 {
@@ -69,6 +70,35 @@ bool SameDimensions(const WorldShape& x, const WorldShape& y)
            std::fabs(glm::length(x.b - x.a) - glm::length(y.b - y.a)) < 1e-5f;
 }
 
+// Layers decide first, as Bullet's own test does; then two bodies of different contact groups stay apart.
+struct ContactGroupFilter : btOverlapFilterCallback
+{
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
+        const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+        return a == 0 || b == 0 || a == b;
+    }
+};
+
+// The inertia a compound of this one shape would have (a box around its bounds), so a body keeps the spin
+// it had when it was a compound of one child.
+btVector3 BoxInertia(const btCollisionShape& shape, float mass)
+{
+    btTransform ident;
+    ident.setIdentity();
+    btVector3 lo;
+    btVector3 hi;
+    shape.getAabb(ident, lo, hi);
+    const btVector3 l = hi - lo;
+    return btVector3(l.y() * l.y() + l.z() * l.z(), l.x() * l.x() + l.z() * l.z(),
+                     l.x() * l.x() + l.y() * l.y()) *
+           (mass / 12.0f);
+}
+
 int Group(int layer)
 {
     return static_cast<int>(1u << layer);
@@ -91,6 +121,8 @@ BulletBridge::BulletBridge()
     // Solids only move when their objects do; the bridge updates their bounds itself.
     m_world->setForceUpdateAllAabbs(false);
     m_world->setGravity(btVector3(0, 0, 0));
+    m_filter = std::make_unique<ContactGroupFilter>();
+    m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
 }
 
 BulletBridge::~BulletBridge()
@@ -151,6 +183,7 @@ std::uint32_t BulletBridge::AddSolid(const WorldShape& shape, int layer, bool ki
     s.object->setWorldTransform(MakeFrame(shape));
     s.object->setCollisionFlags(kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
                                           : btCollisionObject::CF_STATIC_OBJECT);
+    s.object->setUserIndex2(0);
     s.last = shape;
     s.layer = layer;
     s.used = true;
@@ -182,17 +215,35 @@ void BulletBridge::RemoveSolid(std::uint32_t handle)
 }
 
 std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vector3& position,
-                                    const Quaternion& rotation, float mass, int layer)
+                                    const Quaternion& rotation, float mass, int layer, std::uint32_t contactGroup)
 {
+    if (parts.size() == 1 && !parts[0].IsBox() && glm::length(parts[0].b - parts[0].a) <= 1e-5f)
+        return AddSphereBody(parts[0], position, rotation, mass, layer, contactGroup);
     const std::uint32_t h = NewSlot();
     Slot& s = m_slots[h];
-    const btTransform bodyFrame(ToBt(rotation), ToBt(position));
+    s.offsetPosition = Vector3(0.0f);
+    s.offsetRotation = Quaternion(1, 0, 0, 0);
+    s.sphereRadius = 0.0f;
+    const btTransform objectFrame(ToBt(rotation), ToBt(position));
+    btTransform bodyFrame = objectFrame;
     btCollisionShape* shape = nullptr;
+    btVector3 inertia(0, 0, 0);
     if (parts.empty())
     {
         // A point mass still needs a shape for its inertia; it is kept out of contacts below.
         s.shapes.push_back(std::make_unique<btSphereShape>(0.1f));
         shape = s.shapes.back().get();
+        shape->calculateLocalInertia(mass, inertia);
+    }
+    else if (parts.size() == 1)
+    {
+        s.shapes.push_back(MakeShape(parts[0]));
+        shape = s.shapes.back().get();
+        bodyFrame = MakeFrame(parts[0]);
+        const btTransform offset = objectFrame.inverse() * bodyFrame;
+        s.offsetPosition = FromBt(offset.getOrigin());
+        s.offsetRotation = FromBt(offset.getRotation());
+        inertia = BoxInertia(*shape, mass);
     }
     else
     {
@@ -200,20 +251,72 @@ std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vec
         for (const WorldShape& part : parts)
         {
             s.shapes.push_back(MakeShape(part));
-            compound->addChildShape(bodyFrame.inverse() * MakeFrame(part), s.shapes.back().get());
+            compound->addChildShape(objectFrame.inverse() * MakeFrame(part), s.shapes.back().get());
         }
         shape = compound.get();
         s.shapes.push_back(std::move(compound));
+        shape->calculateLocalInertia(mass, inertia);
     }
-    btVector3 inertia(0, 0, 0);
-    shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = bodyFrame;
     auto body = std::make_unique<btRigidBody>(info);
     if (parts.empty())
+    {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    body->setActivationState(DISABLE_DEACTIVATION);
+        // Touching nothing, it never comes to rest; it must not be put to sleep in mid-air.
+        body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    body->setUserIndex2(static_cast<int>(contactGroup));
     s.object = std::move(body);
+    s.layer = layer;
+    s.body = true;
+    s.used = true;
+    Insert(s);
+    ++m_bodyCount;
+    return h;
+}
+
+std::uint32_t BulletBridge::AddSphereBody(const WorldShape& part, const Vector3& position,
+                                          const Quaternion& rotation, float mass, int layer,
+                                          std::uint32_t contactGroup)
+{
+    const float radius = std::max(part.radius, 1e-3f);
+    std::uint32_t h = kNoSlot;
+    for (size_t i = m_parked.size(); i-- > 0;)
+        if (m_slots[m_parked[i]].sphereRadius == radius)
+        {
+            h = m_parked[i];
+            m_parked.erase(m_parked.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    const bool reused = h != kNoSlot;
+    if (!reused)
+        h = NewSlot();
+    Slot& s = m_slots[h];
+    if (!reused)
+    {
+        s.shapes.clear();
+        s.shapes.push_back(std::make_unique<btSphereShape>(radius));
+    }
+    btCollisionShape* shape = s.shapes.front().get();
+    const btTransform objectFrame(ToBt(rotation), ToBt(position));
+    const btTransform bodyFrame = MakeFrame(part);
+    const btTransform offset = objectFrame.inverse() * bodyFrame;
+    s.offsetPosition = FromBt(offset.getOrigin());
+    s.offsetRotation = FromBt(offset.getRotation());
+    s.sphereRadius = radius;
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, BoxInertia(*shape, mass));
+    info.m_startWorldTransform = bodyFrame;
+    if (reused)
+    {
+        // The same memory, made anew: a reused body starts with nothing of the last one's state.
+        auto* body = static_cast<btRigidBody*>(s.object.get());
+        body->~btRigidBody();
+        new (body) btRigidBody(info);
+    }
+    else
+        s.object = std::make_unique<btRigidBody>(info);
+    s.object->setUserIndex2(static_cast<int>(contactGroup));
     s.layer = layer;
     s.body = true;
     s.used = true;
@@ -225,20 +328,32 @@ std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vec
 void BulletBridge::RemoveBody(std::uint32_t handle)
 {
     m_world->removeRigidBody(&Body(handle));
-    FreeSlot(handle);
     --m_bodyCount;
+    Slot& s = m_slots[handle];
+    if (s.sphereRadius > 0.0f)
+    {
+        s.used = false;
+        m_parked.push_back(handle);
+        return;
+    }
+    FreeSlot(handle);
 }
 
 void BulletBridge::SetPlacement(std::uint32_t handle, const Vector3& position, const Quaternion& rotation)
 {
+    const Slot& s = m_slots[handle];
     btRigidBody& b = Body(handle);
-    b.setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+    b.setWorldTransform(btTransform(ToBt(rotation), ToBt(position)) *
+                        btTransform(ToBt(s.offsetRotation), ToBt(s.offsetPosition)));
+    b.activate(true);
     m_world->updateSingleAabb(&b);
 }
 
 void BulletBridge::GetPlacement(std::uint32_t handle, Vector3& position, Quaternion& rotation) const
 {
-    const btTransform& t = Body(handle).getWorldTransform();
+    const Slot& s = m_slots[handle];
+    const btTransform t =
+        Body(handle).getWorldTransform() * btTransform(ToBt(s.offsetRotation), ToBt(s.offsetPosition)).inverse();
     position = FromBt(t.getOrigin());
     rotation = glm::normalize(FromBt(t.getRotation()));
 }
@@ -246,8 +361,12 @@ void BulletBridge::GetPlacement(std::uint32_t handle, Vector3& position, Quatern
 void BulletBridge::SetVelocity(std::uint32_t handle, const Vector3& linear, const Vector3& angular)
 {
     btRigidBody& b = Body(handle);
-    b.setLinearVelocity(ToBt(linear));
-    b.setAngularVelocity(ToBt(angular));
+    const btVector3 v = ToBt(linear);
+    const btVector3 w = ToBt(angular);
+    if (!b.isActive() && (v != b.getLinearVelocity() || w != b.getAngularVelocity()))
+        b.activate(true);
+    b.setLinearVelocity(v);
+    b.setAngularVelocity(w);
 }
 
 void BulletBridge::GetVelocity(std::uint32_t handle, Vector3& linear, Vector3& angular) const
@@ -261,6 +380,8 @@ void BulletBridge::SetGravity(std::uint32_t handle, const Vector3& gravity)
 {
     Body(handle).setGravity(ToBt(gravity));
 }
+
+bool BulletBridge::IsAwake(std::uint32_t handle) const { return Body(handle).isActive(); }
 
 void BulletBridge::RefreshFilters()
 {

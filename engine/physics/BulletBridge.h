@@ -16,6 +16,7 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
 
 namespace Snow
 {
@@ -23,6 +24,11 @@ namespace Snow
 /// The Bullet side of the physics world: dynamic bodies and the solid (non-trigger) colliders they can hit.
 /// Triggers and overlap pairs never come here; Bullet only integrates bodies and resolves their contacts.
 /// Handles are indices into slots that are reused after removal.
+///
+/// Bodies fall asleep once they come to rest (a velocity change or a new placement wakes them). A body of
+/// one collider is that plain shape, centred on it, rather than a compound of one child. Bodies of two
+/// different non-zero contact groups never touch each other. A removed one-sphere body keeps its Bullet
+/// objects for the next body of that radius, so knock-outs in steady play cost no heap allocation.
 class BulletBridge
 {
 public:
@@ -38,13 +44,15 @@ public:
 
     /// A dynamic body at the given frame, its shape made of `parts` (world shapes; may be empty).
     std::uint32_t AddBody(std::span<const WorldShape> parts, const Vector3& position,
-                          const Quaternion& rotation, float mass, int layer);
+                          const Quaternion& rotation, float mass, int layer, std::uint32_t contactGroup = 0);
     void RemoveBody(std::uint32_t handle);
     void SetPlacement(std::uint32_t handle, const Vector3& position, const Quaternion& rotation);
     void GetPlacement(std::uint32_t handle, Vector3& position, Quaternion& rotation) const;
     void SetVelocity(std::uint32_t handle, const Vector3& linear, const Vector3& angular);
     void GetVelocity(std::uint32_t handle, Vector3& linear, Vector3& angular) const;
     void SetGravity(std::uint32_t handle, const Vector3& gravity);
+    /// Whether the body is simulated this step (false once it has fallen asleep).
+    bool IsAwake(std::uint32_t handle) const;
 
     /// Re-applies the layer collision table to every object.
     void RefreshFilters();
@@ -58,12 +66,21 @@ private:
         std::unique_ptr<btCollisionObject> object;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         WorldShape last;
+        // A plain-shape body's shape frame in its object's frame (identity for compounds).
+        Vector3 offsetPosition{0.0f};
+        Quaternion offsetRotation{1, 0, 0, 0};
+        // Radius of a one-sphere body, whose objects are kept for reuse when it is removed; 0 otherwise.
+        float sphereRadius = 0.0f;
         int layer = 0;
         bool body = false;
         bool used = false;
     };
 
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
     std::uint32_t NewSlot();
+    std::uint32_t AddSphereBody(const WorldShape& part, const Vector3& position, const Quaternion& rotation,
+                                float mass, int layer, std::uint32_t contactGroup);
     void Insert(Slot& slot);
     void FreeSlot(std::uint32_t handle);
     btRigidBody& Body(std::uint32_t handle) const;
@@ -73,8 +90,11 @@ private:
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<btOverlapFilterCallback> m_filter;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
+    // Removed one-sphere bodies, out of the world, waiting for a body of their radius.
+    std::vector<std::uint32_t> m_parked;
     int m_bodyCount = 0;
 };
 

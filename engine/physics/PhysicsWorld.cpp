@@ -224,9 +224,9 @@ void PhysicsWorld::SyncSolid(Proxy& p, bool layerChanged)
     p.bulletStale = false;
     if (!wanted)
         return;
-    // Solids only matter to Bullet while some body is dynamic; until then a crowd of solid movers costs
-    // Bullet nothing, and the solids catch up when the first dynamic body appears.
-    if (m_dynamicBodies.empty())
+    // Solids only matter to Bullet while a dynamic body could touch them; until then a crowd of solid
+    // movers costs Bullet nothing, and the solids catch up when a body of a layer they meet appears.
+    if (p.bullet == kNone && !(m_layerMasks[static_cast<size_t>(p.layer)] & m_dynamicLayers))
     {
         p.bulletStale = true;
         m_bulletStale = true;
@@ -240,9 +240,10 @@ void PhysicsWorld::SyncSolid(Proxy& p, bool layerChanged)
 
 void PhysicsWorld::FlushStaleSolids()
 {
-    if (!m_bulletStale || m_dynamicBodies.empty())
+    if (!m_bulletStale || !m_dynamicLayersGrew)
         return;
     m_bulletStale = false;
+    m_dynamicLayersGrew = false;
     for (std::uint32_t id : m_live)
     {
         Proxy& p = m_proxies[id];

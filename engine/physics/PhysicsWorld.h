@@ -122,6 +122,7 @@ private:
         int layer = 0;
         bool dirty = false;
         bool alive = false;
+        bool asleep = false;
     };
 
     struct Event
@@ -195,6 +196,9 @@ private:
     unsigned m_layerVersion = 0;
     int m_dynamicCount = 0;
     bool m_bulletStale = false;
+    // Layers of the dynamic bodies in Bullet: a solid goes to Bullet only once a body could touch it.
+    unsigned m_dynamicLayers = 0;
+    bool m_dynamicLayersGrew = false;
     long m_enterCount = 0;
     long m_exitCount = 0;
 };

@@ -29,7 +29,11 @@ void PhysicsWorld::AddBody(Rigidbody& body)
         return;
     const std::uint32_t id = AcquireSlot(m_bodies, m_freeBodies);
     Body& b = m_bodies[id];
+    // The slot's proxy list keeps its capacity: bodies come and go in play.
+    std::vector<std::uint32_t> proxies = std::move(b.proxies);
     b = Body{};
+    b.proxies = std::move(proxies);
+    b.proxies.clear();
     b.rigidbody = &body;
     b.transform = &body.GetTransform();
     b.alive = true;
@@ -118,6 +122,8 @@ void PhysicsWorld::DropBullet(Body& b)
     --m_dynamicCount;
     const std::uint32_t id = static_cast<std::uint32_t>(&b - m_bodies.data());
     std::erase(m_dynamicBodies, id);
+    if (m_dynamicBodies.empty())
+        m_dynamicLayers = 0;
 }
 
 void PhysicsWorld::RebuildBody(std::uint32_t id)
@@ -148,7 +154,15 @@ void PhysicsWorld::RebuildBody(std::uint32_t id)
     for (const WorldShape& shape : m_scratchShapes)
         if (!Finite(shape.bounds))
             return;
-    b.bullet = m_bullet->AddBody(m_scratchShapes, t.Position(), t.Rotation(), rb.m_mass, b.layer);
+    b.bullet =
+        m_bullet->AddBody(m_scratchShapes, t.Position(), t.Rotation(), rb.m_mass, b.layer, rb.m_contactGroup);
+    b.asleep = false;
+    const unsigned bit = 1u << static_cast<unsigned>(b.layer);
+    if (!(m_dynamicLayers & bit))
+    {
+        m_dynamicLayers |= bit;
+        m_dynamicLayersGrew = true;
+    }
     m_bullet->SetVelocity(b.bullet, rb.m_velocity, rb.m_angularVelocity);
     b.writtenVersion = t.WorldVersion();
     m_dynamicBodies.push_back(id);
@@ -183,6 +197,11 @@ void PhysicsWorld::StepDynamics(float dt)
     {
         Body& b = m_bodies[id];
         Rigidbody& rb = *b.rigidbody;
+        // A body asleep since the last step has not moved; the step that put it to sleep still moved it.
+        const bool awake = m_bullet->IsAwake(b.bullet);
+        if (!awake && b.asleep)
+            continue;
+        b.asleep = !awake;
         Vector3 position;
         Quaternion rotation;
         m_bullet->GetPlacement(b.bullet, position, rotation);

@@ -85,6 +85,15 @@ void Rigidbody::SetUseGravity(bool useGravity)
     m_useGravity = useGravity;
 }
 
+void Rigidbody::SetContactGroup(std::uint32_t group)
+{
+    if (group == m_contactGroup)
+        return;
+    m_contactGroup = group;
+    if (m_world)
+        m_world->MarkBodyChanged(*this);
+}
+
 void Rigidbody::SetMass(float mass)
 {
     // A body needs some mass; the smallest keeps forces finite.

@@ -61,6 +61,12 @@ public:
     float GetMass() const { return m_mass; }
     void SetMass(float mass);
 
+    /// Bodies of two different non-zero groups never touch each other (the parts of one knocked-out skier
+    /// may, two skiers' parts do not); 0, the default, touches every body its layer lets it. Layers
+    /// still decide first.
+    std::uint32_t GetContactGroup() const { return m_contactGroup; }
+    void SetContactGroup(std::uint32_t group);
+
     /// Adds a force at the centre of mass; ignored while kinematic.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
 
@@ -91,6 +97,7 @@ private:
     float m_drag = 0.0f;
     float m_angularDrag = 0.05f;
     float m_mass = 1.0f;
+    std::uint32_t m_contactGroup = 0;
     bool m_isKinematic = false;
     bool m_useGravity = true;
 };

@@ -12,6 +12,8 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/AvatarModelRoot.h"
+#include "game/crowd/KnockedOutParts.h"
+#include "game/crowd/PlayerController.h"
 #include "game/crowd/Trail.h"
 #include "game/flow/Consts.h"
 
@@ -113,6 +115,8 @@ void Avatar::Reset()
 
 void Avatar::ResetBodyParts()
 {
+    if (PlayerController* ctrl = PlayerController::Instance())
+        ctrl->KnockedOut().Remove(*this);
     const size_t n = std::min(m_levelTeamRigids.size(), m_levelTeamColliders.size());
     for (size_t i = 0; i < n; ++i)
     {
@@ -285,11 +289,14 @@ void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
     if (m_anim)
         m_anim->SetEnabled(false);
     const Snow::Vector3 root = GetTransform().Position();
+    // One skier's parts may knock into each other; two skiers' parts pass through each other.
+    const auto group = static_cast<std::uint32_t>(GetSceneObject().GetInstanceID());
     const size_t n = std::min(m_levelTeamRigids.size(), m_levelTeamColliders.size());
     for (size_t i = 0; i < n; ++i)
     {
         m_levelTeamColliders[i]->SetEnabled(true);
         Snow::Rigidbody* body = m_levelTeamRigids[i];
+        body->SetContactGroup(group);
         body->SetEnabled(true);
         body->SetIsKinematic(false);
         if (i == 0)
@@ -297,4 +304,20 @@ void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
         else
             body->AddExplosionForce(300.0f, body->GetTransform().Position(), 3.0f);
     }
+    if (PlayerController* ctrl = PlayerController::Instance())
+        ctrl->KnockedOut().Add(*this);
+}
+
+void Avatar::FreezeBodyParts()
+{
+    // The colliders stay: the part still lies where it is for everything else that meets it, and the
+    // world keeps the same colliders as it would have, so the game plays on exactly as before.
+    for (Snow::Rigidbody* body : m_levelTeamRigids) body->SetEnabled(false);
+}
+
+Snow::Vector3 Avatar::BodyPartsCentre() const
+{
+    if (m_levelTeamRigids.empty())
+        return GetTransform().Position();
+    return m_levelTeamRigids.front()->GetTransform().Position();
 }

@@ -90,6 +90,11 @@ public:
     /// Knocked out: body parts released and blown apart. `hitPos` is added to the root's position for the
     /// first part's explosion centre.
     void OnCollisionObstacle(const Snow::Vector3& hitPos);
+    /// The knocked-out parts leave the physics step where they lie, as still solids; they are still drawn,
+    /// and the next `ResetBodyParts` puts them back together.
+    void FreezeBodyParts();
+    /// World position of the first body part (the root's when it has none).
+    Snow::Vector3 BodyPartsCentre() const;
     /// Tag of the model's object ("Player" or "RescuePlayer").
     void SetModelTag(std::string_view tag);
     /// Physics layer of the model's object. [Limits: 0 <= layer < 32]

@@ -1,6 +1,7 @@
 #include "game/crowd/PlayerController.h"
 
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/events/EventManager.h"
@@ -34,9 +35,12 @@ void PlayerController::OnCreate()
     m_screenHalfWidth = static_cast<float>(Snow::Screen::Width()) * 0.6f * 0.5f;
 }
 
-void PlayerController::Tick(float /*dt*/)
+void PlayerController::Tick(float dt)
 {
     Move();
+    const MainCamera* follow = MainCamera::Instance();
+    const Snow::Camera* camera = follow ? follow->Camera() : nullptr;
+    m_knockedOut.Update(dt, camera ? &camera->GetTransform() : nullptr);
 }
 
 void PlayerController::Move()

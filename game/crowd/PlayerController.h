@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "framework/events/Singleton.h"
+#include "game/crowd/KnockedOutParts.h"
 
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     float ScreenHalfWidth() const { return m_screenHalfWidth; }
     /// The first avatar of the current level.
     Avatar* InitAvatar() const { return m_initAvatar; }
+    /// Knocked-out skiers whose parts are still in the physics step.
+    KnockedOutParts& KnockedOut() { return m_knockedOut; }
 
 protected:
     void OnCreate() override;
@@ -62,4 +65,5 @@ private:
     float m_screenHalfWidth = 0.0f;
     std::vector<Avatar*> m_avatars;
     float m_lastInputValue = 0.0f;
+    KnockedOutParts m_knockedOut;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+namespace Snow
+{
+class Transform;
+}
+
+class Avatar;
+
+/// The skiers knocked out in this level whose body parts are still in the physics step. A skier's parts
+/// leave it (frozen where they lie, still drawn) once they have flown a few seconds or the camera has
+/// passed them: by then they are at rest or out of sight, and a level's crowd of debris would otherwise
+/// keep the step busy until the reset. Owned by the player controller.
+class KnockedOutParts
+{
+public:
+    /// Seconds a skier's parts stay in the physics step after the knock-out. [Units: scaled seconds]
+    static constexpr float kFlightTime = 3.0f;
+
+    /// `avatar` was just knocked out; its parts are flying.
+    void Add(Avatar& avatar);
+    /// `avatar` is whole again (back to the pool) and no longer tracked.
+    void Remove(const Avatar& avatar);
+    /// Ages every tracked skier by `dt` and freezes the parts of those that have flown long enough or
+    /// lie behind `camera` (null: no camera, age only).
+    void Update(float dt, const Snow::Transform* camera);
+    int Count() const { return static_cast<int>(m_entries.size()); }
+
+private:
+    struct Entry
+    {
+        Avatar* avatar;
+        float age;
+    };
+    std::vector<Entry> m_entries;
+};
