@@ -13,37 +13,55 @@ class Component;
 /// creation order: a frame calls only those, however many others the scene holds. Membership changes while
 /// a pass runs are safe: the pass goes on after the component it called last, calls those that joined
 /// ahead of it, and leaves out components created after the pass began.
+///
+/// A leaving component leaves a gap that keeps its place in the order, so pooled objects that come and go
+/// every frame cost a search, not a shift of the whole list; gaps are squeezed out between passes once
+/// they are many.
 class HookList
 {
 public:
     void Add(Component* c);
     void Remove(Component* c);
-    void Clear() { m_items.clear(); }
-    std::size_t Size() const { return m_items.size(); }
+    void Clear();
+    std::size_t Size() const { return m_items.size() - m_gaps; }
 
     /// Calls `call(c)` for each member made before `orderLimit`, in creation order.
     template <typename F>
     void Dispatch(std::uint64_t orderLimit, F&& call)
     {
+        if (m_gaps > 32 && m_gaps * 4 > m_items.size())
+            Squeeze();
         std::size_t i = 0;
         while (i < m_items.size())
         {
-            Component* c = m_items[i];
-            const std::uint64_t order = OrderOf(c);
-            if (order >= orderLimit)
+            const Entry e = m_items[i];
+            if (e.order >= orderLimit)
                 break;
+            if (!e.component)
+            {
+                ++i;
+                continue;
+            }
             const std::uint32_t changes = m_changes;
-            call(c);
-            i = changes == m_changes ? i + 1 : After(order);
+            call(e.component);
+            i = changes == m_changes ? i + 1 : After(e.order);
         }
     }
 
 private:
-    static std::uint64_t OrderOf(const Component* c);
-    // Index of the first member made after `order`.
-    std::size_t After(std::uint64_t order) const;
+    struct Entry
+    {
+        std::uint64_t order;
+        Component* component;
+    };
 
-    std::vector<Component*> m_items;
+    // Index of the first entry made after `order`, and of the first not made before it.
+    std::size_t After(std::uint64_t order) const;
+    std::size_t NotBefore(std::uint64_t order) const;
+    void Squeeze();
+
+    std::vector<Entry> m_items;
+    std::size_t m_gaps = 0;
     std::uint32_t m_changes = 0;
 };
 
