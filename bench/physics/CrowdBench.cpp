@@ -37,6 +37,8 @@ public:
 
 struct Crowd
 {
+    Crowd() { scene.AddSystem<PhysicsWorld>(); }
+
     Scene scene;
     std::vector<Transform*> movers;
     std::vector<EnterCounter*> counters;
@@ -185,6 +187,7 @@ void BM_CrowdThroughCourse(benchmark::State& state)
 void BM_GroundCheck(benchmark::State& state)
 {
     Scene scene;
+    scene.AddSystem<PhysicsWorld>();
     SceneObject* ground = scene.CreateObject("ground");
     ground->SetLayer(kCourseLayer);
     ground->GetTransform().SetPosition({0, -0.5f, 290.0f});

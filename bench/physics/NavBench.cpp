@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,8 @@ SceneObject* Course(Scene& scene)
 void BM_NavMeshBuildCourse(benchmark::State& state)
 {
     Scene scene;
+    scene.AddSystem<PhysicsWorld>();
+    scene.AddSystem<NavMeshWorld>();
     auto* surface = Course(scene)->AddComponent<NavMeshSurface>();
     for (auto _ : state) benchmark::DoNotOptimize(surface->UpdateNavMesh());
     state.counters["polygons"] = surface->PolygonCount();
@@ -55,6 +58,8 @@ void BM_NavMeshBuildCourse(benchmark::State& state)
 void BM_NavAgentsFrame(benchmark::State& state)
 {
     Scene scene;
+    scene.AddSystem<PhysicsWorld>();
+    scene.AddSystem<NavMeshWorld>();
     auto* surface = Course(scene)->AddComponent<NavMeshSurface>();
     surface->BuildNavMesh();
     std::vector<NavMeshAgent*> agents;

@@ -9,6 +9,14 @@
 namespace Snow
 {
 
+class AudioSystem;
+class EventSystem;
+class NavMeshWorld;
+class PhysicsWorld;
+class RenderSystem;
+class TweenSystem;
+class UISystem;
+
 struct EngineConfig
 {
     /// Frame time of headless runs; they never sleep, so a run is repeatable. [Units: seconds]
@@ -19,10 +27,13 @@ struct EngineConfig
     int maxPhysicsTicksPerFrame = 8;
 };
 
-/// Owns the platform and the scene and runs the frame. `Tick` is the one place where the order of the
-/// hooks is written down:
-///   input -> physics ticks at the fixed step (hooks, step, trigger callbacks) -> frame ticks -> tweens
-///   -> routines -> late ticks -> drawing -> end of frame (end-of-frame routines, destroys, scene load).
+/// Owns the platform, the scene and the engine's systems, and runs the frame. The systems are made here,
+/// once, in the order the frame runs them, and `Tick` calls each stage by name, top to bottom:
+///   input -> physics (per fixed step: physics-tick hooks, the step, trigger callbacks) -> frame hooks
+///   -> UI events -> tweens -> navigation -> audio -> routines -> late hooks -> drawing
+///   -> end of frame (end-of-frame routines, destroys, scene load).
+/// The systems are made in the order physics, navigation, tweens, UI events, UI, audio, drawing, and die
+/// in the reverse order.
 class Engine
 {
 public:
@@ -49,10 +60,22 @@ public:
 
     long FramesRun() const { return m_frames; }
 
+    /// Makes the engine's systems in `scene`, in the frame's order (the engine's own scene gets them at
+    /// construction; a scene made without an engine may ask for them here).
+    static void AddSystems(Scene& scene);
+
 private:
+    void StepPhysics(float frameDt);
     std::unique_ptr<Platform> m_platform;
     EngineConfig m_config;
     std::unique_ptr<Scene> m_scene;
+    PhysicsWorld* m_physics = nullptr;
+    NavMeshWorld* m_navigation = nullptr;
+    TweenSystem* m_tweens = nullptr;
+    EventSystem* m_events = nullptr;
+    UISystem* m_ui = nullptr;
+    AudioSystem* m_audio = nullptr;
+    RenderSystem* m_render = nullptr;
     std::function<void()> m_inputDriver;
     std::function<void()> m_afterDraw;
     double m_lastTime = 0.0;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cassert>
 #include <map>
+#include <stdexcept>
 
 namespace Snow
 {
@@ -74,6 +75,11 @@ Scene& Scene::Current()
 }
 
 Scene* Scene::CurrentOrNull() { return g_current; }
+
+void Scene::MissingSystem(const char* type)
+{
+    throw std::logic_error(std::string("the scene has no system ") + type);
+}
 
 SceneObject* Scene::CreateObject(std::string name, Transform* parent)
 {
@@ -306,24 +312,6 @@ void Scene::RunLateTicks(float dt)
     });
 }
 
-void Scene::RunSystemsPhysicsStep(float dt)
-{
-    for (size_t i = 0; i < m_systems.size(); ++i)
-        Guard([&] { m_systems[i].system->PhysicsStep(dt); });
-}
-
-void Scene::RunSystemsUpdate(float dt)
-{
-    for (size_t i = 0; i < m_systems.size(); ++i)
-        Guard([&] { m_systems[i].system->Update(dt); });
-}
-
-void Scene::RunSystemsDraw()
-{
-    for (size_t i = 0; i < m_systems.size(); ++i)
-        Guard([&] { m_systems[i].system->Draw(); });
-}
-
 void Scene::StartRoutine(Component& owner, Routine routine)
 {
     Routine::Handle h = routine.Release();
@@ -429,9 +417,6 @@ void Scene::RunEndOfFrame()
         m_routines[i] = copy;
     }
     std::erase_if(m_routines, [](const RoutineEntry& r) { return !r.handle; });
-
-    for (size_t i = 0; i < m_systems.size(); ++i)
-        Guard([&] { m_systems[i].system->EndOfFrame(); });
 
     FlushDestroys();
     if (!m_pendingSceneLoad.empty())

@@ -77,9 +77,11 @@ public:
                     out.push_back(t);
     }
 
-    /// The engine system of type T, made on first use with `T(Scene&)`.
+    /// Makes the engine system T with `T(Scene&)`; once per type (a second call returns the first).
+    /// The engine makes its systems itself, in the order the frame runs them; a scene made without an
+    /// engine (benchmarks, tools) adds the ones it uses.
     template <typename T>
-    T& GetSystem()
+    T& AddSystem()
     {
         if (T* s = FindSystem<T>())
             return *s;
@@ -88,6 +90,15 @@ public:
         m_systems.push_back({std::type_index(typeid(T)), std::move(owned)});
         return *raw;
     }
+    /// The engine system of type T. It never makes one: a scene without T is a wiring fault, reported
+    /// with the type's name.
+    template <typename T>
+    T& GetSystem() const
+    {
+        if (T* s = FindSystem<T>())
+            return *s;
+        MissingSystem(typeid(T).name());
+    }
     template <typename T>
     T* FindSystem() const
     {
@@ -95,6 +106,12 @@ public:
             if (s.type == std::type_index(typeid(T)))
                 return static_cast<T*>(s.system.get());
         return nullptr;
+    }
+
+    /// The scene's systems in the order they were made (for tools and tests).
+    void GetSystemTypes(std::vector<std::type_index>& out) const
+    {
+        for (const auto& s : m_systems) out.push_back(s.type);
     }
 
     /// While alive, creation hooks of new components wait until the outermost scope ends.
@@ -113,12 +130,9 @@ public:
     /// Engine only: the stages of a frame, in the order `Engine::Tick` calls them.
     void RunPendingStarts();
     void RunPhysicsTicks(float dt);
-    void RunSystemsPhysicsStep(float dt);
     void RunTicks(float dt);
-    void RunSystemsUpdate(float dt);
     void RunRoutines(float dt);
     void RunLateTicks(float dt);
-    void RunSystemsDraw();
     void RunEndOfFrame();
 
     /// Engine only: routines.
@@ -147,6 +161,7 @@ private:
         std::int64_t waitFrame;
     };
 
+    [[noreturn]] static void MissingSystem(const char* type);
     void RegisterComponent(Component* c);
     void Awaken(Component* c);
     void SyncLive(Component* c);

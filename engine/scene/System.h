@@ -5,8 +5,9 @@ namespace Snow
 
 class Scene;
 
-/// An engine service that the frame drives (physics, tweens, drawing). Systems are created on first use
-/// through `Scene::GetSystem<T>()` and live as long as their scene.
+/// An engine service that the frame drives (physics, tweens, drawing). The engine makes its systems when
+/// it starts, in the order the frame runs them, and each lives as long as its scene; `Engine::Tick` calls
+/// each by name at its stage.
 class System
 {
 public:
@@ -21,8 +22,6 @@ public:
     virtual void Update(float /*dt*/) {}
     /// After late ticks.
     virtual void Draw() {}
-    /// After the end-of-frame routines, before deferred destroys.
-    virtual void EndOfFrame() {}
 
     Scene& GetScene() const { return m_scene; }
 

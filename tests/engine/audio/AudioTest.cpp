@@ -165,7 +165,7 @@ TEST_F(AudioTest, ADeviceIsFedWhenThereIsOneAndAMissingOneIsOnlyAWarning)
         {
             Snow::Scene scene;
             AudioSystem::SetOutput(Snow::AudioOutput::Device);
-            AudioSystem& sys = scene.GetSystem<AudioSystem>();
+            AudioSystem& sys = scene.AddSystem<AudioSystem>();
             auto* s = scene.CreateObject("Sound")->AddComponent<AudioSource>();
             s->SetClip(AudioClip::SnowScrape());
             s->SetLoop(true);

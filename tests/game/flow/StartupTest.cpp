@@ -1,4 +1,11 @@
+#include "engine/audio/AudioSystem.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "framework/events/Singleton.h"
@@ -38,6 +45,30 @@ protected:
         Snow::PlayerPrefs::Close();
     }
 };
+
+// The frame is the same whichever scene a run starts from: the engine's systems are its own, made in one
+// written order, and playing a scene (the start-up's fade into the game, or the game on its own, as the
+// game's tests load it) never adds one.
+TEST_F(StartupTest, TheSystemsAreTheWrittenOnesWhicheverSceneComesFirst)
+{
+    const std::vector<std::type_index> written = {
+        typeid(Snow::PhysicsWorld), typeid(Snow::NavMeshWorld), typeid(Snow::TweenSystem),
+        typeid(Snow::EventSystem),  typeid(Snow::UISystem),     typeid(Snow::AudioSystem),
+        typeid(Snow::RenderSystem)};
+    std::vector<std::type_index> before;
+    GetScene().GetSystemTypes(before);
+    EXPECT_EQ(before, written);
+    for (const char* name : {"Startup", "MainGame"})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(GetScene().LoadSceneNow(name));
+        RunSeconds(4.0f);
+        std::vector<std::type_index> after;
+        GetScene().GetSystemTypes(after);
+        EXPECT_EQ(after, written);
+    }
+    EXPECT_EQ(GetScene().ActiveSceneName(), "MainGame");
+}
 
 TEST_F(StartupTest, TheLogoFadesInHoldsAndCallsBackOnce)
 {
