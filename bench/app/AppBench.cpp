@@ -5,6 +5,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/window/SdlPlatform.h"
 #include "game/content/GameContent.h"
 
@@ -94,6 +95,35 @@ BENCHMARK(BM_GameFrame)
     ->Arg(1000)
     ->Arg(3000)
     ->Unit(benchmark::kMillisecond);
+
+// The CPU side of one frame in a window: the frame tick and its physics ticks as above, plus the frame
+// build (culling, sorting, batching, the streamed meshes) and the UI's draw list, handed to the null
+// backend, so the render side's cost is seen beside the simulation's without a GPU in the measurement.
+void BM_WindowedFrame(benchmark::State& state)
+{
+    const int crowd = static_cast<int>(state.range(0));
+    GameRun run;
+    run.Engine().GetScene().GetSystem<Snow::RenderSystem>().SetBuildWithoutGpu(true);
+    Restart(run, crowd);
+    int framesThisRun = 0;
+    std::int64_t frames = 0;
+    double crowdSum = 0.0;
+    std::uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        Keep(state, run, crowd, framesThisRun);
+        const std::uint64_t before = SnowBench::AllocationCount();
+        run.Frame();
+        allocations += SnowBench::AllocationCount() - before;
+        crowdSum += run.CrowdSize();
+        ++framesThisRun;
+        ++frames;
+    }
+    const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["crowd"] = crowdSum / n;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+}
+BENCHMARK(BM_WindowedFrame)->ArgName("avatars")->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 // The finish screen's button after a level played with 300 avatars: every pooled object goes back, the
 // course is destroyed, the next course is drawn, built from its patterns and placed with its finish and

@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "game/crowd/Avatar.h"
+#include "game/crowd/MainCamera.h"
 
 #include <algorithm>
 
@@ -22,21 +23,16 @@ void KnockedOutParts::Remove(const Avatar& avatar)
     std::erase_if(m_entries, [&](const Entry& e) { return e.avatar == &avatar; });
 }
 
-void KnockedOutParts::Update(float dt, const Snow::Transform* camera)
+void KnockedOutParts::Update(float dt, const MainCamera* camera)
 {
-    Snow::Vector3 eye{0.0f};
-    Snow::Vector3 forward{0.0f};
-    if (camera)
-    {
-        eye = camera->Position();
-        forward = camera->Forward();
-    }
+    if (m_entries.empty())
+        return;
     std::erase_if(m_entries,
                   [&](Entry& e)
                   {
                       e.age += dt;
-                      const bool passed =
-                          camera && glm::dot(e.avatar->BodyPartsCentre() - eye, forward) < 0.0f;
+                      const bool passed = camera && camera->Camera() &&
+                                          camera->GetScreenPos(e.avatar->BodyPartsCentre()).y < 0.0f;
                       if (e.age < kFlightTime && !passed)
                           return false;
                       e.avatar->FreezeBodyParts();

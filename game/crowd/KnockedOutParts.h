@@ -2,12 +2,8 @@
 
 #include <vector>
 
-namespace Snow
-{
-class Transform;
-}
-
 class Avatar;
+class MainCamera;
 
 /// The skiers knocked out in this level whose body parts are still in the physics step. A skier's parts
 /// leave it (frozen where they lie, still drawn) once they have flown a few seconds or the camera has
@@ -23,9 +19,9 @@ public:
     void Add(Avatar& avatar);
     /// `avatar` is whole again (back to the pool) and no longer tracked.
     void Remove(const Avatar& avatar);
-    /// Ages every tracked skier by `dt` and freezes the parts of those that have flown long enough or
-    /// lie behind `camera` (null: no camera, age only).
-    void Update(float dt, const Snow::Transform* camera);
+    /// Ages every tracked skier by `dt` and freezes the parts of those that have flown long enough or that
+    /// the camera has left behind, below the bottom of its view (null camera: age only).
+    void Update(float dt, const MainCamera* camera);
     int Count() const { return static_cast<int>(m_entries.size()); }
 
 private:

@@ -1,7 +1,6 @@
 #include "game/crowd/PlayerController.h"
 
 #include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/events/EventManager.h"
@@ -38,9 +37,7 @@ void PlayerController::OnCreate()
 void PlayerController::Tick(float dt)
 {
     Move();
-    const MainCamera* follow = MainCamera::Instance();
-    const Snow::Camera* camera = follow ? follow->Camera() : nullptr;
-    m_knockedOut.Update(dt, camera ? &camera->GetTransform() : nullptr);
+    m_knockedOut.Update(dt, MainCamera::Instance());
 }
 
 void PlayerController::Move()
