@@ -24,6 +24,7 @@ enum class KeyCode
     S,
     F1,
     F2,
+    M,
     Count,
 };
 
