@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/FrameLimiter.h"
 #include "engine/platform/Platform.h"
 
 #include <memory>
@@ -10,8 +11,8 @@ namespace Snow
 
 /// The desktop platform on SDL2: a resizable, high-DPI aware window with an OpenGL 3.3 core context and
 /// vsync. The mouse and the first touch drive pointer button 0 (right and middle mouse buttons are 1 and 2);
-/// positions are drawable pixels from the bottom-left corner. The arrow keys, A/D, Space, F1, Escape and
-/// Return reach `Input`; F1 also shows and hides the developer overlay. Losing focus releases every
+/// positions are drawable pixels from the bottom-left corner. The arrow keys, A/D, M, Space, F1, Escape
+/// and Return reach `Input`; F1 also shows and hides the developer overlay. Losing focus releases every
 /// button and key and reports no focus, which pauses the game. The screen size follows the drawable size.
 class SdlPlatform final : public Platform
 {
@@ -25,6 +26,11 @@ public:
         bool vsync = true;
         /// No visible window (drawn-frame tests still render into it).
         bool hidden = false;
+        /// Most frames a second; a sleep after each frame holds the game to it. A working vsync on a faster
+        /// display keeps its own rate unless `fpsGiven`. [Limits: 10..1000, 0 for no cap; default 60]
+        int maxFps = FrameLimiter::kDefaultFps;
+        /// The rate was asked for (`--fps`): it holds whatever the display does.
+        bool fpsGiven = false;
     };
 
     /// Opens the window and its context and switches new render systems to OpenGL; null, with an error
@@ -42,6 +48,8 @@ public:
     double NowSeconds() const override;
 
     void RequestQuit() { m_quit = true; }
+    /// Frames a second the window is held to.
+    int FrameRateCap() const { return m_limiter.Fps(); }
     /// Drawable size in pixels (the window size times the display's pixel ratio).
     int DrawableWidth() const { return m_drawableWidth; }
     int DrawableHeight() const { return m_drawableHeight; }
@@ -55,6 +63,7 @@ private:
     int m_drawableHeight = 0;
     bool m_quit = false;
     bool m_focus = true;
+    FrameLimiter m_limiter;
 };
 
 }  // namespace Snow
