@@ -48,6 +48,8 @@ void SoundDirector::OnCreate()
         s->SetClip(std::move(clip));
         s->SetLoop(true);
         s->SetVolume(0.0f);
+        // Made outside a scene build, the source came alive before it had a clip to start.
+        s->Play();
         return s;
     };
     m_wind = loop(Snow::AudioClip::Wind());

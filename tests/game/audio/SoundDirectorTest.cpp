@@ -155,6 +155,9 @@ TEST_F(SoundDirectorTest, TheBedSwellsWithTheCrowd)
     for (int i = 0; i < 100; ++i) AddCrowdAvatar({0.05f * static_cast<float>(i % 20), 0.0f, -0.3f * (i / 20)});
     RunSeconds(2.0f);
     EXPECT_GT(m_director->Skis()->GetVolume(), alone * 1.5f);
+    EXPECT_TRUE(m_director->Wind()->IsPlaying());
+    EXPECT_TRUE(m_director->Skis()->IsPlaying());
+    EXPECT_GT(Rms(HearFrame()), 0.005f);
     EXPECT_GT(m_director->Wind()->GetVolume(), 0.1f);
     EXPECT_LT(m_director->Wind()->GetVolume() + m_director->Skis()->GetVolume(), 0.5f);
 }
@@ -168,7 +171,8 @@ TEST_F(SoundDirectorTest, MKeyMutesAndTheChoiceIsKeptForTheNextRun)
     RunFrames(1);
     EXPECT_TRUE(Snow::AudioSystem::Muted());
     EXPECT_EQ(Snow::PlayerPrefs::GetInt("PLAYER_MUTE_KEY", 0), 1);
-    RunSeconds(0.3f);
+    // The mix glides to silence over a few hundredths of a second of sound, not of game time.
+    for (int i = 0; i < 12; ++i) HearFrame();
     for (float v : HearFrame()) EXPECT_NEAR(v, 0.0f, 1e-4f);
 
     // A new director (the next start of the game) starts muted from the stored choice.
