@@ -222,6 +222,21 @@ TEST(SoundBank, EverySoundIsShortSoftEdgedAndAudible)
         EXPECT_LT(std::fabs(s.back()), 0.02f);
         EXPECT_GT(SoundBank::Settings(cue).volume, 0.0f);
     }
+    // The growing gates' whoosh is the brighter one: it moves more from sample to sample for its loudness.
+    auto brightness = [](const Snow::AudioClip& clip)
+    {
+        const auto s = clip.Samples();
+        double diff = 0.0;
+        double power = 0.0;
+        for (size_t i = 1; i < s.size(); ++i)
+        {
+            diff += std::fabs(s[i] - s[i - 1]);
+            power += static_cast<double>(s[i]) * s[i];
+        }
+        return diff / std::sqrt(power * static_cast<double>(s.size()));
+    };
+    EXPECT_GT(brightness(*SoundBank::Clip(SoundCue::GateGrow)),
+              1.5 * brightness(*SoundBank::Clip(SoundCue::GateShrink)));
     EXPECT_FLOAT_EQ(SoundBank::PentatonicPitch(0), 1.0f);
     EXPECT_NEAR(SoundBank::PentatonicPitch(5), 2.0f, 1e-5f);
     EXPECT_NEAR(SoundBank::PentatonicPitch(99), 4.0f, 1e-5f);
