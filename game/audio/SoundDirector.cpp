@@ -180,7 +180,8 @@ void SoundDirector::OnClick(const std::any&)
 
 void SoundDirector::Tick(float dt)
 {
-    if (Snow::Input::GetKeyDown(Snow::KeyCode::M))
+    // An "m" typed into a text field is a letter, not the mute key.
+    if (Snow::Input::GetKeyDown(Snow::KeyCode::M) && !Snow::Input::TextInputWanted())
         SetMuted(!Snow::AudioSystem::Muted());
     m_sincePickup += dt;
     if (m_sincePickup > kPickupRunGap)
