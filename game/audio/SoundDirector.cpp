@@ -225,7 +225,8 @@ void SoundDirector::Flush()
         {
             Snow::VoiceSettings s = SoundBank::Settings(cue);
             // Many at once sound a little fuller, never many times louder.
-            s.volume = std::min(1.0f, s.volume * (1.0f + 0.12f * std::log2(static_cast<float>(p.count))));
+            const float fuller = std::min(1.4f, 1.0f + 0.1f * std::log2(static_cast<float>(p.count)));
+            s.volume = std::min(1.0f, s.volume * fuller);
             s.pitch = p.pitch;
             if (cue == SoundCue::KnockOut || cue == SoundCue::RampLanding)
                 s.pitch *= kVariations[static_cast<size_t>(m_variation++) % std::size(kVariations)];
