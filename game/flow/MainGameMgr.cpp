@@ -251,7 +251,7 @@ void MainGameMgr::OnFinishLine()
 {
     if (m_state != GameState::Play)
         return;
-    if (m_builtPatterns == 0)
+    if (m_patternMgr && m_builtPatterns == 0)
     {
         // Nothing of the course could be built: crossing the line of an empty slope earns nothing and the
         // save stays on this level.

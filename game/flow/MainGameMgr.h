@@ -150,6 +150,7 @@ private:
     std::vector<Animal*> m_animals;
     // The bonus row lay ahead of the crowd when it crossed the finish line.
     bool m_bonusRowAhead = false;
-    /// Patterns placed on the current course; a course of none is an empty slope that is never won.
+    /// Patterns placed on the current course; when the builder placed none, the level is an empty slope
+    /// that is never won (a scene without a builder places its course by hand).
     int m_builtPatterns = 0;
 };

@@ -142,7 +142,7 @@ void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
         z += length + Snow::Random::Range(kMinPatternGap, kMaxPatternGap);
     }
 
-    if (m_builtPatterns == 0)
+    if (m_patternMgr && m_builtPatterns == 0)
         Snow::Log::Error("[MainGameMgr] - None of the {0} pattern(s) of this course could be built; the level "
                          "cannot be won.",
                          patternIdxs.size());
