@@ -4,6 +4,8 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 
+#include <utility>
+
 void SaveNotice::Tick(float dt)
 {
     std::string problem = Snow::PlayerPrefs::SaveProblem();
@@ -19,6 +21,8 @@ void SaveNotice::Tick(float dt)
     }
     else
         m_sinceRetry = 0.0f;
+    if (!m_noticeTxt && !problem.empty() && m_makeNotice)
+        std::exchange(m_makeNotice, nullptr)(*this);
     if (!m_noticeTxt)
         return;
     Snow::SceneObject& root = m_noticeRoot ? *m_noticeRoot : m_noticeTxt->GetSceneObject();

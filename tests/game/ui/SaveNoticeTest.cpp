@@ -64,4 +64,24 @@ TEST_F(SaveNoticeTest, ShowsOnlyWhileProgressCannotBeSavedAndGoesOnceASaveGetsTh
     EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_MAP_LEVEL_KEY", 1), 6);
 }
 
+TEST_F(SaveNoticeTest, IsBuiltOnlyWhenFirstNeeded)
+{
+    SaveNotice* lazy = GetScene().CreateObject("LazyNotice")->AddComponent<SaveNotice>();
+    int built = 0;
+    Snow::Text* text = m_notice->m_noticeTxt;
+    lazy->m_makeNotice = [&built, text](SaveNotice& n)
+    {
+        ++built;
+        n.m_noticeTxt = text;
+    };
+    PlayerPrefs::Open(m_dir);
+    RunFrames(3);
+    EXPECT_EQ(built, 0);
+    std::ofstream(m_dir / "blocked") << "in the way";
+    PlayerPrefs::Open(m_dir / "blocked");
+    RunFrames(3);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(Shown());
+}
+
 }  // namespace
