@@ -5,10 +5,9 @@ set(CPACK_PACKAGE_NAME snowcrowd)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${SNOW_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait one-finger 3D ski game")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "portrait one-finger 3D ski game
- Drag left and right to steer a crowd of skiers down a snow slope, through
- trees, gates, ramps and animals, past the finish line and into a row of
- bonus blocks whose coins are banked for the next level.")
+set(CPACK_PACKAGE_DESCRIPTION "Drag left and right to steer a crowd of skiers down a snow slope, through
+trees, gates, ramps and animals, past the finish line and into a row of
+bonus blocks whose coins are banked for the next level.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
