@@ -54,7 +54,8 @@ std::string FindAssetsDir()
             return place.dir;
         // A folder named on purpose that holds nothing is worth a line: the next place may hide the mistake.
         if (!place.dir.empty() && &place == &places.front())
-            Log::Warning("SNOW_ASSETS_DIR \"{0}\" holds no assets (no readable MapPattern folder)", place.dir);
+            Log::Warning("SNOW_ASSETS_DIR \"{0}\" holds no assets (no readable MapPattern folder)",
+                         place.dir);
     }
     return {};
 }

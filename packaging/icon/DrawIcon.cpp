@@ -1,5 +1,5 @@
-// Draws the game's icon: a snow slope under a blue sky, two pines and three skiers in the game's vivid colours.
-// One list of shapes gives both the SVG and the PNGs, so the sizes never drift apart.
+// Draws the game's icon: a snow slope under a blue sky, two pines and three skiers in the game's vivid
+// colours. One list of shapes gives both the SVG and the PNGs, so the sizes never drift apart.
 //   snowcrowd_icon OUTPUT_DIR      writes snowcrowd.svg and snowcrowd-48.png, -128.png, -256.png
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -56,11 +56,21 @@ std::vector<Shape> Scene()
     for (const Point base : {Point{64, 148}, Point{206, 168}})
     {
         const float k = base.x < 128 ? 1.0f : 0.8f;
-        s.push_back({Shape::Polygon, trunk,
-                     {{base.x - 5 * k, base.y}, {base.x + 5 * k, base.y}, {base.x + 5 * k, base.y + 16 * k},
+        s.push_back({Shape::Polygon,
+                     trunk,
+                     {{base.x - 5 * k, base.y},
+                      {base.x + 5 * k, base.y},
+                      {base.x + 5 * k, base.y + 16 * k},
                       {base.x - 5 * k, base.y + 16 * k}}});
-        s.push_back({Shape::Polygon, pine, {{base.x, base.y - 36 * k}, {base.x + 26 * k, base.y + 4}, {base.x - 26 * k, base.y + 4}}});
-        s.push_back({Shape::Polygon, pine, {{base.x, base.y - 70 * k}, {base.x + 20 * k, base.y - 26 * k}, {base.x - 20 * k, base.y - 26 * k}}});
+        s.push_back(
+            {Shape::Polygon,
+             pine,
+             {{base.x, base.y - 36 * k}, {base.x + 26 * k, base.y + 4}, {base.x - 26 * k, base.y + 4}}});
+        s.push_back({Shape::Polygon,
+                     pine,
+                     {{base.x, base.y - 70 * k},
+                      {base.x + 20 * k, base.y - 26 * k},
+                      {base.x - 20 * k, base.y - 26 * k}}});
     }
     // The crowd, the nearest skier largest: skis, body, head.
     const std::array<Colour, 3> suits{Colour{0.93f, 0.22f, 0.27f}, Colour{0.99f, 0.76f, 0.12f},
@@ -72,15 +82,22 @@ std::vector<Shape> Scene()
         const Point f = feet[static_cast<size_t>(i)];
         const float k = scale[static_cast<size_t>(i)];
         const Colour suit = suits[static_cast<size_t>(i)];
-        s.push_back({Shape::Capsule, Colour{0.15f, 0.18f, 0.24f}, {{f.x - 22 * k, f.y - 4 * k}, {f.x + 22 * k, f.y + 4 * k}}, 3.5f * k});
+        s.push_back({Shape::Capsule,
+                     Colour{0.15f, 0.18f, 0.24f},
+                     {{f.x - 22 * k, f.y - 4 * k}, {f.x + 22 * k, f.y + 4 * k}},
+                     3.5f * k});
         s.push_back({Shape::Capsule, suit, {{f.x, f.y - 12 * k}, {f.x - 3 * k, f.y - 42 * k}}, 10 * k});
         s.push_back({Shape::Circle, Colour{0.98f, 0.82f, 0.68f}, {{f.x - 4 * k, f.y - 62 * k}}, 10 * k});
-        s.push_back({Shape::Capsule, suit, {{f.x - 12 * k, f.y - 68 * k}, {f.x + 4 * k, f.y - 72 * k}}, 5 * k});
+        s.push_back(
+            {Shape::Capsule, suit, {{f.x - 12 * k, f.y - 68 * k}, {f.x + 4 * k, f.y - 72 * k}}, 5 * k});
     }
     return s;
 }
 
-float Cross(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Cross(Point a, Point b, Point p)
+{
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 bool Covers(const Shape& s, Point p)
 {
@@ -95,7 +112,8 @@ bool Covers(const Shape& s, Point p)
         {
             const Point a = s.points[0], b = s.points[1];
             const float vx = b.x - a.x, vy = b.y - a.y;
-            const float t = std::clamp(((p.x - a.x) * vx + (p.y - a.y) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+            const float t =
+                std::clamp(((p.x - a.x) * vx + (p.y - a.y) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
             const float dx = p.x - (a.x + t * vx), dy = p.y - (a.y + t * vy);
             return dx * dx + dy * dy <= s.radius * s.radius;
         }
@@ -122,7 +140,10 @@ bool InsideBackground(Point p)
     return (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy) <= kCorner * kCorner;
 }
 
-Colour Mix(Colour a, Colour b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Colour Mix(Colour a, Colour b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 bool WritePng(const std::string& file, int size, const std::vector<Shape>& shapes)
 {
@@ -171,19 +192,20 @@ bool WriteSvg(const std::string& file, const std::vector<Shape>& shapes)
         << "  <defs>\n    <linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n"
         << "      <stop offset=\"0\" stop-color=\"" << Hex(kSkyTop) << "\"/>\n"
         << "      <stop offset=\"1\" stop-color=\"" << Hex(kSkyBottom) << "\"/>\n    </linearGradient>\n"
-        << "    <clipPath id=\"tile\"><rect width=\"256\" height=\"256\" rx=\"" << kCorner << "\"/></clipPath>\n"
+        << "    <clipPath id=\"tile\"><rect width=\"256\" height=\"256\" rx=\"" << kCorner
+        << "\"/></clipPath>\n"
         << "  </defs>\n  <g clip-path=\"url(#tile)\">\n"
         << "    <rect width=\"256\" height=\"256\" fill=\"url(#sky)\"/>\n";
     for (const Shape& s : shapes)
     {
         const std::string fill = Hex(s.colour);
         if (s.kind == Shape::Circle)
-            out << "    <circle cx=\"" << s.points[0].x << "\" cy=\"" << s.points[0].y << "\" r=\"" << s.radius
-                << "\" fill=\"" << fill << "\"/>\n";
+            out << "    <circle cx=\"" << s.points[0].x << "\" cy=\"" << s.points[0].y << "\" r=\""
+                << s.radius << "\" fill=\"" << fill << "\"/>\n";
         else if (s.kind == Shape::Capsule)
-            out << "    <line x1=\"" << s.points[0].x << "\" y1=\"" << s.points[0].y << "\" x2=\"" << s.points[1].x
-                << "\" y2=\"" << s.points[1].y << "\" stroke=\"" << fill << "\" stroke-width=\"" << 2 * s.radius
-                << "\" stroke-linecap=\"round\"/>\n";
+            out << "    <line x1=\"" << s.points[0].x << "\" y1=\"" << s.points[0].y << "\" x2=\""
+                << s.points[1].x << "\" y2=\"" << s.points[1].y << "\" stroke=\"" << fill
+                << "\" stroke-width=\"" << 2 * s.radius << "\" stroke-linecap=\"round\"/>\n";
         else
         {
             out << "    <polygon points=\"";

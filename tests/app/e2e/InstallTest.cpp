@@ -1,12 +1,12 @@
 // The program as a player gets it: installed by `cmake --install` into a scratch root and run from `/`, where
-// neither the working directory nor $SNOW_ASSETS_DIR can help it find its courses; and a copy of it that has no
-// assets anywhere, which must refuse to play rather than touch the save.
+// neither the working directory nor $SNOW_ASSETS_DIR can help it find its courses; and a copy of it that has
+// no assets anywhere, which must refuse to play rather than touch the save.
 #include "engine/store/PreferenceStore.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +36,10 @@ std::string ReadText(const fs::path& file)
     return text.str();
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
 
 // Runs `command` from `/` without $SNOW_ASSETS_DIR (unless `env` sets it), output kept in `outDir`; answers
 // its exit status (-1 when it did not exit).
@@ -67,8 +70,8 @@ protected:
             return;
         s_root = Scratch("root");
         const std::string cmd = "DESTDIR=" + Quoted(s_root) + " " + Quoted(cmake) + " --install " +
-                                Quoted(build) + " --prefix /usr > " + Quoted(s_root.parent_path() / "install.txt") +
-                                " 2>&1";
+                                Quoted(build) + " --prefix /usr > " +
+                                Quoted(s_root.parent_path() / "install.txt") + " 2>&1";
         s_installed = std::system(cmd.c_str()) == 0;
     }
 
@@ -116,7 +119,8 @@ TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators)
     ASSERT_TRUE(s_installed);
     const fs::path share = s_root / "usr/share";
     const fs::path out = Scratch("validate");
-    EXPECT_EQ(RunFromRoot("desktop-file-validate " + Quoted(share / "applications/snowcrowd.desktop"), out), 0)
+    EXPECT_EQ(RunFromRoot("desktop-file-validate " + Quoted(share / "applications/snowcrowd.desktop"), out),
+              0)
         << Output(out);
     bool metainfo = false;
     for (const fs::directory_entry& e : fs::directory_iterator(share / "metainfo"))
@@ -145,7 +149,8 @@ protected:
         fs::create_directories(m_dir / "bin");
         fs::copy_file(bin, m_program);
         fs::create_directories(m_data);
-        std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(m_data / "prefs.sqlite3");
+        std::unique_ptr<Snow::PreferenceStore> store =
+            Snow::PreferenceStore::OpenFile(m_data / "prefs.sqlite3");
         store->SetInt("PLAYER_MAP_LEVEL_KEY", 5);
         store->SetInt("PLAYER_COIN_KEY", 1234);
     }
@@ -163,7 +168,8 @@ TEST_F(NoAssets, RefusesToPlayNamesWhereItLookedAndLeavesTheSaveAlone)
     fs::create_directories(empty);
     const std::string before = ReadText(m_data / "prefs.sqlite3");
     const fs::file_time_type stamp = fs::last_write_time(m_data / "prefs.sqlite3");
-    const std::string play = Quoted(m_program) + " --headless --autoplay --levels 3 --data-dir " + Quoted(m_data);
+    const std::string play =
+        Quoted(m_program) + " --headless --autoplay --levels 3 --data-dir " + Quoted(m_data);
     for (const std::string& env : {std::string(), "SNOW_ASSETS_DIR=" + Quoted(empty)})
     {
         SCOPED_TRACE(env.empty() ? "no SNOW_ASSETS_DIR" : env);

@@ -1,5 +1,5 @@
-// Where text resources come from: the places are tried in a fixed order, the first that holds assets wins, and
-// the working directory is never one of them.
+// Where text resources come from: the places are tried in a fixed order, the first that holds assets wins,
+// and the working directory is never one of them.
 #include "engine/scene/Resources.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,8 @@ TEST_F(AssetsLookup, TriesTheVariableThenTheInstalledFolderThenThisBuildsSources
     EXPECT_EQ(places[1].dir, fs::weakly_canonical(exeDir / "../share/snowcrowd").string());
     EXPECT_EQ(places[2].origin, "source tree");
     for (const auto& place : places)
-        EXPECT_EQ(fs::path(place.dir).string().find((m_dir / "cwd").string()), std::string::npos) << place.dir;
+        EXPECT_EQ(fs::path(place.dir).string().find((m_dir / "cwd").string()), std::string::npos)
+            << place.dir;
 
     Resources::SetAssetsDir({});
     EXPECT_EQ(Resources::AssetsDir(), (m_dir / "assets").string());
