@@ -100,7 +100,7 @@ void FinishUI::OnClickNext()
 {
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
-    data->SetCoin(data->Coin() + m_targetCoin);
+    data->AddCoin(m_targetCoin);
     if (MainGameMgr* mgr = MainGameMgr::Instance())
         mgr->OnContinueNextLevel();
 }
