@@ -23,7 +23,15 @@ struct RunOptions
     bool sizeGiven = false;
     int pattern = 0;
     bool patternCheck = false;
+    /// Frames a second a window is held to when vsync does not hold it.
+    int fps = 60;
+    bool fpsGiven = false;
+    /// Start with the sound muted (key M brings it back).
+    bool mute = false;
 };
+
+/// "snowcrowd <version> (commit <git commit>)", as --version prints it.
+std::string VersionText();
 
 /// Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad argument prints
 /// a message and sets a non-zero exit code. Returns the options when the program should run.

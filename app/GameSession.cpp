@@ -4,6 +4,7 @@
 #include "app/RecordingAnalytics.h"
 #include "app/RunReport.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,13 +15,19 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/window/DevGui.h"
 #include "framework/utils/ShuffleUtility.h"
+#include "game/audio/SoundDirector.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/content/GameContent.h"
 #include "game/flow/Consts.h"
 #include "tools/devtools/DeveloperTools.h"
 #include "tools/patterneditor/PatternEditorScene.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -75,6 +82,8 @@ bool GameSession::Open()
     request.headless = m_options.headless;
     request.width = m_options.width;
     request.height = m_options.height;
+    request.fps = m_options.fps;
+    request.fpsGiven = m_options.fpsGiven;
     if (m_options.headless && !m_options.sizeGiven)
     {
         request.width = kHeadlessWidth;
@@ -87,6 +96,11 @@ bool GameSession::Open()
     if (platform->IsHeadless())
         m_options.headless = true;
 
+    if (m_options.mute)
+    {
+        Snow::AudioSystem::SetMuted(true);
+        SoundDirector::SetMutedFromStart(true);
+    }
     RegisterGameContent();
     RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
@@ -173,8 +187,8 @@ int GameSession::Run()
         status = kExitFailed;
     }
     Snow::Log::Info("Ran {0} frames", m_engine->FramesRun());
-    if (!m_options.screenshotFile.empty())
-        TakeScreenshot();
+    if (!m_options.screenshotFile.empty() && !TakeScreenshot())
+        status = status ? status : kExitFailed;
 
     if (!m_options.reportFile.empty())
     {
@@ -188,7 +202,7 @@ int GameSession::Run()
     return status;
 }
 
-void GameSession::TakeScreenshot()
+bool GameSession::TakeScreenshot()
 {
     // The picture is of one more frame, drawn after the run's last one.
     bool saved = false;
@@ -200,8 +214,26 @@ void GameSession::TakeScreenshot()
     m_engine->Tick();
     m_engine->SetAfterDraw(nullptr);
     if (!saved)
-        std::cerr << "snowcrowd: no screenshot written to \"" << m_options.screenshotFile
-                  << "\" (a screenshot needs a window)\n";
+        std::cerr << "snowcrowd: no screenshot written to \"" << m_options.screenshotFile << "\" ("
+                  << ScreenshotFailure() << ")\n";
+    return saved;
+}
+
+std::string GameSession::ScreenshotFailure() const
+{
+    if (m_options.headless)
+        return "a screenshot needs a window";
+    namespace fs = std::filesystem;
+    const fs::path file = m_options.screenshotFile;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        return "that is a folder";
+    if (!fs::is_directory(folder, ec))
+        return fmt::format("the folder \"{0}\" does not exist", folder.string());
+    if (::access(folder.c_str(), W_OK) != 0)
+        return fmt::format("the folder \"{0}\" cannot be written: {1}", folder.string(), std::strerror(errno));
+    return "the picture could not be read back or written; see the log";
 }
 
 void GameSession::Close()

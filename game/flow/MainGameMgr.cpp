@@ -1,6 +1,7 @@
 #include "game/flow/MainGameMgr.h"
 
 #include "engine/analytics/Analytics.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -13,7 +14,9 @@
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
+#include "game/data/Saturating.h"
 #include "game/flow/Consts.h"
+#include "game/flow/GameEventSender.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/objects/Animal.h"
 #include "game/objects/FinalReward.h"
@@ -186,6 +189,7 @@ void MainGameMgr::Init()
 
 void MainGameMgr::OnStartUITap()
 {
+    SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
     m_state = GameState::Play;
     Play();
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
@@ -232,8 +236,8 @@ Quarn::Event::OptionalEventResult MainGameMgr::OnTriggerTree(const std::any&)
 {
     if (m_state != GameState::Play)
         return std::nullopt;
-    ++m_currentFeverNum;
-    m_currentScore += m_currentFeverNum;
+    m_currentFeverNum = SaturatingAdd(m_currentFeverNum, 1);
+    m_currentScore = SaturatingAdd(m_currentScore, m_currentFeverNum);
     if (m_hud)
         m_hud->UpdateScore(m_currentScore);
     return std::nullopt;
@@ -249,6 +253,15 @@ void MainGameMgr::OnFinishLine()
 {
     if (m_state != GameState::Play)
         return;
+    if (m_patternMgr && m_builtPatterns == 0)
+    {
+        // Nothing of the course could be built: crossing the line of an empty slope earns nothing and the
+        // save stays on this level.
+        Snow::Log::Error("[MainGameMgr] - Level {0} has no course; reaching its finish line does not win it.",
+                         PlayerData().MapLevel());
+        ChangeState(GameState::Failed);
+        return;
+    }
     m_state = GameState::Finish;
     Finish();
 }
@@ -268,6 +281,7 @@ void MainGameMgr::Finish()
     }
     if (data.MaxScore() < m_currentScore)
         data.SetMaxScore(m_currentScore);
+    SendGameEvent(EGameEventTypes::ON_FINISH_LINE);
     // Only a row that still lies ahead of the crowd can be missed.
     MainCamera* cam = MainCamera::Instance();
     Snow::Transform* leader = cam ? cam->GetTarget() : nullptr;
@@ -290,6 +304,7 @@ void MainGameMgr::Failed()
     Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(data.MapLevel()));
     StopAnimals();
     m_currentScore = 0;
+    SendGameEvent(EGameEventTypes::ON_LEVEL_FAILED);
 
     Snow::Ref<MainGameMgr> self(this);
     After(kFinishUIDelay,
@@ -326,7 +341,7 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
               if (mgr->m_hud)
                   mgr->m_hud->VisibleCoin(true);
               // MapLevel was raised at the finish line, so this is 100 times the level just completed.
-              mgr->ShowFinishUI(mgr->m_addReward + PlayerData().MapLevel() * 100 - 100, true);
+              mgr->ShowFinishUI(SaturatingAdd(mgr->m_addReward, PlayerData().MapLevel() * 100 - 100), true);
           });
 }
 
@@ -364,7 +379,7 @@ void MainGameMgr::EndIfPastTheBonusRow()
 
 void MainGameMgr::AddFinalReward(int reward)
 {
-    m_addReward += reward;
+    m_addReward = SaturatingAdd(m_addReward, reward);
 }
 
 void MainGameMgr::RegisterAnimal(Animal* animal)

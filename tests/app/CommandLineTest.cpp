@@ -49,6 +49,8 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
     const std::vector<std::vector<std::string>> cases = {
         {"--levels", "0"}, {"--levels", "many"}, {"--frames", "-5"}, {"--seed", "-1"}, {"--seed", "seven"},
         {"--size", "10"},  {"--size", "540x"},   {"--no-such-flag"}, {"--report"},     {"stray"},
+        {"--fps", "9"},    {"--fps", "1001"},    {"--fps", "-60"},   {"--fps", "60.5"}, {"--fps", "fast"},
+        {"--fps"},         {"--mute", "yes"},
     };
     for (const auto& args : cases)
     {
@@ -64,6 +66,27 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
     }
 }
 
+TEST(CommandLine, FrameCapAndMuteAreRead)
+{
+    int exitCode = 0;
+    std::optional<RunOptions> o = Parse({}, exitCode);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->fps, 60);
+    EXPECT_FALSE(o->fpsGiven);
+    EXPECT_FALSE(o->mute);
+    for (const char* fps : {"10", "144", "1000"})
+    {
+        o = Parse({"--fps", fps, "--mute"}, exitCode);
+        ASSERT_TRUE(o) << fps;
+        EXPECT_EQ(o->fps, std::stoi(fps));
+        EXPECT_TRUE(o->fpsGiven);
+        EXPECT_TRUE(o->mute);
+    }
+    testing::internal::CaptureStderr();
+    Parse({"--fps", "5"}, exitCode);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("from 10 to 1000 (got \"5\")"), std::string::npos);
+}
+
 TEST(CommandLine, SizeIsWidthByHeight)
 {
     int exitCode = 0;
@@ -72,6 +95,46 @@ TEST(CommandLine, SizeIsWidthByHeight)
     EXPECT_TRUE(o->sizeGiven);
     EXPECT_EQ(o->width, 720);
     EXPECT_EQ(o->height, 1280);
+    for (const char* edge : {"64x64", "16384x16384", "064x16384"})
+        EXPECT_TRUE(Parse({"--size", edge}, exitCode)) << edge;
+}
+
+// The message a player reads when a number is out of range, word for word where it matters.
+TEST(CommandLine, RefusalsSayTheRangeInPlainNumbers)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--size", "00x00"}, "--size takes each side from 64 to 16384 pixels (got \"00x00\")"},
+        {{"--size", "63x960"}, "from 64 to 16384"},
+        {{"--size", "99999x99999"}, "from 64 to 16384"},
+        {{"--size", "540x16385"}, "from 64 to 16384"},
+        {{"--levels", "0"}, "not in range 1 to 1000000000"},
+        {{"--frames", "-5"}, "not in range 1 to 1000000000"},
+        {{"--levels", "99999999999999999999999"}, "1000000000"},
+        {{"--seed", "99999999999999999999"}, "from 0 to 9999999999999999999"},
+    };
+    for (const Case& c : cases)
+    {
+        int exitCode = 0;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const std::optional<RunOptions> o = Parse(c.args, exitCode);
+        const std::string said =
+            testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(o) << c.args[1];
+        EXPECT_NE(exitCode, 0) << c.args[1];
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_LT(said.size(), 200u) << said;
+    }
+    // The largest seed the message promises is taken.
+    int exitCode = 0;
+    const std::optional<RunOptions> o = Parse({"--seed", "9999999999999999999"}, exitCode);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->seed, 9999999999999999999ull);
 }
 
 }  // namespace
