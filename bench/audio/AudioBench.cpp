@@ -31,7 +31,7 @@ void BM_MixOneFrameOfSound(benchmark::State& state)
 {
     Snow::Scene scene;
     Snow::AudioSystem::SetOutput(Snow::AudioOutput::Off);
-    Snow::AudioSystem& audio = scene.GetSystem<Snow::AudioSystem>();
+    Snow::AudioSystem& audio = scene.AddSystem<Snow::AudioSystem>();
     for (auto clip : {Snow::AudioClip::Wind(), Snow::AudioClip::SnowScrape()})
     {
         auto* s = scene.CreateObject("Bed")->AddComponent<Snow::AudioSource>();
