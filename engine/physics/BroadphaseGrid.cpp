@@ -14,6 +14,15 @@ void BroadphaseGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id)
     v.pop_back();
 }
 
+// A bucket starts with room for a crowd's worth of colliders: a crowd running into a stretch where fewer ever
+// stood would otherwise grow the bucket, a heap allocation, in the middle of play.
+void BroadphaseGrid::Push(std::vector<std::uint32_t>& bucket, std::uint32_t id)
+{
+    if (bucket.size() == bucket.capacity())
+        bucket.reserve(std::max<size_t>(256, bucket.capacity() * 2));
+    bucket.push_back(id);
+}
+
 bool BroadphaseGrid::Reserve(List& l, int lo, int hi)
 {
     if (l.buckets.empty())
@@ -62,7 +71,7 @@ void BroadphaseGrid::Place(std::uint32_t id, int list, float zmin, float zmax, G
                     Erase(l.buckets[static_cast<size_t>(k - l.origin)], id);
             for (int k = lo; k <= hi; ++k)
                 if (k < range.lo || k > range.hi)
-                    l.buckets[static_cast<size_t>(k - l.origin)].push_back(id);
+                    Push(l.buckets[static_cast<size_t>(k - l.origin)], id);
             range.lo = lo;
             range.hi = hi;
             return;
@@ -72,7 +81,7 @@ void BroadphaseGrid::Place(std::uint32_t id, int list, float zmin, float zmax, G
     if (over)
         l.oversize.push_back(id);
     else
-        for (int k = lo; k <= hi; ++k) l.buckets[static_cast<size_t>(k - l.origin)].push_back(id);
+        for (int k = lo; k <= hi; ++k) Push(l.buckets[static_cast<size_t>(k - l.origin)], id);
     range.lo = lo;
     range.hi = hi;
     range.oversize = over;

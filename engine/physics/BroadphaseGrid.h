@@ -97,6 +97,7 @@ private:
     }
     bool Reserve(List& l, int lo, int hi);
     static void Erase(std::vector<std::uint32_t>& v, std::uint32_t id);
+    static void Push(std::vector<std::uint32_t>& bucket, std::uint32_t id);
 
     std::vector<List> m_lists;
     std::uint64_t m_nonEmpty = 0;
