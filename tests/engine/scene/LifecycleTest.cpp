@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Snow;
@@ -181,4 +183,60 @@ TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn)
     RunFrames(2);
     EXPECT_EQ(p->ticks, 2);
     EXPECT_TRUE(m_log.Has(LogLevel::Error, "boom"));
+}
+
+namespace
+{
+// Ticks and, on its first tick only, runs `act` (which may switch other components on and off).
+class Actor : public Component
+{
+public:
+    std::string label;
+    std::function<void()> act;
+
+protected:
+    void Tick(float) override
+    {
+        if (g_journal)
+            g_journal->push_back(label);
+        if (act)
+            std::exchange(act, nullptr)();
+    }
+};
+}  // namespace
+
+// The frame calls only live, started components with the hook, in creation order, and a pass survives
+// changes made by the hooks it calls: one switched off ahead is skipped, one switched back on ahead is
+// called, one created in the pass waits for the next frame; a pooled object that goes and comes back
+// keeps its place in the order.
+TEST_F(LifecycleTest, FrameHooksFollowCreationOrderThroughChangesMadeInThePass)
+{
+    std::vector<Actor*> a;
+    std::vector<SceneObject*> objects;
+    for (const char* name : {"a", "b", "c", "d"})
+    {
+        objects.push_back(GetScene().CreateObject(name));
+        a.push_back(objects.back()->AddComponent<Actor>());
+        a.back()->label = name;
+    }
+    GetScene().CreateObject("plain")->AddComponent<Probe>()->SetEnabled(false);
+    RunFrames(1);
+    a[3]->SetEnabled(false);
+    journal.clear();
+    a[0]->act = [&]
+    {
+        a[2]->SetEnabled(false);
+        a[3]->SetEnabled(true);
+        SceneObject* late = GetScene().CreateObject("e");
+        late->AddComponent<Actor>()->label = "e";
+    };
+    RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "d"}));
+
+    journal.clear();
+    objects[1]->SetActive(false);
+    objects[1]->SetActive(true);
+    a[2]->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
 }
