@@ -55,10 +55,7 @@ Scene::~Scene()
             DestroyNow(r);
         Compact();
     }
-    for (auto& r : m_routines)
-        if (r.handle)
-            r.handle.destroy();
-    m_routines.clear();
+    m_routines.Clear();
     m_objects.clear();
     m_components.clear();
     // Systems in reverse order of creation: later ones may depend on earlier ones.
@@ -312,112 +309,15 @@ void Scene::RunLateTicks(float dt)
     });
 }
 
-void Scene::StartRoutine(Component& owner, Routine routine)
-{
-    Routine::Handle h = routine.Release();
-    if (!h)
-        return;
-    RoutineEntry e{h, &owner, owner.GetLifetime().Watch(), Time::FrameCount()};
-    if (ResumeRoutine(e))
-        m_routines.push_back(e);
-}
+void Scene::StartRoutine(Component& owner, Routine routine) { m_routines.Start(owner, std::move(routine)); }
 
-void Scene::StopRoutines(const Component& owner)
-{
-    for (auto& r : m_routines)
-    {
-        if (r.handle && r.owner == &owner)
-        {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    }
-}
+void Scene::StopRoutines(const Component& owner) { m_routines.Stop(owner); }
 
-// Runs the routine up to its next wait; false when it finished (and was freed).
-bool Scene::ResumeRoutine(RoutineEntry& e)
-{
-    bool alive = true;
-    try
-    {
-        e.handle.resume();
-    }
-    catch (const std::exception& ex)
-    {
-        Log::Exception(ex);
-        alive = false;
-    }
-    if (!alive || e.handle.done())
-    {
-        e.handle.destroy();
-        e.handle = {};
-        return false;
-    }
-    e.waitFrame = Time::FrameCount();
-    return true;
-}
-
-void Scene::RunRoutines(float dt)
-{
-    const size_t n = m_routines.size();
-    for (size_t i = 0; i < n; ++i)
-    {
-        RoutineEntry& e = m_routines[i];
-        if (!e.handle)
-            continue;
-        if (e.ownerLife.expired() || !e.owner->m_live)
-        {
-            e.handle.destroy();
-            e.handle = {};
-            continue;
-        }
-        auto& p = e.handle.promise();
-        // A wait begun in this frame counts from the next one.
-        if (e.waitFrame == Time::FrameCount())
-            continue;
-        bool due = false;
-        if (p.wait == Routine::WaitKind::NextFrame || p.wait == Routine::WaitKind::None)
-            due = true;
-        else if (p.wait == Routine::WaitKind::Seconds)
-        {
-            p.remaining -= dt;
-            // Frame times summed in float fall a hair short of round numbers.
-            due = p.remaining <= 1e-4f;
-        }
-        if (due)
-        {
-            RoutineEntry copy = e;
-            if (!ResumeRoutine(copy))
-                copy.handle = {};
-            m_routines[i] = copy;
-        }
-    }
-    std::erase_if(m_routines, [](const RoutineEntry& r) { return !r.handle; });
-}
+void Scene::RunRoutines(float dt) { m_routines.RunFrame(dt); }
 
 void Scene::RunEndOfFrame()
 {
-    const size_t n = m_routines.size();
-    for (size_t i = 0; i < n; ++i)
-    {
-        RoutineEntry& e = m_routines[i];
-        if (!e.handle || e.handle.promise().wait != Routine::WaitKind::EndOfFrame)
-            continue;
-        if (e.ownerLife.expired() || !e.owner->m_live)
-        {
-            e.handle.destroy();
-            e.handle = {};
-            continue;
-        }
-        RoutineEntry copy = e;
-        if (!ResumeRoutine(copy))
-            copy.handle = {};
-        // End-of-frame waits resumed now must not also count as done for the next frame's step.
-        copy.waitFrame = Time::FrameCount() - 1;
-        m_routines[i] = copy;
-    }
-    std::erase_if(m_routines, [](const RoutineEntry& r) { return !r.handle; });
-
+    m_routines.RunEndOfFrame();
     FlushDestroys();
     if (!m_pendingSceneLoad.empty())
     {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/HookList.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/System.h"
 
@@ -153,13 +154,6 @@ private:
         std::type_index type;
         std::unique_ptr<System> system;
     };
-    struct RoutineEntry
-    {
-        Routine::Handle handle;
-        Component* owner;
-        std::weak_ptr<char> ownerLife;
-        std::int64_t waitFrame;
-    };
 
     [[noreturn]] static void MissingSystem(const char* type);
     void RegisterComponent(Component* c);
@@ -170,7 +164,6 @@ private:
     void FlushDestroys();
     void DestroyNow(SceneObject* root);
     void Compact();
-    bool ResumeRoutine(RoutineEntry& e);
     template <typename F>
     void Guard(F&& f);
 
@@ -184,7 +177,7 @@ private:
     std::vector<Component*> m_pendingCreate;
     std::vector<SceneObject*> m_destroyQueue;
     std::vector<SystemEntry> m_systems;
-    std::vector<RoutineEntry> m_routines;
+    RoutineScheduler m_routines;
     std::string m_activeSceneName;
     std::string m_pendingSceneLoad;
     int m_buildDepth = 0;
