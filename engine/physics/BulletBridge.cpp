@@ -121,6 +121,8 @@ BulletBridge::BulletBridge()
     // Solids only move when their objects do; the bridge updates their bounds itself.
     m_world->setForceUpdateAllAabbs(false);
     m_world->setGravity(btVector3(0, 0, 0));
+    // A body still for half a second sleeps (Bullet's default waits two): knocked-out parts settle fast.
+    gDeactivationTime = 0.5f;
     m_filter = std::make_unique<ContactGroupFilter>();
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
 }

@@ -13,7 +13,7 @@ class KnockedOutParts
 {
 public:
     /// Seconds a skier's parts stay in the physics step after the knock-out. [Units: scaled seconds]
-    static constexpr float kFlightTime = 3.0f;
+    static constexpr float kFlightTime = 2.0f;
 
     /// `avatar` was just knocked out; its parts are flying.
     void Add(Avatar& avatar);
