@@ -29,6 +29,9 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         ->check(CLI::Range(1, 999));
     app.add_flag("--pattern-check", o.patternCheck,
                  "Load and build every stored pattern, print a summary, exit");
+    app.add_option("--record", o.recordFile, "Record the run (time steps and input) to the replay FILE");
+    app.add_option("--replay", o.replayFile,
+                   "Play the replay FILE back from its recorded start, in a temporary data folder");
     try
     {
         app.parse(argc, argv);
@@ -36,6 +39,12 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     catch (const CLI::ParseError& e)
     {
         exitCode = app.exit(e);
+        return std::nullopt;
+    }
+    if (!o.recordFile.empty() && !o.replayFile.empty())
+    {
+        std::cerr << "snowcrowd: --record and --replay cannot be used together\n";
+        exitCode = 2;
         return std::nullopt;
     }
     o.seedGiven = app.count("--seed") > 0;

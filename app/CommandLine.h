@@ -23,6 +23,8 @@ struct RunOptions
     bool sizeGiven = false;
     int pattern = 0;
     bool patternCheck = false;
+    std::string recordFile;
+    std::string replayFile;
 };
 
 /// Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad argument prints

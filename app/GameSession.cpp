@@ -48,6 +48,12 @@ GameSession::~GameSession()
 
 bool GameSession::Open()
 {
+    std::string replayError;
+    if (!m_replay.Prepare(m_options, replayError))
+    {
+        std::cerr << "snowcrowd: cannot replay: " << replayError << "\n";
+        return false;
+    }
     m_seed = m_options.seedGiven
                  ? m_options.seed
                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -66,10 +72,14 @@ bool GameSession::Open()
         return false;
     }
     Snow::PlayerPrefs::Open(dataDir);
+    m_replay.ApplyPlayerData();
     Snow::Analytics::SetBackend(std::make_unique<RecordingAnalytics>(
         std::make_unique<Snow::JsonLinesAnalytics>(dataDir / Snow::Analytics::FileName), m_recorder));
     m_recorder.onRunCompleted = [this](const LevelRun& run)
-    { std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl; };
+    {
+        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
+        m_replay.OnLevelRun();
+    };
 
     PlatformRequest request;
     request.headless = m_options.headless;
@@ -124,12 +134,17 @@ bool GameSession::Open()
         m_bot = std::make_unique<AutoplayBot>(bot);
         m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
     }
+    if (!m_replay.Attach(*m_engine, m_options, m_seed, replayError))
+    {
+        std::cerr << "snowcrowd: " << replayError << "\n";
+        return false;
+    }
     return true;
 }
 
 bool GameSession::Finished() const
 {
-    if (m_engine->QuitRequested())
+    if (m_engine->QuitRequested() || m_replay.ReplayDone())
         return true;
     if (m_options.levels > 0 && m_recorder.Completed() >= m_options.levels)
         return true;
@@ -140,7 +155,7 @@ int GameSession::Run()
 {
     if (!Open())
         return 2;
-    if (m_options.headless && m_options.frames <= 0 && m_options.levels <= 0)
+    if (m_options.headless && m_options.frames <= 0 && m_options.levels <= 0 && !m_replay.Replaying())
         m_options.frames = kDefaultHeadlessFrames;
 
     int status = 0;
@@ -149,8 +164,9 @@ int GameSession::Run()
         m_engine->Tick();
         m_recorder.AfterFrame(Snow::Time::DeltaTime());
 
-        // A headless run has nobody to rescue it: give up with a clear line rather than run forever.
-        if (!m_options.headless)
+        // A headless run has nobody to rescue it: give up with a clear line rather than run forever. A
+        // replay ends with its frames.
+        if (!m_options.headless || m_replay.Replaying())
             continue;
         m_secondsWithoutRun = m_recorder.InRun() ? 0.0f : m_secondsWithoutRun + Snow::Time::DeltaTime();
         // Waiting for level runs that never start counts only when level runs were asked for, which only
@@ -172,6 +188,7 @@ int GameSession::Run()
                   << " level runs\n";
         status = kExitFailed;
     }
+    m_replay.Stop();
     Snow::Log::Info("Ran {0} frames", m_engine->FramesRun());
     if (!m_options.screenshotFile.empty())
         TakeScreenshot();

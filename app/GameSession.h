@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ReplayLink.h"
 #include "app/RunRecorder.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ private:
     RunOptions m_options;
     std::uint64_t m_seed = 0;
     RunRecorder m_recorder;
+    ReplayLink m_replay;
     std::unique_ptr<Snow::Engine> m_engine;
     std::unique_ptr<AutoplayBot> m_bot;
     float m_secondsWithoutRun = 0.0f;

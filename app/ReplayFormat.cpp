@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -42,6 +43,21 @@ std::int64_t UnZigZag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1
 
 // A whole pixel that a short varint can carry: real mice give these; the bot's floats do not.
 bool WholePixel(float v) { return std::isfinite(v) && std::fabs(v) < 1.0e7f && std::nearbyint(v) == v; }
+
+// A pointer that glides by fractions of a pixel moves its float's bit pattern by a few thousand: the
+// difference of the patterns takes two or three varint bytes where the float takes four, and is exact.
+std::uint64_t BitsDelta(float from, float to)
+{
+    const auto a = static_cast<std::int64_t>(std::bit_cast<std::int32_t>(from));
+    const auto b = static_cast<std::int64_t>(std::bit_cast<std::int32_t>(to));
+    return ZigZag(b - a);
+}
+
+float FromBitsDelta(float from, std::uint64_t delta)
+{
+    const std::int64_t bits = static_cast<std::int64_t>(std::bit_cast<std::int32_t>(from)) + UnZigZag(delta);
+    return std::bit_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+}
 
 /// Bounds-checked reading of one chunk's payload; any overrun marks the reader failed.
 class Cursor
@@ -104,10 +120,11 @@ private:
 nlohmann::json HeaderToJson(const ReplayHeader& h)
 {
     nlohmann::json player = nlohmann::json::object();
-    for (const auto& [key, value] : h.player)
-        std::visit([&](const auto& v) { player[key] = v; }, value);
+    for (const auto& entry : h.player)
+        std::visit([&](const auto& v) { player[entry.first] = v; }, entry.second);
     return {{"program", h.program}, {"commit", h.commit},     {"seed", h.seed},
-            {"scene", h.scene},     {"autoplay", h.autoplay}, {"player", player}};
+            {"scene", h.scene},     {"autoplay", h.autoplay}, {"player", player},
+            {"width", h.width},     {"height", h.height}};
 }
 
 // The CBOR reader recurses once per nesting level; a header is two levels deep, so anything deeper is
@@ -149,6 +166,10 @@ std::optional<ReplayHeader> HeaderFromCbor(const std::string& bytes, std::string
         h.seed = j.at("seed").get<std::uint64_t>();
         h.scene = j.at("scene").get<std::string>();
         h.autoplay = j.at("autoplay").get<bool>();
+        h.width = j.at("width").get<int>();
+        h.height = j.at("height").get<int>();
+        if (h.width < 1 || h.height < 1 || h.width > 65535 || h.height > 65535)
+            throw std::runtime_error("screen size");
         for (const auto& [key, value] : j.at("player").items())
         {
             if (value.is_number_integer())
@@ -209,8 +230,8 @@ bool DecodeFrames(Cursor& in, std::vector<ReplayFrame>& frames, std::string& err
                 }
                 else
                 {
-                    x = in.F32();
-                    y = in.F32();
+                    x = FromBitsDelta(x, in.Varint());
+                    y = FromBitsDelta(y, in.Varint());
                 }
                 if (!std::isfinite(x) || !std::isfinite(y))
                 {
@@ -239,6 +260,15 @@ bool DecodeFrames(Cursor& in, std::vector<ReplayFrame>& frames, std::string& err
                 ev.text = in.Bytes(static_cast<std::size_t>(n));
                 break;
             }
+            case ReplayEvent::Kind::Screen:
+                ev.width = static_cast<int>(std::min<std::uint64_t>(in.Varint(), 1u << 20));
+                ev.height = static_cast<int>(std::min<std::uint64_t>(in.Varint(), 1u << 20));
+                if (ev.width < 1 || ev.height < 1 || ev.width > 65535 || ev.height > 65535)
+                {
+                    error = "a screen size is out of range";
+                    return false;
+                }
+                break;
             default:
                 error = "a frame holds input of an unknown kind";
                 return false;
@@ -323,8 +353,8 @@ void ReplayEncoder::Add(const ReplayFrame& frame)
             else
             {
                 m_frames.push_back(kind);
-                PutF32(m_frames, e.x);
-                PutF32(m_frames, e.y);
+                PutVarint(m_frames, BitsDelta(m_lastX, e.x));
+                PutVarint(m_frames, BitsDelta(m_lastY, e.y));
             }
             m_lastX = e.x;
             m_lastY = e.y;
@@ -344,6 +374,11 @@ void ReplayEncoder::Add(const ReplayFrame& frame)
             m_frames.insert(m_frames.end(), e.text.begin(), e.text.begin() + static_cast<long>(n));
             break;
         }
+        case ReplayEvent::Kind::Screen:
+            m_frames.push_back(kind);
+            PutVarint(m_frames, static_cast<std::uint64_t>(std::clamp(e.width, 1, 65535)));
+            PutVarint(m_frames, static_cast<std::uint64_t>(std::clamp(e.height, 1, 65535)));
+            break;
         }
     }
     ++m_chunkFrames;

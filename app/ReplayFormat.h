@@ -19,11 +19,12 @@
 ///     frame  := u8 bits (0: a new time step follows as f32, 1: window focused, 2-7: event count, 63 = a
 ///               varint count follows) | [f32 dt] | [varint count] | event*
 ///     event  := u8 tag (bits 0-2 kind) + payload:
-///               0 pointer: tag bit 3 set = whole-pixel move as two zigzag varints from the last position,
-///                          else two f32 (x, y)
+///               0 pointer: two zigzag varints from the last position (0, 0 at a chunk's start): tag bit 3
+///                          set = whole-pixel moves, else differences of the f32 bit patterns
 ///               1 button:  tag bits 3-4 button, bit 5 pressed
 ///               2 key:     tag bit 3 pressed, then u8 key code
 ///               3 text:    varint byte count (at most 256), UTF-8 bytes
+///               4 screen:  two varints, the new width and height in pixels
 /// Integers are little-endian. Whole-pixel moves (a real mouse) take 3 bytes; a held finger that does not
 /// move and a fixed time step cost one byte a frame.
 
@@ -34,6 +35,7 @@ struct ReplayHeader
     std::string commit;   ///< the commit it was built from, or "unknown"
     std::uint64_t seed = 0;
     std::string scene = "Startup";
+    int width = 1080, height = 1920;  ///< the screen at the start, in pixels
     bool autoplay = false;  ///< the run was played by the bot (the replay feeds its input; no bot runs)
     /// The player's saved data at the start: ints and strings by key.
     std::map<std::string, std::variant<std::int64_t, std::string>> player;
@@ -47,10 +49,12 @@ struct ReplayEvent
         Button,
         Key,
         Text,
+        Screen,  ///< the screen the game draws to changed size (a window resized)
     };
     Kind kind = Kind::Pointer;
     float x = 0.0f, y = 0.0f;  ///< Pointer: pixels, origin bottom-left
     int code = 0;              ///< Button: 0..3; Key: the engine's key code
+    int width = 0, height = 0; ///< Screen: pixels [Limits: 1 <= value <= 65535]
     bool pressed = false;      ///< Button, Key
     std::string text;          ///< Text: UTF-8
 

@@ -37,20 +37,35 @@ float Input::GetAxis(std::string_view name) { return name == "Horizontal" ? s_ho
 
 void Input::SetRawButton(int b, bool pressed)
 {
-    if (ValidButton(b))
-        s_rawButtons[b] = pressed;
+    if (!ValidButton(b) || !Accepts())
+        return;
+    s_rawButtons[b] = pressed;
+    if (s_observer)
+        s_observer->OnRawButton(b, pressed);
 }
 
-void Input::SetRawPointer(const Vector2& p) { s_rawPointer = p; }
+void Input::SetRawPointer(const Vector2& p)
+{
+    if (!Accepts())
+        return;
+    s_rawPointer = p;
+    if (s_observer)
+        s_observer->OnRawPointer(p);
+}
 
 void Input::SetRawKey(KeyCode k, bool pressed)
 {
-    if (k != KeyCode::None && k != KeyCode::Count)
-        s_rawKeys[K(k)] = pressed;
+    if (k == KeyCode::None || k == KeyCode::Count || !Accepts())
+        return;
+    s_rawKeys[K(k)] = pressed;
+    if (s_observer)
+        s_observer->OnRawKey(k, pressed);
 }
 
 void Input::BeginFrame(float dt)
 {
+    if (s_observer)
+        s_observer->OnLatch(dt);
     s_prevButtons = s_buttons;
     s_buttons = s_rawButtons;
     s_pointer = s_rawPointer;

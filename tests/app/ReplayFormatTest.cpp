@@ -14,15 +14,18 @@ ReplayHeader Header()
     h.commit = "abc1234";
     h.seed = 18446744073709551615ull;
     h.autoplay = true;
+    h.width = 540;
+    h.height = 960;
     h.player["PLAYER_MAP_LEVEL_KEY"] = std::int64_t{7};
     h.player["PLAYER_NAME_KEY"] = std::string("Åsa");
     return h;
 }
 
-ReplayEvent Pointer(float x, float y) { return {ReplayEvent::Kind::Pointer, x, y, 0, false, {}}; }
-ReplayEvent Button(int b, bool down) { return {ReplayEvent::Kind::Button, 0, 0, b, down, {}}; }
-ReplayEvent Key(int k, bool down) { return {ReplayEvent::Kind::Key, 0, 0, k, down, {}}; }
-ReplayEvent Text(std::string t) { return {ReplayEvent::Kind::Text, 0, 0, 0, false, std::move(t)}; }
+ReplayEvent Pointer(float x, float y) { return {ReplayEvent::Kind::Pointer, x, y, 0, 0, 0, false, {}}; }
+ReplayEvent Button(int b, bool down) { return {ReplayEvent::Kind::Button, 0, 0, b, 0, 0, down, {}}; }
+ReplayEvent Key(int k, bool down) { return {ReplayEvent::Kind::Key, 0, 0, k, 0, 0, down, {}}; }
+ReplayEvent Text(std::string t) { return {ReplayEvent::Kind::Text, 0, 0, 0, 0, 0, false, std::move(t)}; }
+ReplayEvent Resize(int w, int h) { return {ReplayEvent::Kind::Screen, 0, 0, 0, w, h, false, {}}; }
 
 // Frames that use every branch of the encoding: fixed and changing steps, whole-pixel and fractional
 // pointers (negative moves too), a tap inside one frame, keys, text, no focus, and a frame with more
@@ -33,7 +36,7 @@ std::vector<ReplayFrame> Frames()
     frames.push_back({1.0f / 60, true, {Pointer(540, 960), Button(0, true)}});
     frames.push_back({1.0f / 60, true, {Pointer(530, 961)}});
     frames.push_back({0.0213f, true, {Pointer(512.25f, 900.5f), Button(0, false), Button(0, true), Button(0, false)}});
-    frames.push_back({0.0f, false, {}});
+    frames.push_back({0.0f, false, {Resize(960, 540)}});
     frames.push_back({0.0071f, true, {Key(3, true), Text("Ola "), Key(3, false), Button(2, true)}});
     ReplayFrame busy{1.0f / 144, true, {}};
     for (int i = 0; i < 100; ++i)
@@ -75,6 +78,7 @@ TEST(ReplayFormatTest, WhatIsWrittenReadsBackFrameForFrame)
         EXPECT_EQ(replay->header.player, Header().player);
         EXPECT_EQ(replay->header.commit, "abc1234");
         EXPECT_TRUE(replay->header.autoplay);
+        EXPECT_EQ(replay->header.width, 540);
     }
 }
 

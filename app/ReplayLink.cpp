@@ -1,0 +1,124 @@
+#include "app/ReplayLink.h"
+
+#include "engine/app/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/data/PlayerDataMgr.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#ifndef SNOW_PROGRAM_VERSION
+#define SNOW_PROGRAM_VERSION "unknown"
+#endif
+#ifndef SNOW_PROGRAM_COMMIT
+#define SNOW_PROGRAM_COMMIT "unknown"
+#endif
+
+namespace
+{
+// The saved data a run starts from: what decides the course, the level and the rewards.
+const std::vector<const char*> kIntKeys = {PlayerDataMgr::PLAYER_MAP_LEVEL_KEY, PlayerDataMgr::PLAYER_COIN_KEY,
+                                           PlayerDataMgr::PLAYER_MAX_SCORE_KEY};
+const std::vector<const char*> kStringKeys = {PlayerDataMgr::PLAYER_NAME_KEY, PlayerDataMgr::PLAYER_MAP_DATA_KEY};
+
+std::filesystem::path MakeTempDataDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "snowcrowd-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+}  // namespace
+
+ReplayLink::~ReplayLink()
+{
+    m_recorder.Stop();
+    m_player.reset();
+    if (!m_tempDataDir.empty())
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_tempDataDir, ec);
+    }
+}
+
+std::string ReplayLink::ProgramVersion() { return SNOW_PROGRAM_VERSION; }
+std::string ReplayLink::ProgramCommit() { return SNOW_PROGRAM_COMMIT; }
+
+bool ReplayLink::Prepare(RunOptions& options, std::string& error)
+{
+    if (options.replayFile.empty())
+        return true;
+    std::optional<Replay> replay = ReadReplayFile(options.replayFile, error);
+    if (!replay)
+        return false;
+    const ReplayHeader& h = replay->header;
+    if (h.program != ProgramVersion() || h.commit != ProgramCommit())
+        std::cerr << "snowcrowd: this replay was recorded by snowcrowd " << h.program << " (commit " << h.commit
+                  << "); this is " << ProgramVersion() << " (commit " << ProgramCommit()
+                  << "), so it may play differently\n";
+    if (!replay->complete)
+        std::cerr << "snowcrowd: this replay stops where its recording was cut off (" << replay->frames.size()
+                  << " frames)\n";
+    m_tempDataDir = MakeTempDataDir();
+    if (m_tempDataDir.empty())
+    {
+        error = "cannot make a temporary data folder for the replay";
+        return false;
+    }
+    options.dataDir = m_tempDataDir.string();
+    options.seed = h.seed;
+    options.seedGiven = true;
+    options.scene = h.scene;
+    options.width = h.width;
+    options.height = h.height;
+    options.sizeGiven = true;
+    // The bot's input is in the replay; a bot of its own would play a different run.
+    options.autoplay = false;
+    options.frames = 0;
+    options.levels = 0;
+    m_player = std::make_unique<ReplayPlayer>(std::move(*replay));
+    return true;
+}
+
+void ReplayLink::ApplyPlayerData() const
+{
+    if (!m_player)
+        return;
+    for (const auto& [key, value] : m_player->Header().player)
+    {
+        if (const auto* i = std::get_if<std::int64_t>(&value))
+            Snow::PlayerPrefs::SetInt(key, static_cast<int>(*i));
+        else
+            Snow::PlayerPrefs::SetString(key, std::get<std::string>(value));
+    }
+    Snow::PlayerPrefs::Save();
+}
+
+bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::uint64_t seed, std::string& error)
+{
+    if (m_player)
+    {
+        engine.SetInputDriver([player = m_player.get()] { player->Drive(); });
+        engine.SetFrameTimeSource([player = m_player.get()](float measured) { return player->FrameTime(measured); });
+        return true;
+    }
+    if (options.recordFile.empty())
+        return true;
+    ReplayHeader h;
+    h.program = ProgramVersion();
+    h.commit = ProgramCommit();
+    h.seed = seed;
+    h.scene = options.scene.empty() ? "Startup" : options.scene;
+    h.autoplay = options.autoplay;
+    h.width = Snow::Screen::Width();
+    h.height = Snow::Screen::Height();
+    for (const char* key : kIntKeys)
+        if (Snow::PlayerPrefs::HasKey(key))
+            h.player[key] = std::int64_t{Snow::PlayerPrefs::GetInt(key)};
+    for (const char* key : kStringKeys)
+        if (Snow::PlayerPrefs::HasKey(key))
+            h.player[key] = Snow::PlayerPrefs::GetString(key);
+    return m_recorder.Start(options.recordFile, h, error);
+}
