@@ -32,6 +32,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--record", o.recordFile, "Record the run (time steps and input) to the replay FILE");
     app.add_option("--replay", o.replayFile,
                    "Play the replay FILE back from its recorded start, in a temporary data folder");
+    app.add_flag("--jitter-steps", o.jitterSteps,
+                 "Headless: vary the frame step between 1/144 and 1/30 s (seeded), as a real screen does");
     try
     {
         app.parse(argc, argv);

@@ -25,6 +25,7 @@ struct RunOptions
     bool patternCheck = false;
     std::string recordFile;
     std::string replayFile;
+    bool jitterSteps = false;
 };
 
 /// Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad argument prints

@@ -6,6 +6,7 @@
 #include "game/data/PlayerDataMgr.h"
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -22,6 +23,22 @@ namespace
 const std::vector<const char*> kIntKeys = {PlayerDataMgr::PLAYER_MAP_LEVEL_KEY, PlayerDataMgr::PLAYER_COIN_KEY,
                                            PlayerDataMgr::PLAYER_MAX_SCORE_KEY};
 const std::vector<const char*> kStringKeys = {PlayerDataMgr::PLAYER_NAME_KEY, PlayerDataMgr::PLAYER_MAP_DATA_KEY};
+
+// Frame steps as an uneven screen gives them, from a generator of their own so the game's random sequence
+// is left alone.
+std::function<float(float)> JitteredSteps(std::uint64_t seed)
+{
+    return [state = seed ^ 0x9e3779b97f4a7c15ULL](float) mutable
+    {
+        state += 0x9e3779b97f4a7c15ULL;
+        std::uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        const float t = static_cast<float>(z >> 40) / static_cast<float>(1u << 24);
+        return 1.0f / 144.0f + t * (1.0f / 30.0f - 1.0f / 144.0f);
+    };
+}
 
 std::filesystem::path MakeTempDataDir()
 {
@@ -104,6 +121,8 @@ bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::ui
         engine.SetFrameTimeSource([player = m_player.get()](float measured) { return player->FrameTime(measured); });
         return true;
     }
+    if (options.jitterSteps)
+        engine.SetFrameTimeSource(JitteredSteps(seed));
     if (options.recordFile.empty())
         return true;
     ReplayHeader h;
