@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/DataDir.h"
@@ -134,7 +135,7 @@ bool GameSession::Open()
         m_bot = std::make_unique<AutoplayBot>(bot);
         m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
     }
-    if (!m_replay.Attach(*m_engine, m_options, m_seed, replayError))
+    if (!m_replay.Attach(*m_engine, m_options, m_seed, dataDir, replayError))
     {
         std::cerr << "snowcrowd: " << replayError << "\n";
         return false;
@@ -163,6 +164,8 @@ int GameSession::Run()
     {
         m_engine->Tick();
         m_recorder.AfterFrame(Snow::Time::DeltaTime());
+        if (!m_options.headless && !m_replay.Replaying() && Snow::Input::GetKeyDown(Snow::KeyCode::R))
+            m_replay.ToggleFile();
 
         // A headless run has nobody to rescue it: give up with a clear line rather than run forever. A
         // replay ends with its frames.

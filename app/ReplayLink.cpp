@@ -1,9 +1,12 @@
 #include "app/ReplayLink.h"
 
 #include "engine/app/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/data/PlayerDataMgr.h"
+
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <functional>
@@ -113,8 +116,10 @@ void ReplayLink::ApplyPlayerData() const
     Snow::PlayerPrefs::Save();
 }
 
-bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::uint64_t seed, std::string& error)
+bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::uint64_t seed,
+                        const std::filesystem::path& dataDir, std::string& error)
 {
+    m_dataDir = dataDir;
     if (m_player)
     {
         engine.SetInputDriver([player = m_player.get()] { player->Drive(); });
@@ -123,7 +128,7 @@ bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::ui
     }
     if (options.jitterSteps)
         engine.SetFrameTimeSource(JitteredSteps(seed));
-    if (options.recordFile.empty())
+    if (options.recordFile.empty() && options.headless)
         return true;
     ReplayHeader h;
     h.program = ProgramVersion();
@@ -139,5 +144,30 @@ bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::ui
     for (const char* key : kStringKeys)
         if (Snow::PlayerPrefs::HasKey(key))
             h.player[key] = Snow::PlayerPrefs::GetString(key);
-    return m_recorder.Start(options.recordFile, h, error);
+    m_recorder.Start(h);
+    return options.recordFile.empty() || m_recorder.OpenFile(options.recordFile, error);
+}
+
+void ReplayLink::ToggleFile()
+{
+    if (!m_recorder.Recording())
+        return;
+    if (m_recorder.WritingFile())
+    {
+        m_recorder.CloseFile();
+        return;
+    }
+    for (int n = 1; n < 10000; ++n)
+    {
+        const std::filesystem::path file = m_dataDir / fmt::format("replay-{0:03}.snowreplay", n);
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec))
+            continue;
+        std::string error;
+        if (m_recorder.OpenFile(file.string(), error))
+            Snow::Log::Info("Recording the session to {0} (R again to stop)", file.string());
+        else
+            Snow::Log::Error("{0}", error);
+        return;
+    }
 }

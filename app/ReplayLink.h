@@ -30,8 +30,13 @@ public:
     bool Prepare(RunOptions& options, std::string& error);
     /// After the store is opened: writes the recorded player data into it.
     void ApplyPlayerData() const;
-    /// After the engine is made: feeds the replay, or starts recording to `--record`'s file.
-    bool Attach(Snow::Engine& engine, const RunOptions& options, std::uint64_t seed, std::string& error);
+    /// After the engine is made: feeds the replay, or starts recording (to `--record`'s file, and in a window
+    /// always in memory, so that R can save the session so far).
+    bool Attach(Snow::Engine& engine, const RunOptions& options, std::uint64_t seed,
+                const std::filesystem::path& dataDir, std::string& error);
+    /// R in a window: starts writing the session from its start into the next numbered file of the data
+    /// folder, or ends the file being written.
+    void ToggleFile();
     /// A level run ended: what was recorded so far goes to the disk.
     void OnLevelRun() { m_recorder.Flush(); }
     /// Ends the recording cleanly; nothing after this goes into it.
@@ -48,4 +53,5 @@ private:
     std::unique_ptr<ReplayPlayer> m_player;
     ReplayRecorder m_recorder;
     std::filesystem::path m_tempDataDir;
+    std::filesystem::path m_dataDir;
 };

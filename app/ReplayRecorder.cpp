@@ -14,9 +14,31 @@ constexpr float kFlushSeconds = 10.0f;
 
 ReplayRecorder::~ReplayRecorder() { Stop(); }
 
-bool ReplayRecorder::Start(const std::string& path, const ReplayHeader& header, std::string& error)
+void ReplayRecorder::Start(const ReplayHeader& header)
 {
     Stop();
+    m_encoder = ReplayEncoder{};
+    m_encoder.Begin(header);
+    m_memory = m_encoder.TakeBytes();
+    m_width = header.width;
+    m_height = header.height;
+    m_frame = {};
+    // The engine starts every run with nothing held.
+    m_pointerKnown = false;
+    m_buttons = {};
+    m_keys = {};
+    m_recording = true;
+    Snow::Input::SetObserver(this);
+}
+
+bool ReplayRecorder::OpenFile(const std::string& path, std::string& error)
+{
+    CloseFile();
+    if (!m_recording)
+    {
+        error = "nothing is being recorded";
+        return false;
+    }
     m_file = std::fopen(path.c_str(), "wb");
     if (!m_file)
     {
@@ -24,45 +46,51 @@ bool ReplayRecorder::Start(const std::string& path, const ReplayHeader& header, 
         return false;
     }
     m_path = path;
-    m_encoder = ReplayEncoder{};
-    m_encoder.Begin(header);
-    m_width = header.width;
-    m_height = header.height;
-    m_frame = {};
     m_writeFailed = false;
-    // The engine starts every run with nothing held.
-    m_pointerKnown = false;
-    m_buttons = {};
-    m_keys = {};
-    Flush();
-    Snow::Input::SetObserver(this);
+    m_encoder.Flush();
+    const std::vector<std::uint8_t> bytes = m_encoder.TakeBytes();
+    m_memory.insert(m_memory.end(), bytes.begin(), bytes.end());
+    Write(m_memory);
     return true;
 }
 
 void ReplayRecorder::Flush()
 {
-    if (!m_file)
+    if (!m_recording)
         return;
     m_encoder.Flush();
-    Write();
+    const std::vector<std::uint8_t> bytes = m_encoder.TakeBytes();
+    m_memory.insert(m_memory.end(), bytes.begin(), bytes.end());
+    if (m_file)
+        Write(bytes);
     m_secondsSinceFlush = 0.0f;
 }
 
-void ReplayRecorder::Stop()
+void ReplayRecorder::CloseFile()
 {
     if (!m_file)
         return;
-    Snow::Input::SetObserver(nullptr);
-    m_encoder.End();
-    Write();
+    Flush();
+    // The file gets an end of its own; the recording in memory goes on without one.
+    ReplayEncoder ending = m_encoder;
+    ending.End();
+    Write(ending.TakeBytes());
     std::fclose(m_file);
     m_file = nullptr;
     Snow::Log::Info("Replay of {0} frames written to {1}", m_encoder.Frames(), m_path);
 }
 
-void ReplayRecorder::Write()
+void ReplayRecorder::Stop()
 {
-    const std::vector<std::uint8_t> bytes = m_encoder.TakeBytes();
+    CloseFile();
+    if (m_recording)
+        Snow::Input::SetObserver(nullptr);
+    m_recording = false;
+    m_memory.clear();
+}
+
+void ReplayRecorder::Write(const std::vector<std::uint8_t>& bytes)
+{
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size() && std::fflush(m_file) == 0 &&
                     ::fsync(::fileno(m_file)) == 0;
     if (!ok && !m_writeFailed)

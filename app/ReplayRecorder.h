@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <string>
 
-/// Writes the run to a replay file as it goes: every raw input write and each frame's time step, as the
-/// engine's input saw them. Bytes reach the disk at each `Flush` (after every level run and every ten
-/// seconds of play), so a run killed mid-level still leaves a replay up to the last flush.
+/// Records the run from its first frame: every raw input write and each frame's time step, as the engine's
+/// input saw them. The bytes are kept in memory (a few kilobytes a minute) and, while a file is open,
+/// reach it at each `Flush` (after every level run and every ten seconds of play), so a run killed
+/// mid-level still leaves a replay up to the last flush.
 class ReplayRecorder final : public Snow::InputObserver
 {
 public:
@@ -18,14 +19,20 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    /// Creates `path` and writes the header; on failure `error` says why and nothing is recorded.
-    bool Start(const std::string& path, const ReplayHeader& header, std::string& error);
-    /// Writes what was recorded since the last flush to the disk.
+    /// Starts recording in memory.
+    void Start(const ReplayHeader& header);
+    /// Creates `path` and writes the whole recording so far into it, then what follows as it comes; on
+    /// failure `error` says why.
+    bool OpenFile(const std::string& path, std::string& error);
+    /// Writes what was recorded since the last flush to the open file.
     void Flush();
-    /// Ends the replay cleanly and closes the file.
+    /// Ends the open file cleanly and closes it; the recording goes on in memory.
+    void CloseFile();
+    /// Ends the recording and its file.
     void Stop();
 
-    bool Recording() const { return m_file != nullptr; }
+    bool Recording() const { return m_recording; }
+    bool WritingFile() const { return m_file != nullptr; }
     const std::string& Path() const { return m_path; }
 
     void OnRawPointer(const Snow::Vector2& position) override;
@@ -34,9 +41,11 @@ public:
     void OnLatch(float dt) override;
 
 private:
-    void Write();
+    void Write(const std::vector<std::uint8_t>& bytes);
 
     ReplayEncoder m_encoder;
+    std::vector<std::uint8_t> m_memory;
+    bool m_recording = false;
     ReplayFrame m_frame;
     std::FILE* m_file = nullptr;
     std::string m_path;

@@ -24,6 +24,8 @@ enum class KeyCode
     S,
     F1,
     F2,
+    // Codes are stored in replays: new keys go at the end.
+    R,
     Count,
 };
 

@@ -58,6 +58,8 @@ KeyCode MapKey(SDL_Scancode s)
             return KeyCode::F1;
         case SDL_SCANCODE_F2:
             return KeyCode::F2;
+        case SDL_SCANCODE_R:
+            return KeyCode::R;
         default:
             return KeyCode::None;
     }
