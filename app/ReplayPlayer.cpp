@@ -34,6 +34,7 @@ void ReplayPlayer::Drive()
                 Snow::Input::SetRawKey(static_cast<Snow::KeyCode>(e.code), e.pressed);
             break;
         case ReplayEvent::Kind::Text:
+            Snow::Input::AddRawText(e.text);
             break;
         case ReplayEvent::Kind::Screen:
             m_width = e.width;
@@ -42,7 +43,8 @@ void ReplayPlayer::Drive()
         }
     }
     // A window says its own size every frame; the game must see the size the run was played at.
-    Snow::Screen::SetSize(m_width, m_height);
+    if (Snow::Screen::Width() != m_width || Snow::Screen::Height() != m_height)
+        Snow::Screen::SetSize(m_width, m_height);
 }
 
 float ReplayPlayer::FrameTime(float measured) const { return m_next == 0 ? measured : m_dt; }

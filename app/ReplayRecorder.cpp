@@ -128,6 +128,14 @@ void ReplayRecorder::OnRawKey(Snow::KeyCode key, bool pressed)
     m_frame.events.push_back({ReplayEvent::Kind::Key, 0, 0, static_cast<int>(key), 0, 0, pressed, {}});
 }
 
+void ReplayRecorder::OnRawText(std::string_view typed)
+{
+    // Long pastes go in pieces, each within what one text event holds.
+    for (std::size_t at = 0; at < typed.size(); at += ReplayEncoder::kMaxText)
+        m_frame.events.push_back(
+            {ReplayEvent::Kind::Text, 0, 0, 0, 0, 0, false, std::string(typed.substr(at, ReplayEncoder::kMaxText))});
+}
+
 void ReplayRecorder::OnLatch(float dt)
 {
     if (Snow::Screen::Width() != m_width || Snow::Screen::Height() != m_height)

@@ -38,6 +38,7 @@ public:
     void OnRawPointer(const Snow::Vector2& position) override;
     void OnRawButton(int button, bool pressed) override;
     void OnRawKey(Snow::KeyCode key, bool pressed) override;
+    void OnRawText(std::string_view typed) override;
     void OnLatch(float dt) override;
 
 private:
