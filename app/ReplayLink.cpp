@@ -1,5 +1,7 @@
 #include "app/ReplayLink.h"
 
+#include "app/Version.h"
+
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -13,12 +15,6 @@
 #include <iostream>
 #include <vector>
 
-#ifndef SNOW_PROGRAM_VERSION
-#define SNOW_PROGRAM_VERSION "unknown"
-#endif
-#ifndef SNOW_PROGRAM_COMMIT
-#define SNOW_PROGRAM_COMMIT "unknown"
-#endif
 
 namespace
 {
@@ -63,8 +59,8 @@ ReplayLink::~ReplayLink()
     }
 }
 
-std::string ReplayLink::ProgramVersion() { return SNOW_PROGRAM_VERSION; }
-std::string ReplayLink::ProgramCommit() { return SNOW_PROGRAM_COMMIT; }
+std::string ReplayLink::ProgramVersion() { return SNOW_VERSION; }
+std::string ReplayLink::ProgramCommit() { return SNOW_COMMIT; }
 
 bool ReplayLink::Prepare(RunOptions& options, std::string& error)
 {
