@@ -138,16 +138,23 @@ TEST_F(AvatarContactsTest, AKnockedOutAvatarTouchedAgainIsBlownAgainWithoutLeavi
                                     tagged(animal->GetSceneObject(), Consts::Tag::Animal)})
     {
         ASSERT_NE(toucher, nullptr);
-        RunSeconds(1.0f);
-        for (Snow::Rigidbody* part : Leader()->m_levelTeamRigids) part->SetVelocity({0.0f, 0.0f, 0.0f});
-        Leader()->Model()->OnTriggerEnter(*toucher);
-        RunFrames(1);
-        float fastest = 0.0f;
-        for (const Snow::Rigidbody* part : Leader()->m_levelTeamRigids)
+        RunSeconds(0.5f);
+        // What one step does to parts at rest without the touch, so gravity and the ground are left out.
+        auto stepFromRest = [&](bool touch)
         {
-            const Snow::Vector3 v = part->GetVelocity();
-            fastest = std::max(fastest, std::hypot(v.x, v.z));
-        }
+            for (Snow::Rigidbody* part : Leader()->m_levelTeamRigids) part->SetVelocity({0.0f, 0.0f, 0.0f});
+            if (touch)
+                Leader()->Model()->OnTriggerEnter(*toucher);
+            RunFrames(1);
+            std::vector<Snow::Vector3> v;
+            for (const Snow::Rigidbody* part : Leader()->m_levelTeamRigids) v.push_back(part->GetVelocity());
+            return v;
+        };
+        const std::vector<Snow::Vector3> untouched = stepFromRest(false);
+        const std::vector<Snow::Vector3> touched = stepFromRest(true);
+        float fastest = 0.0f;
+        for (size_t i = 0; i < touched.size(); ++i)
+            fastest = std::max(fastest, glm::length(touched[i] - untouched[i]));
         EXPECT_GT(fastest, 1.0f) << toucher->GetSceneObject().GetTag() << ": the forces are applied again";
         EXPECT_EQ(events.leaves, 1) << "no second leave event";
         EXPECT_EQ(m_ctrl->GetAvatarCount(), 1) << "nobody else is removed";
