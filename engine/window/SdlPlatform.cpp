@@ -285,10 +285,7 @@ void SdlPlatform::PollEvents()
                 const KeyCode k = MapKey(e.key.keysym.scancode);
                 if (k == KeyCode::None)
                     break;
-                const bool down = e.type == SDL_KEYDOWN;
-                if (down && !e.key.repeat && k == KeyCode::F1)
-                    DevGui::ToggleVisible();
-                Input::SetRawKey(k, down);
+                Input::SetRawKey(k, e.type == SDL_KEYDOWN);
                 break;
             }
             default:
