@@ -29,6 +29,10 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         ->check(CLI::Range(1, 999));
     app.add_flag("--pattern-check", o.patternCheck,
                  "Load and build every stored pattern, print a summary, exit");
+    app.add_flag("--dev", o.dev, "Developer tools: Space saves a screenshot, F1 shows the frame-rate overlay");
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "Simulate a notched screen: safe-area insets TOP,BOTTOM,LEFT,RIGHT in pixels");
     try
     {
         app.parse(argc, argv);
@@ -66,6 +70,17 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         o.width = std::stoi(m[1]);
         o.height = std::stoi(m[2]);
         o.sizeGiven = true;
+    }
+    if (app.count("--safe-area") > 0)
+    {
+        o.safeArea = SafeAreaInsets::Parse(safeArea);
+        if (!o.safeArea)
+        {
+            std::cerr << "snowcrowd: --safe-area expects TOP,BOTTOM,LEFT,RIGHT in pixels, for example 80,0,0,0"
+                      << " (got \"" << safeArea << "\")\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     return o;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/DataDir.h"
@@ -38,6 +39,12 @@ bool PlaysLevels(const std::string& scene)
     return scene == "Startup" || scene == Consts::Scene::MainGame;
 }
 }  // namespace
+
+bool GameSession::UsesDeveloperTools(const RunOptions& options, const std::string& scene)
+{
+    // The pattern tool is a developer's tool through and through; a player's game has none of them.
+    return !options.headless && (options.dev || scene == "PatternEditor");
+}
 
 GameSession::GameSession(RunOptions options) : m_options(std::move(options)) {}
 
@@ -86,6 +93,17 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: " << note << "\n";
     if (platform->IsHeadless())
         m_options.headless = true;
+    if (m_options.safeArea)
+    {
+        const std::optional<Snow::Rect> safe = m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height());
+        if (!safe)
+        {
+            std::cerr << "snowcrowd: --safe-area leaves nothing of the " << Snow::Screen::Width() << "x"
+                      << Snow::Screen::Height() << " screen\n";
+            return false;
+        }
+        Snow::Screen::SetSafeArea(*safe);
+    }
 
     RegisterGameContent();
     RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
@@ -109,7 +127,7 @@ bool GameSession::Open()
         return false;
     }
     // Before the first frame, so the overlay and the screenshot key work from the start.
-    if (!m_options.headless)
+    if (UsesDeveloperTools(m_options, scene))
     {
         AddDeveloperTools(m_engine->GetScene());
         // The frame-rate overlay is for developers: in the game it stays hidden until F1. The pattern editor's

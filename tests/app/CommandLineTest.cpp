@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
     const std::vector<std::vector<std::string>> cases = {
         {"--levels", "0"}, {"--levels", "many"}, {"--frames", "-5"}, {"--seed", "-1"}, {"--seed", "seven"},
         {"--size", "10"},  {"--size", "540x"},   {"--no-such-flag"}, {"--report"},     {"stray"},
+        {"--safe-area", "80,0,0"}, {"--safe-area", "-1,0,0,0"}, {"--safe-area", "a,b,c,d"},
     };
     for (const auto& args : cases)
     {
@@ -72,6 +74,33 @@ TEST(CommandLine, SizeIsWidthByHeight)
     EXPECT_TRUE(o->sizeGiven);
     EXPECT_EQ(o->width, 720);
     EXPECT_EQ(o->height, 1280);
+}
+
+TEST(CommandLine, DeveloperToolsOnlyWithDevOrInThePatternToolAndNeverHeadless)
+{
+    int exitCode = 0;
+    const std::optional<RunOptions> player = Parse({}, exitCode);
+    const std::optional<RunOptions> dev = Parse({"--dev"}, exitCode);
+    const std::optional<RunOptions> headlessDev = Parse({"--dev", "--headless"}, exitCode);
+    ASSERT_TRUE(player && dev && headlessDev);
+    EXPECT_FALSE(player->dev);
+    EXPECT_TRUE(dev->dev);
+    EXPECT_FALSE(GameSession::UsesDeveloperTools(*player, "Startup"));
+    EXPECT_FALSE(GameSession::UsesDeveloperTools(*player, "MainGame"));
+    EXPECT_TRUE(GameSession::UsesDeveloperTools(*player, "PatternEditor"));
+    EXPECT_TRUE(GameSession::UsesDeveloperTools(*dev, "Startup"));
+    EXPECT_FALSE(GameSession::UsesDeveloperTools(*headlessDev, "Startup"));
+}
+
+TEST(CommandLine, SafeAreaInsetsAreTopBottomLeftRightPixelsFromTheEdges)
+{
+    int exitCode = 0;
+    const std::optional<RunOptions> o = Parse({"--safe-area", "90,20,10,30"}, exitCode);
+    ASSERT_TRUE(o && o->safeArea);
+    // The screen's safe area is measured from its bottom-left corner.
+    EXPECT_EQ(o->safeArea->On(540, 960), (Snow::Rect{10.0f, 20.0f, 500.0f, 850.0f}));
+    EXPECT_FALSE(o->safeArea->On(40, 960)) << "nothing of the screen left";
+    EXPECT_FALSE(Parse({}, exitCode)->safeArea);
 }
 
 }  // namespace
