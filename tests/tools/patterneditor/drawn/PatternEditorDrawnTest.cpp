@@ -82,6 +82,13 @@ TEST_F(PatternEditorDrawn, ShowsThePatternFromAboveWithItsPanel)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->LastFrameActive, ImGui::GetFrameCount());
     EXPECT_GT(panel->Pos.x, 0.5f * ImGui::GetIO().DisplaySize.x);
+    // Objects stand from x = -4 to 4; with their discs all of that lies left of the panel.
+    for (float x : {4.6f, -4.6f})
+    {
+        const Snow::Vector3 p = view->camera->WorldToScreenPoint({x, 0.0f, view->ViewZ()});
+        EXPECT_GT(p.x, 0.0f) << x;
+        EXPECT_LT(p.x, panel->Pos.x) << "x = " << x << " lies under the panel";
+    }
 
     const int w = Snow::Screen::Width();
     const int h = Snow::Screen::Height();
