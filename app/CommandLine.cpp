@@ -1,15 +1,22 @@
 #include "app/CommandLine.h"
 
+#include "app/Version.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <regex>
 
+std::string VersionText()
+{
+    return std::string("snowcrowd ") + SNOW_VERSION + " (commit " + SNOW_COMMIT + ")";
+}
+
 std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
 {
     RunOptions o;
-    CLI::App app{"snowcrowd - steer a crowd of skiers down the slope with one finger."};
-    app.set_version_flag("--version", "snowcrowd 0.1");
+    CLI::App app{"snowcrowd - steer a crowd of skiers down the slope with one finger.", "snowcrowd"};
+    app.set_version_flag("--version", VersionText());
     std::string size;
     app.add_flag("--headless", o.headless, "Run without a window or GPU, on a virtual 1080x1920 screen");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play through the real input path");
