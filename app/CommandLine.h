@@ -29,6 +29,11 @@ struct RunOptions
     bool dev = false;
     /// A simulated safe area, for trying notched screens on a desktop.
     std::optional<SafeAreaInsets> safeArea;
+    /// Frames a second a window is held to when vsync does not hold it.
+    int fps = 60;
+    bool fpsGiven = false;
+    /// Start with the sound muted (key M brings it back).
+    bool mute = false;
 };
 
 /// "snowcrowd <version> (commit <git commit>)", as --version prints it.

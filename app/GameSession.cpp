@@ -4,6 +4,7 @@
 #include "app/RecordingAnalytics.h"
 #include "app/RunReport.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,6 +16,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/window/DevGui.h"
 #include "framework/utils/ShuffleUtility.h"
+#include "game/audio/SoundDirector.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/content/GameContent.h"
 #include "game/flow/Consts.h"
@@ -87,6 +89,8 @@ bool GameSession::Open()
     request.headless = m_options.headless;
     request.width = m_options.width;
     request.height = m_options.height;
+    request.fps = m_options.fps;
+    request.fpsGiven = m_options.fpsGiven;
     if (m_options.headless && !m_options.sizeGiven)
     {
         request.width = kHeadlessWidth;
@@ -110,6 +114,11 @@ bool GameSession::Open()
         Snow::Screen::SetSafeArea(*safe);
     }
 
+    if (m_options.mute)
+    {
+        Snow::AudioSystem::SetMuted(true);
+        SoundDirector::SetMutedFromStart(true);
+    }
     RegisterGameContent();
     RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
