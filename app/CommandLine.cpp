@@ -49,7 +49,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_flag("--mute", o.mute, "Start with the sound off (M switches it back on)");
     app.add_flag("--pattern-check", o.patternCheck,
                  "Load and build every stored pattern, print a summary, exit");
-    app.add_flag("--dev", o.dev, "Developer tools: Space saves a screenshot, F1 shows the frame-rate overlay");
+    app.add_flag("--dev", o.dev,
+                 "Developer tools: Space saves a screenshot, F1 shows the frame-rate overlay");
     std::string safeArea;
     app.add_option("--safe-area", safeArea,
                    "Simulate a notched screen: safe-area insets TOP,BOTTOM,LEFT,RIGHT in pixels");
@@ -118,8 +119,9 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         o.safeArea = SafeAreaInsets::Parse(safeArea);
         if (!o.safeArea)
         {
-            std::cerr << "snowcrowd: --safe-area expects TOP,BOTTOM,LEFT,RIGHT in pixels, for example 80,0,0,0"
-                      << " (got \"" << safeArea << "\")\n";
+            std::cerr
+                << "snowcrowd: --safe-area expects TOP,BOTTOM,LEFT,RIGHT in pixels, for example 80,0,0,0"
+                << " (got \"" << safeArea << "\")\n";
             exitCode = 2;
             return std::nullopt;
         }

@@ -104,7 +104,8 @@ bool GameSession::Open()
         m_options.headless = true;
     if (m_options.safeArea)
     {
-        const std::optional<Snow::Rect> safe = m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height());
+        const std::optional<Snow::Rect> safe =
+            m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height());
         if (!safe)
         {
             std::cerr << "snowcrowd: --safe-area leaves nothing of the " << Snow::Screen::Width() << "x"

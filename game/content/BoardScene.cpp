@@ -133,7 +133,8 @@ void AddMogulCap(MeshBuilder& snow, float radius, float rise, const Vector3& cen
         const float phi = edge * static_cast<float>(r) / static_cast<float>(kRings);
         for (int k = 0; k < kSegments; ++k)
         {
-            const float theta = 2.0f * Snow::Mathf::Pi * static_cast<float>(k) / static_cast<float>(kSegments);
+            const float theta =
+                2.0f * Snow::Mathf::Pi * static_cast<float>(k) / static_cast<float>(kSegments);
             const Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
             positions.push_back(n * radius);
             normals.push_back(n);

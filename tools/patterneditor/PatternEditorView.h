@@ -23,8 +23,9 @@ class PatternEditor;
 
 /// The authoring tool's top view: an orthographic camera straight above the pattern, turned as the game's
 /// camera is (the course runs down the screen, +x on the left). Up/Down or W/S scroll along the pattern,
-/// Left/Right or A/D pan across it (to see what lies under the panel); a click picks the nearest object and dragging moves it across the snow. A ring marks the selection, and a
-/// disc in the colour of its kind lies under every object, since skiers and animals are small from above.
+/// Left/Right or A/D pan across it (to see what lies under the panel); a click picks the nearest object and
+/// dragging moves it across the snow. A ring marks the selection, and a disc in the colour of its kind lies
+/// under every object, since skiers and animals are small from above.
 class PatternEditorView : public Snow::Component
 {
 public:

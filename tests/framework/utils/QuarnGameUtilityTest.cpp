@@ -1,5 +1,5 @@
-#include "framework/utils/QuarnGameUtility.h"
 #include "engine/scene/SceneClone.h"
+#include "framework/utils/QuarnGameUtility.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/AndroidBridge.h"

@@ -134,8 +134,8 @@ TEST_F(AvatarContactsTest, AKnockedOutAvatarTouchedAgainIsBlownAgainWithoutLeavi
                 return c;
         return nullptr;
     };
-    for (Snow::Collider* toucher : {tagged(*tree, Consts::Tag::Obstacle),
-                                    tagged(animal->GetSceneObject(), Consts::Tag::Animal)})
+    for (Snow::Collider* toucher :
+         {tagged(*tree, Consts::Tag::Obstacle), tagged(animal->GetSceneObject(), Consts::Tag::Animal)})
     {
         ASSERT_NE(toucher, nullptr);
         RunSeconds(0.5f);

@@ -178,7 +178,10 @@ struct SteeredCase
     const char* payload;
     int crowdAfter;
 };
-void PrintTo(const SteeredCase& c, std::ostream* os) { *os << c.payload; }
+void PrintTo(const SteeredCase& c, std::ostream* os)
+{
+    *os << c.payload;
+}
 
 class SteeredThroughAGate : public GrowthPlatformTest,
                             public ::testing::WithParamInterface<std::tuple<SteeredCase, float>>
@@ -210,14 +213,13 @@ TEST_P(SteeredThroughAGate, EveryKindGivesItsCountAtEverySteering)
     Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GateKindsAndSteering, SteeredThroughAGate,
-    ::testing::Combine(::testing::Values(SteeredCase{R"({"Type":0,"Num":2})", 20},
-                                         SteeredCase{R"({"Type":0,"Num":3})", 30},
-                                         SteeredCase{R"({"Type":0,"Num":4})", 40},
-                                         SteeredCase{R"({"Type":1,"Num":4})", 14},
-                                         SteeredCase{R"({"Type":2,"Num":5})", 5}),
-                       ::testing::Values(-1.0f, -0.5f, 0.0f, 0.5f, 1.0f)));
+INSTANTIATE_TEST_SUITE_P(GateKindsAndSteering, SteeredThroughAGate,
+                         ::testing::Combine(::testing::Values(SteeredCase{R"({"Type":0,"Num":2})", 20},
+                                                              SteeredCase{R"({"Type":0,"Num":3})", 30},
+                                                              SteeredCase{R"({"Type":0,"Num":4})", 40},
+                                                              SteeredCase{R"({"Type":1,"Num":4})", 14},
+                                                              SteeredCase{R"({"Type":2,"Num":5})", 5}),
+                                            ::testing::Values(-1.0f, -0.5f, 0.0f, 0.5f, 1.0f)));
 
 }  // namespace
 }  // namespace SnowTest
