@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SafeAreaInsets.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,10 @@ struct RunOptions
     bool sizeGiven = false;
     int pattern = 0;
     bool patternCheck = false;
+    /// The developer tools (screenshot key, frame-rate overlay): off for a player.
+    bool dev = false;
+    /// A simulated safe area, for trying notched screens on a desktop.
+    std::optional<SafeAreaInsets> safeArea;
     /// Frames a second a window is held to when vsync does not hold it.
     int fps = 60;
     bool fpsGiven = false;

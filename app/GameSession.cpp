@@ -47,6 +47,12 @@ bool PlaysLevels(const std::string& scene)
 }
 }  // namespace
 
+bool GameSession::UsesDeveloperTools(const RunOptions& options, const std::string& scene)
+{
+    // The pattern tool is a developer's tool through and through; a player's game has none of them.
+    return !options.headless && (options.dev || scene == "PatternEditor");
+}
+
 GameSession::GameSession(RunOptions options) : m_options(std::move(options)) {}
 
 GameSession::~GameSession()
@@ -106,6 +112,18 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: " << note << "\n";
     if (platform->IsHeadless())
         m_options.headless = true;
+    if (m_options.safeArea)
+    {
+        const std::optional<Snow::Rect> safe =
+            m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height());
+        if (!safe)
+        {
+            std::cerr << "snowcrowd: --safe-area leaves nothing of the " << Snow::Screen::Width() << "x"
+                      << Snow::Screen::Height() << " screen\n";
+            return false;
+        }
+        Snow::Screen::SetSafeArea(*safe);
+    }
 
     if (m_options.mute)
     {
@@ -134,7 +152,7 @@ bool GameSession::Open()
         return false;
     }
     // Before the first frame, so the overlay and the screenshot key work from the start.
-    if (!m_options.headless)
+    if (UsesDeveloperTools(m_options, scene))
     {
         AddDeveloperTools(m_engine->GetScene());
         // The frame-rate overlay is for developers: in the game it stays hidden until F1. The pattern editor's

@@ -29,6 +29,9 @@ public:
     /// Runs to the end and answers the process exit status: 0 when the run completed.
     int Run();
 
+    /// Whether the run gets the developer tools: windowed, and asked for with `--dev` or in the pattern tool.
+    static bool UsesDeveloperTools(const RunOptions& options, const std::string& scene);
+
     /// A headless level run longer than this is taken as stuck. [Units: seconds of simulated time]
     static constexpr float kStuckRunSeconds = 900.0f;
     /// A headless run in which no level starts for this long is taken as stuck. [Units: seconds]

@@ -60,6 +60,8 @@ void Input::SetRawKey(KeyCode k, bool pressed)
     if (k == KeyCode::None || k == KeyCode::Count || !Accepts())
         return;
     s_rawKeys[K(k)] = pressed;
+    if (pressed)
+        s_tappedKeys[K(k)] = true;
     if (s_observer)
         s_observer->OnRawKey(k, pressed);
 }
@@ -95,7 +97,10 @@ void Input::BeginFrame(float dt)
         s_text.swap(s_rawText);
     s_rawText.clear();
     s_prevKeys = s_keys;
-    s_keys = s_rawKeys;
+    // A key pressed and let go again between two frames still counts as held for one frame, so a quick
+    // tap (a developer key at a low frame rate) is not lost.
+    for (size_t i = 0; i < s_keys.size(); ++i) s_keys[i] = s_rawKeys[i] || s_tappedKeys[i];
+    s_tappedKeys = {};
 
     const float target = GetAxisRaw("Horizontal");
     if (target != 0.0f && s_horizontal * target < 0.0f)
@@ -118,6 +123,7 @@ void Input::Reset()
     s_rawText.clear();
     s_text.clear();
     s_rawKeys = {};
+    s_tappedKeys = {};
     s_keys = {};
     s_prevKeys = {};
     s_horizontal = 0.0f;

@@ -139,6 +139,8 @@ private:
     static inline Vector2 s_rawPointer{0.0f};
     static inline Vector2 s_pointer{0.0f};
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_rawKeys{};
+    // Keys pressed since the last frame began, released or not.
+    static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_tappedKeys{};
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_keys{};
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_prevKeys{};
     static inline float s_horizontal = 0.0f;

@@ -213,8 +213,10 @@ void BuildMainGameScene(Snow::Scene& scene)
     Snow::SceneObject* right = CreateBank(scene, "BoundaryRight", -1.0f);
 
     Snow::Canvas* canvas = CreateUICanvas(scene);
-    HUD* hud = CreateHUD(scene, canvas->GetTransform());
-    Snow::RectTransform* debugNode = Node(scene, "DebugTime", &canvas->GetTransform(), Vector2(0.0f, 0.0f),
+    // The HUD reads at the top edge, where a phone's notch sits.
+    Snow::Transform& safeArea = AddSafeArea(scene, canvas->GetTransform(), Vector2(1080.0f, 1920.0f));
+    HUD* hud = CreateHUD(scene, safeArea);
+    Snow::RectTransform* debugNode = Node(scene, "DebugTime", &safeArea, Vector2(0.0f, 0.0f),
                                           Vector2(160.0f, 60.0f), Vector2(300.0f, 80.0f));
     Snow::Text* debugTime = AddText(*debugNode, "0", 40, Color::White(), false);
     debugNode->GetSceneObject().SetActive(false);

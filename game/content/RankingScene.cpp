@@ -285,11 +285,10 @@ void BuildRankingScene(Snow::Scene& scene)
     atlases->RankIconAtlas = PaintRankIconAtlas();
 
     Snow::Canvas* canvas = CreateCanvas(scene);
+    Snow::Transform& safeArea = AddSafeArea(scene, canvas->GetTransform(), Vector2(1080.0f, 1920.0f));
     RankingDemo* demo = scene.CreateObject("RankingDemo")->AddComponent<RankingDemo>();
-    demo->m_startUI =
-        scene.Instantiate("UI/RunnerIOStartUI", &canvas->GetTransform())->GetComponent<RunnerIOStartUI>();
-    demo->m_endUI =
-        scene.Instantiate("UI/RunnerIOEndUI", &canvas->GetTransform())->GetComponent<RunnerIOEndUI>();
+    demo->m_startUI = scene.Instantiate("UI/RunnerIOStartUI", &safeArea)->GetComponent<RunnerIOStartUI>();
+    demo->m_endUI = scene.Instantiate("UI/RunnerIOEndUI", &safeArea)->GetComponent<RunnerIOEndUI>();
 
     // Five racers lined up on the snow below the screens, each with its tag; the player in the middle.
     for (int i = 0; i < kRacers; ++i)

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Consts.h"
 #include "game/flow/LoadingTransitionMgr.h"
+#include "game/ui/CanvasHelper.h"
 #include "game/ui/FinishUI.h"
 #include "game/ui/HUD.h"
 #include "game/ui/LevelProgressUI.h"
@@ -329,6 +330,16 @@ LoadingTransitionMgr* CreateFadeOverlay(Snow::Scene& scene, std::string name)
     mgr->m_uiRoot = &canvasNode->GetSceneObject();
     canvasNode->GetSceneObject().SetActive(false);
     return mgr;
+}
+
+Snow::Transform& AddSafeArea(Snow::Scene& scene, Snow::Transform& canvas, const Snow::Vector2& reference)
+{
+    RectTransform* safeArea = Stretch(scene, "SafeArea", &canvas);
+    // The helper looks the child up on creation, so the child comes first.
+    auto* helper = canvas.GetSceneObject().AddComponent<CanvasHelper>();
+    helper->m_resolutionX = reference.x;
+    helper->m_resolutionY = reference.y;
+    return safeArea->GetTransform();
 }
 
 HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)

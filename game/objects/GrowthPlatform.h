@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Snow
 {
@@ -16,6 +17,8 @@ class SceneObject;
 class TextMesh;
 class Transform;
 }  // namespace Snow
+
+class Avatar;
 
 /// A gate that changes the size of the crowd as each avatar leaves its trigger: MULTIPLE adds N - 1
 /// neighbours to every avatar, ADD one neighbour for each of the first N avatars, SUB takes the first N.
@@ -63,4 +66,7 @@ private:
 
     std::optional<GrowthPlatformData> m_data;
     int m_currentNum = 0;
+    // The avatars this placement of the gate made. A newcomer set beside a passer that turns hard can stand
+    // inside the trigger and leave it again; it must not be grown or taken a second time for one passer.
+    std::vector<const Avatar*> m_spawned;
 };

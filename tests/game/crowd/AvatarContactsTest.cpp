@@ -3,6 +3,9 @@
 #include "game/objects/Animal.h"
 #include "tests/game/crowd/CrowdWorld.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace SnowTest
 {
 namespace
@@ -108,6 +111,55 @@ TEST_F(AvatarContactsTest, AWaitingSkierIgnoresObstaclesAndAvatarsIgnoreEachOthe
     EXPECT_TRUE(rescue->Model()->GetSceneObject().CompareTag(Consts::Tag::RescuePlayer));
     EXPECT_TRUE(mate->IsInCrowd());
     EXPECT_EQ(m_ctrl->GetAvatarCount(), 2);
+}
+
+TEST_F(AvatarContactsTest, AKnockedOutAvatarTouchedAgainIsBlownAgainWithoutLeavingTheCrowdTwice)
+{
+    StartPlay();
+    EventCounter events;
+    AddCrowdAvatar({6.0f, 0.0f, 0.0f});
+    Snow::SceneObject* tree = Take(Consts::Resource::TreeRoot, {0.0f, 0.0f, 5.0f});
+    Animal* animal = Place<Animal>(Consts::Resource::Animal, {-8.0f, 0.0f, 40.0f});
+    RunSeconds(0.6f);
+    ASSERT_TRUE(KnockedOut(Leader()));
+    ASSERT_EQ(events.leaves, 1);
+    ASSERT_EQ(m_ctrl->GetAvatarCount(), 1);
+
+    auto tagged = [](Snow::SceneObject& root, std::string_view tag) -> Snow::Collider*
+    {
+        std::vector<Snow::Collider*> colliders;
+        root.GetComponentsInChildren(colliders, true);
+        for (Snow::Collider* c : colliders)
+            if (c->GetSceneObject().CompareTag(tag))
+                return c;
+        return nullptr;
+    };
+    for (Snow::Collider* toucher :
+         {tagged(*tree, Consts::Tag::Obstacle), tagged(animal->GetSceneObject(), Consts::Tag::Animal)})
+    {
+        ASSERT_NE(toucher, nullptr);
+        RunSeconds(0.5f);
+        // What one step does to parts at rest without the touch, so gravity and the ground are left out.
+        auto stepFromRest = [&](bool touch)
+        {
+            for (Snow::Rigidbody* part : Leader()->m_levelTeamRigids) part->SetVelocity({0.0f, 0.0f, 0.0f});
+            if (touch)
+                Leader()->Model()->OnTriggerEnter(*toucher);
+            RunFrames(1);
+            std::vector<Snow::Vector3> v;
+            for (const Snow::Rigidbody* part : Leader()->m_levelTeamRigids) v.push_back(part->GetVelocity());
+            return v;
+        };
+        const std::vector<Snow::Vector3> untouched = stepFromRest(false);
+        const std::vector<Snow::Vector3> touched = stepFromRest(true);
+        float fastest = 0.0f;
+        for (size_t i = 0; i < touched.size(); ++i)
+            fastest = std::max(fastest, glm::length(touched[i] - untouched[i]));
+        EXPECT_GT(fastest, 1.0f) << toucher->GetSceneObject().GetTag() << ": the forces are applied again";
+        EXPECT_EQ(events.leaves, 1) << "no second leave event";
+        EXPECT_EQ(m_ctrl->GetAvatarCount(), 1) << "nobody else is removed";
+        EXPECT_EQ(m_mgr->State(), GameState::Play);
+    }
 }
 
 TEST_F(AvatarContactsTest, TheLevelResetPutsTheBodyPartsBack)
