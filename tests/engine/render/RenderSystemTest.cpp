@@ -120,6 +120,21 @@ TEST_F(RenderSystemTest, ShadowColourPropertiesRecolourEveryUser)
     EXPECT_NE(copy->Id(), m_ski->Id());
 }
 
+TEST(Material, ShaderFloatsReadByNameAndByFieldAgreeAndSurviveCloning)
+{
+    Material m;
+    EXPECT_FLOAT_EQ(m.GetFloat("_ShadeThreshold"), 0.56f);
+    EXPECT_FLOAT_EQ(m.ShadeSoftness(), 0.08f);
+    m.SetFloat("_ShadeThreshold", 0.3f);
+    m.SetFloat("_VertexAlphaOnly", 1.0f);
+    m.SetFloat("_Other", 2.0f);
+    auto copy = m.Clone();
+    EXPECT_FLOAT_EQ(copy->ShadeThreshold(), 0.3f);
+    EXPECT_FLOAT_EQ(copy->GetFloat("_VertexAlphaOnly"), 1.0f);
+    EXPECT_FLOAT_EQ(copy->GetFloat("_Other"), 2.0f);
+    EXPECT_FLOAT_EQ(copy->GetFloat("_Missing"), 0.0f);
+}
+
 TEST(GlyphAtlas, DecodesUtf8AndReplacesBrokenBytes)
 {
     struct Case
