@@ -9,6 +9,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
 #include "game/content/Scenery.h"
@@ -335,9 +336,9 @@ namespace ObjectTemplateParts
 {
 void RegisterCourseTemplates()
 {
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::TreeRoot), BuildTree);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::SlopePlatform), BuildRamp);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::GrowthPlatform), BuildGate);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::Animal), BuildAnimal);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::TreeRoot), BuildTree);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::SlopePlatform), BuildRamp);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::GrowthPlatform), BuildGate);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::Animal), BuildAnimal);
 }
 }  // namespace ObjectTemplateParts

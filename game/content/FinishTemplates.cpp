@@ -6,6 +6,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/flow/Consts.h"
 #include "game/objects/FinalReward.h"
@@ -213,10 +214,10 @@ namespace ObjectTemplateParts
 {
 void RegisterFinishTemplates()
 {
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinishLine), BuildFinishLine);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinalReward),
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinishLine), BuildFinishLine);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinalReward),
                                       [](Snow::Scene& scene) { return BuildReward(scene, false); });
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinalLastReward),
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinalLastReward),
                                       [](Snow::Scene& scene) { return BuildReward(scene, true); });
 }
 }  // namespace ObjectTemplateParts

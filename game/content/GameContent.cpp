@@ -1,3 +1,4 @@
+#include "game/content/ContentRegistry.h"
 #include "game/content/GameContent.h"
 
 #include "engine/scene/Resources.h"
@@ -34,8 +35,8 @@ void RegisterGameContent()
     DefineLayers();
     RegisterObjectTemplates();
     RegisterWindowTemplates();
-    Snow::Scene::RegisterScene("Startup", BuildStartupScene);
-    Snow::Scene::RegisterScene(std::string(Consts::Scene::MainGame), BuildMainGameScene);
-    Snow::Scene::RegisterScene("Board", BuildBoardScene);
+    ContentRegistry::RegisterScene("Startup", BuildStartupScene);
+    ContentRegistry::RegisterScene(std::string(Consts::Scene::MainGame), BuildMainGameScene);
+    ContentRegistry::RegisterScene("Board", BuildBoardScene);
     RegisterRankingScene();
 }

@@ -8,6 +8,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
 #include "game/crowd/Avatar.h"
@@ -329,16 +330,16 @@ namespace ObjectTemplateParts
 {
 void RegisterHumanTemplates()
 {
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::Human), BuildHuman);
-    Snow::Resources::RegisterTemplate("SkidTrail", BuildTrail);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::LandingEffect),
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::Human), BuildHuman);
+    ContentRegistry::RegisterTemplate("SkidTrail", BuildTrail);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::LandingEffect),
                                       [](Snow::Scene& scene)
                                       {
                                           return BuildBurst(
                                               scene, std::string(Consts::Resource::LandingEffect), 16,
                                               Color::White(), Color::FromBytes(200, 230, 255), false, 0.5f);
                                       });
-    Snow::Resources::RegisterTemplate(
+    ContentRegistry::RegisterTemplate(
         std::string(Consts::Resource::HumanDisappearEffect),
         [](Snow::Scene& scene)
         {

@@ -6,6 +6,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
 #include "game/flow/GameEnums.h"
+#include "game/flow/Wired.h"
 
 #include <memory>
 #include <vector>
@@ -38,7 +39,7 @@ class FinalReward;
 /// The hub of one level: its state machine, the level start (pools, crowd speed, first avatar, colours,
 /// course, start screen), score and tree streak, the finish line, the loss of the crowd, the bonus blocks,
 /// the reward, and the restart behind a black fade. One per game scene; reach it through `Instance()`.
-class MainGameMgr : public Snow::Component, public Quarn::SceneSingleton<MainGameMgr>
+class MainGameMgr : public Snow::Component, public Quarn::SceneSingleton<MainGameMgr>, public Wired
 {
 public:
     MainGameMgr();
@@ -103,6 +104,24 @@ public:
     Snow::Text* m_debugTimeTxt = nullptr;
     float m_playerMinSpeed = 13.0f;
     float m_playerMaxSpeed = 15.0f;
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_playerInitPos", m_playerInitPos);
+        refs.Need("m_patternInitPos", m_patternInitPos);
+        refs.Need("m_playerCtrl", m_playerCtrl);
+        refs.Need("m_patternMgr", m_patternMgr);
+        refs.Need("m_finalRewardCreator", m_finalRewardCreator);
+        refs.Need("m_colorMgr", m_colorMgr);
+        refs.Need("m_mainMapRoot", m_mainMapRoot);
+        refs.Need("m_snowLevelTxt", m_snowLevelTxt);
+        refs.Need("m_loadingTransitionObj", m_loadingTransitionObj);
+        refs.Need("m_boundaryLeft", m_boundaryLeft);
+        refs.Need("m_boundaryRight", m_boundaryRight);
+        refs.Need("m_hud", m_hud);
+        refs.Need("m_treeRenderMat", m_treeRenderMat);
+    }
+
     Snow::Transform* m_playerInitPos = nullptr;
     Snow::Transform* m_patternInitPos = nullptr;
     PlayerController* m_playerCtrl = nullptr;
