@@ -9,6 +9,7 @@
 #include "game/flow/Wired.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Snow
@@ -59,6 +60,8 @@ public:
     float GameTime() const { return m_gameTime; }
     /// Roots of everything built for this level (pattern roots, then the bonus-block root).
     const std::vector<Snow::Ref<Snow::SceneObject>>& PatternRoots() const { return m_patternRoots; }
+    /// Pattern numbers the current course was built from, in course order.
+    const std::vector<int>& CoursePatterns() const { return m_coursePatterns; }
     /// Animals of the current course, each once.
     const std::vector<Animal*>& Animals() const { return m_animals; }
 
@@ -92,6 +95,15 @@ public:
     void AdjustCamSize();
     /// Puts the side walls at the left and right edges of the fitted view.
     void PutBoundary();
+
+    /// A pool the level start makes: its template name and how many objects it starts with.
+    struct PoolSize
+    {
+        std::string_view name;
+        int size = 0;
+    };
+    /// Every pool of the game, in the order they are made.
+    static const std::vector<PoolSize>& Pools();
 
     /// The object pools were made; true for the rest of the process after the first level start.
     static inline bool HasInitPool = false;
@@ -165,6 +177,7 @@ private:
     float m_gameTime = 0.0f;
     int m_currentScore = 0;
     std::vector<Animal*> m_animals;
+    std::vector<int> m_coursePatterns;
     // The bonus row lay ahead of the crowd when it crossed the finish line.
     bool m_bonusRowAhead = false;
 };
