@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/course/CourseTuning.h"
 #include "game/flow/Consts.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/FinishLine.h"
@@ -184,7 +185,7 @@ Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
     auto* reward = root->AddComponent<FinalReward>();
     auto* trigger = root->AddComponent<Snow::BoxCollider>();
     trigger->SetIsTrigger(true);
-    trigger->SetSize(last ? Vector3(8.4f, 1.5f, 1.4f) : Vector3(2.4f, 1.0f, 1.0f));
+    trigger->SetSize(last ? CourseTuning::LastBonusBlockSize : CourseTuning::BonusBlockSize);
     trigger->SetCenter(last ? Vector3(0.0f, 0.75f, 0.0f) : Vector3(0.0f, 0.5f, 0.0f));
 
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");

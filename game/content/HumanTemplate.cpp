@@ -11,6 +11,7 @@
 #include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
+#include "game/course/CourseTuning.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/Trail.h"
@@ -212,7 +213,7 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     model->SetLayer(Layer("RescuePlayer"));
     auto* trigger = model->AddComponent<Snow::SphereCollider>();
     trigger->SetIsTrigger(true);
-    trigger->SetRadius(0.25f);
+    trigger->SetRadius(CourseTuning::SkierRadius);
     trigger->SetCenter({0.0f, 0.25f, 0.0f});
     auto* modelRoot = model->AddComponent<AvatarModelRoot>();
     modelRoot->m_avatar = avatar;

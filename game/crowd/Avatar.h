@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/course/AvatarData.h"
+#include "game/course/CourseTuning.h"
 #include "game/flow/GameEnums.h"
 #include "game/flow/Wired.h"
 
@@ -80,7 +81,7 @@ public:
     float m_slopeDownTime = 0.8f;
     float m_slopeDownRotateTime = 0.3f;
     /// Heading at a steering value of 1. [Units: degrees]
-    float m_rotateAngle = 50.0f;
+    float m_rotateAngle = CourseTuning::SkierFullTurnDegrees;
     /// Seconds between two ground checks.
     float m_checkGroundTime = 0.1f;
 
