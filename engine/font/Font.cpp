@@ -147,7 +147,8 @@ bool Font::RenderDistanceField(char32_t cp, DistanceField& out)
     if (!face)
         return false;
     const FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0)
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0)
         return false;
     const FT_Bitmap& bm = face->glyph->bitmap;
     out.width = static_cast<int>(bm.width);

@@ -51,7 +51,10 @@ public:
     /// A character with its distance field in the atlas, rendered now if needed.
     const GlyphInfo& Glyph(char32_t codepoint);
     /// Width of the widest line and height of all lines of a UTF-8 text at a font size in pixels.
-    Vector2 MeasureText(std::string_view utf8, float pixelSize) { return m_font.MeasureText(utf8, pixelSize); }
+    Vector2 MeasureText(std::string_view utf8, float pixelSize)
+    {
+        return m_font.MeasureText(utf8, pixelSize);
+    }
     /// Advance of one line at a font size in pixels (no line breaks considered).
     float LineWidth(std::string_view utf8, float pixelSize) { return m_font.LineWidth(utf8, pixelSize); }
 
@@ -59,7 +62,10 @@ public:
     const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
 
     /// Next code point of a UTF-8 string, advancing `pos`; malformed bytes give U+FFFD.
-    static char32_t NextCodepoint(std::string_view text, size_t& pos) { return Font::NextCodepoint(text, pos); }
+    static char32_t NextCodepoint(std::string_view text, size_t& pos)
+    {
+        return Font::NextCodepoint(text, pos);
+    }
 
 private:
     GlyphAtlas();

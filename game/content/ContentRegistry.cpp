@@ -23,14 +23,15 @@ std::vector<std::string>& SceneNames()
 void ContentRegistry::RegisterTemplate(std::string path, Snow::TemplateBuilder builder)
 {
     TemplateNames().push_back(path);
-    Snow::Resources::RegisterTemplate(path,
-                                      [path, build = std::move(builder)](Snow::Scene& scene) -> Snow::SceneObject*
-                                      {
-                                          Snow::SceneObject* root = build(scene);
-                                          if (root)
-                                              WiringCheck::Template(*root, path);
-                                          return root;
-                                      });
+    Snow::Resources::RegisterTemplate(
+        path,
+        [path, build = std::move(builder)](Snow::Scene& scene) -> Snow::SceneObject*
+        {
+            Snow::SceneObject* root = build(scene);
+            if (root)
+                WiringCheck::Template(*root, path);
+            return root;
+        });
 }
 
 void ContentRegistry::RegisterScene(std::string name, Snow::SceneBuilder builder)

@@ -1,5 +1,5 @@
-#include "game/content/ContentRegistry.h"
 #include "game/content/GameContent.h"
+#include "game/content/ContentRegistry.h"
 
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"

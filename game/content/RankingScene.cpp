@@ -1,5 +1,5 @@
-#include "game/content/ContentRegistry.h"
 #include "game/content/RankingScene.h"
+#include "game/content/ContentRegistry.h"
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"

@@ -1,5 +1,5 @@
-#include "game/content/ContentRegistry.h"
 #include "game/content/UiTemplates.h"
+#include "game/content/ContentRegistry.h"
 
 #include "game/content/UiAtlas.h"
 

@@ -20,10 +20,7 @@ public:
     static MainCamera* Instance() { return s_instance.Get(); }
 
     /// The references its template or scene must set (see `Wired`).
-    void DeclareRequired(RequiredRefs& refs) const override
-    {
-        refs.Need("m_camera", m_camera);
-    }
+    void DeclareRequired(RequiredRefs& refs) const override { refs.Need("m_camera", m_camera); }
 
     /// The orthographic camera this component drives; set by the scene.
     Snow::Camera* m_camera = nullptr;

@@ -13,10 +13,7 @@ class InitScene : public Snow::Component, public Wired
 {
 public:
     /// The references its template or scene must set (see `Wired`).
-    void DeclareRequired(RequiredRefs& refs) const override
-    {
-        refs.Need("m_logo", m_logo);
-    }
+    void DeclareRequired(RequiredRefs& refs) const override { refs.Need("m_logo", m_logo); }
 
     // Set by the scene.
     Quarn::QuarnLogo* m_logo = nullptr;

@@ -16,7 +16,9 @@ class CanvasGroup;
 
 /// The full-screen fade overlay. It survives scene loads, so the one made by the start-up scene keeps
 /// serving every fade of the game scene. Reach it through `Instance()`.
-class LoadingTransitionMgr : public Snow::Component, public Quarn::SceneSingleton<LoadingTransitionMgr>, public Wired
+class LoadingTransitionMgr : public Snow::Component,
+                             public Quarn::SceneSingleton<LoadingTransitionMgr>,
+                             public Wired
 {
 public:
     using Callback = std::function<void()>;

@@ -126,8 +126,8 @@ const std::vector<MainGameMgr::PoolSize>& MainGameMgr::Pools()
 {
     using R = Consts::Resource;
     static const std::vector<PoolSize> pools = {
-        {R::LandingEffect, 10}, {R::Human, 30},      {R::TreeRoot, 100},           {R::SlopePlatform, 10},
-        {R::Animal, 5},         {R::GrowthPlatform, 10}, {R::FinishLine, 1},       {R::HumanDisappearEffect, 10},
+        {R::LandingEffect, 10}, {R::Human, 30},          {R::TreeRoot, 100}, {R::SlopePlatform, 10},
+        {R::Animal, 5},         {R::GrowthPlatform, 10}, {R::FinishLine, 1}, {R::HumanDisappearEffect, 10},
         {R::FinalReward, 15},   {R::FinalLastReward, 1},
     };
     return pools;
@@ -139,8 +139,7 @@ void MainGameMgr::InitPools()
         return;
     HasInitPool = true;
     Quarn::Pool::PoolManager* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    for (const PoolSize& pool : Pools())
-        pools->InitPool(pool.name, pool.size);
+    for (const PoolSize& pool : Pools()) pools->InitPool(pool.name, pool.size);
 }
 
 void MainGameMgr::Init()

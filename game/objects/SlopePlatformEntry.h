@@ -16,10 +16,7 @@ class SlopePlatformEntry : public Snow::Component, public Wired
 {
 public:
     /// The references its template or scene must set (see `Wired`).
-    void DeclareRequired(RequiredRefs& refs) const override
-    {
-        refs.Need("m_slopeModel", m_slopeModel);
-    }
+    void DeclareRequired(RequiredRefs& refs) const override { refs.Need("m_slopeModel", m_slopeModel); }
 
     /// The ramp model; its local scale is the ramp's size. Set by the template.
     Snow::Transform* m_slopeModel = nullptr;

@@ -18,10 +18,7 @@ public:
     void OnClickStart();
 
     /// The references its template or scene must set (see `Wired`).
-    void DeclareRequired(RequiredRefs& refs) const override
-    {
-        refs.Need("m_nameInput", m_nameInput);
-    }
+    void DeclareRequired(RequiredRefs& refs) const override { refs.Need("m_nameInput", m_nameInput); }
 
     // Set by the template.
     Snow::InputField* m_nameInput = nullptr;

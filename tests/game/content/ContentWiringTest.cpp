@@ -80,7 +80,8 @@ TEST_F(ContentWiringTest, BuildingATemplateThatLeavesAWireUnsetNamesTheTemplateA
                                       [](Snow::Scene& scene)
                                       {
                                           Snow::SceneObject* root = scene.CreateObject("Lamp");
-                                          Snow::SceneObject* child = scene.CreateObject("Shade", &root->GetTransform());
+                                          Snow::SceneObject* child =
+                                              scene.CreateObject("Shade", &root->GetTransform());
                                           child->SetActive(false);
                                           child->AddComponent<Lamp>()->m_bulb = &root->GetTransform();
                                           return root;
