@@ -38,8 +38,7 @@ bool BoxHalfExtents(Snow::SceneObject& obj, float& halfWidth, float& halfDepth)
 
 bool IsWaitingSkier(const Avatar& avatar)
 {
-    const AvatarModelRoot* model = avatar.Model();
-    return !avatar.IsInCrowd() && model && model->GetSceneObject().CompareTag(Consts::Tag::RescuePlayer);
+    return !avatar.IsInCrowd() && avatar.Model()->GetSceneObject().CompareTag(Consts::Tag::RescuePlayer);
 }
 }  // namespace
 
@@ -118,8 +117,7 @@ void CourseReader::Collect(Snow::SceneObject& root)
                 continue;
             f.kind = Kind::Rescue;
             const Snow::SphereCollider* body =
-                avatar->Model() ? avatar->Model()->GetSceneObject().GetComponent<Snow::SphereCollider>()
-                                : nullptr;
+                avatar->Model()->GetSceneObject().GetComponent<Snow::SphereCollider>();
             f.halfWidth = body ? body->GetRadius() : CourseTuning::SkierRadius;
             f.halfDepth = f.halfWidth;
             Add(f, {0, nullptr, nullptr, avatar});
