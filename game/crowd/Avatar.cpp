@@ -14,6 +14,7 @@
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/Trail.h"
 #include "game/flow/Consts.h"
+#include "game/flow/GameEventSender.h"
 
 #include <algorithm>
 
@@ -214,6 +215,7 @@ void Avatar::IsEnterSlopePlatform(bool isEnter)
         return;
     m_isEnterSlope = true;
     StartToPlaySlopeAnim();
+    SendGameEvent(EGameEventTypes::ON_SLOPE_JUMP, this);
 }
 
 void Avatar::StartToPlaySlopeAnim()
@@ -247,6 +249,7 @@ void Avatar::StartToPlaySlopeAnimStep3()
     }
     model.SetLocalEulerAngles(Snow::Vector3(0.0f));
     m_isEnterSlope = false;
+    SendGameEvent(EGameEventTypes::ON_SLOPE_LANDING, this);
     Snow::Tweens::ShakePosition(model, 0.2f, Snow::Vector3(0.0f, 0.3f, 0.0f), 40, 90.0f, false, true);
 }
 

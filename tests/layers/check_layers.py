@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer above its own.
 
-The layers run app -> tools, game -> framework -> engine; inside game/, content and autoplay sit on top of
-the game library. Links catch most wrong arrows, but not an include of an inline-only header, so this reads
+The layers run app -> tools, game -> framework -> engine; inside game/, audio, content and autoplay sit on
+top of the game library. Links catch most wrong arrows, but not an include of an inline-only header, so this reads
 the includes themselves."""
 import pathlib
 import re
@@ -14,16 +14,17 @@ ALLOWED = {
     "engine": {"engine"},
     "framework": {"engine", "framework"},
     "game": {"engine", "framework", "game"},
-    "game/content": {"engine", "framework", "game", "game/content"},
+    "game/audio": {"engine", "framework", "game", "game/audio"},
+    "game/content": {"engine", "framework", "game", "game/audio", "game/content"},
     "game/autoplay": {"engine", "framework", "game", "game/autoplay"},
-    "tools": {"engine", "framework", "game", "game/content", "game/autoplay", "tools"},
-    "app": {"engine", "framework", "game", "game/content", "game/autoplay", "tools", "app"},
+    "tools": {"engine", "framework", "game", "game/audio", "game/content", "game/autoplay", "tools"},
+    "app": {"engine", "framework", "game", "game/audio", "game/content", "game/autoplay", "tools", "app"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def layer_of(rel: str) -> str | None:
-    for top in ("game/content", "game/autoplay"):
+    for top in ("game/audio", "game/content", "game/autoplay"):
         if rel.startswith(top + "/"):
             return top
     head = rel.split("/", 1)[0]
