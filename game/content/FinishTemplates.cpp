@@ -6,7 +6,9 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/course/CourseTuning.h"
 #include "game/flow/Consts.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/FinishLine.h"
@@ -183,7 +185,7 @@ Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
     auto* reward = root->AddComponent<FinalReward>();
     auto* trigger = root->AddComponent<Snow::BoxCollider>();
     trigger->SetIsTrigger(true);
-    trigger->SetSize(last ? Vector3(8.4f, 1.5f, 1.4f) : Vector3(2.4f, 1.0f, 1.0f));
+    trigger->SetSize(last ? CourseTuning::LastBonusBlockSize : CourseTuning::BonusBlockSize);
     trigger->SetCenter(last ? Vector3(0.0f, 0.75f, 0.0f) : Vector3(0.0f, 0.5f, 0.0f));
 
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
@@ -213,10 +215,10 @@ namespace ObjectTemplateParts
 {
 void RegisterFinishTemplates()
 {
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinishLine), BuildFinishLine);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinalReward),
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinishLine), BuildFinishLine);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinalReward),
                                       [](Snow::Scene& scene) { return BuildReward(scene, false); });
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinalLastReward),
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinalLastReward),
                                       [](Snow::Scene& scene) { return BuildReward(scene, true); });
 }
 }  // namespace ObjectTemplateParts

@@ -1,4 +1,5 @@
 #include "game/content/RankingScene.h"
+#include "game/content/ContentRegistry.h"
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -270,11 +271,11 @@ void CreateCamera(Snow::Scene& scene)
 
 void RegisterRankingScene()
 {
-    Snow::Resources::RegisterTemplate("UI/PlayerRankUnit", BuildRankUnit);
-    Snow::Resources::RegisterTemplate("UI/RunnerIOEndUI", BuildEndUI);
-    Snow::Resources::RegisterTemplate("UI/RunnerIOStartUI", BuildStartUI);
-    Snow::Resources::RegisterTemplate("UI/PlayerNameTag", BuildNameTag);
-    Snow::Scene::RegisterScene("Ranking", BuildRankingScene);
+    ContentRegistry::RegisterTemplate("UI/PlayerRankUnit", BuildRankUnit);
+    ContentRegistry::RegisterTemplate("UI/RunnerIOEndUI", BuildEndUI);
+    ContentRegistry::RegisterTemplate("UI/RunnerIOStartUI", BuildStartUI);
+    ContentRegistry::RegisterTemplate("UI/PlayerNameTag", BuildNameTag);
+    ContentRegistry::RegisterScene("Ranking", BuildRankingScene);
 }
 
 void BuildRankingScene(Snow::Scene& scene)

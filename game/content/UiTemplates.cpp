@@ -1,4 +1,5 @@
 #include "game/content/UiTemplates.h"
+#include "game/content/ContentRegistry.h"
 
 #include "game/content/UiAtlas.h"
 
@@ -310,9 +311,9 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
 
 void RegisterWindowTemplates()
 {
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::StartUI), BuildStartUI);
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::FinishUI), BuildFinishUI);
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI),
+    ContentRegistry::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::StartUI), BuildStartUI);
+    ContentRegistry::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::FinishUI), BuildFinishUI);
+    ContentRegistry::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI),
                                       BuildLevelProgressUI);
 }
 

@@ -40,8 +40,7 @@ const std::string& DisappearEffectName()
 
 void Avatar::OnCreate()
 {
-    if (m_model)
-        m_modelRootInitHeight = m_model->GetTransform().LocalPosition().y;
+    m_modelRootInitHeight = m_model->GetTransform().LocalPosition().y;
 
     if (!m_prefabTrail.empty())
     {
@@ -77,16 +76,13 @@ void Avatar::OnDisable()
     VisibleSaveEffect(false);
     // A pooled avatar can be taken back in mid-air; it must come out of the pool standing on its skis,
     // and the unfinished jump must not drop a landing effect at the pool.
-    if (m_model)
-    {
-        Snow::Transform& model = m_model->GetTransform();
-        if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
-            tweens->Kill(&model, false);
-        Snow::Vector3 p = model.LocalPosition();
-        p.y = m_modelRootInitHeight;
-        model.SetLocalPosition(p);
-        model.SetLocalEulerAngles(Snow::Vector3(0.0f));
-    }
+    Snow::Transform& model = m_model->GetTransform();
+    if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
+        tweens->Kill(&model, false);
+    Snow::Vector3 p = model.LocalPosition();
+    p.y = m_modelRootInitHeight;
+    model.SetLocalPosition(p);
+    model.SetLocalEulerAngles(Snow::Vector3(0.0f));
     Reset();
 }
 
@@ -100,12 +96,9 @@ void Avatar::Reset()
     m_isEnterSlope = false;
     m_lastTrailId = -1;
 
-    if (m_skiBoard)
-        m_skiBoard->SetActive(false);
-    if (m_helpTxt)
-        m_helpTxt->SetActive(m_showHelp);
-    if (m_render && m_helpMat)
-        m_render->SetMaterial(m_helpMat);
+    m_skiBoard->SetActive(false);
+    m_helpTxt->SetActive(m_showHelp);
+    m_render->SetMaterial(m_helpMat);
 
     SetModelTag(Consts::Tag::RescuePlayer);
     SetModelLayer(Snow::Layers::NameToLayer("RescuePlayer"));
@@ -132,8 +125,7 @@ void Avatar::ResetBodyParts()
             t.SetLocalEulerAngles(m_leaveTeamCollidInitRotate[i]);
         }
     }
-    if (m_anim)
-        m_anim->SetEnabled(true);
+    m_anim->SetEnabled(true);
 }
 
 void Avatar::Init(const std::string& dataStr)
@@ -142,8 +134,7 @@ void Avatar::Init(const std::string& dataStr)
     {
         const AvatarData data = AvatarData::FromJson(dataStr);
         m_showHelp = data.ShowHelp;
-        if (m_helpTxt)
-            m_helpTxt->SetActive(m_showHelp);
+        m_helpTxt->SetActive(m_showHelp);
     }
     PlayAnim(PlayerAnim::Idle);
 }
@@ -160,39 +151,32 @@ void Avatar::PlayAnim(PlayerAnim anim)
     switch (anim)
     {
         case PlayerAnim::Win:
-            if (m_skiBoard)
-                m_skiBoard->SetActive(false);
+            m_skiBoard->SetActive(false);
             break;
         case PlayerAnim::Ski:
-            if (m_skiBoard)
-                m_skiBoard->SetActive(true);
-            if (m_helpTxt)
-                m_helpTxt->SetActive(false);
-            if (m_render && m_skiMat)
-                m_render->SetMaterial(m_skiMat);
+            m_skiBoard->SetActive(true);
+            m_helpTxt->SetActive(false);
+            m_render->SetMaterial(m_skiMat);
             break;
         case PlayerAnim::Idle:
             break;
     }
-    if (m_anim)
-        m_anim->Play(ToString(anim));
+    m_anim->Play(ToString(anim));
 }
 
 void Avatar::VisibleSaveEffect(bool visible)
 {
-    if (m_model)
-        m_model->VisibleSaveEffect(visible);
+    m_model->VisibleSaveEffect(visible);
 }
 
 void Avatar::SetModelTag(std::string_view tag)
 {
-    if (m_model)
-        m_model->GetSceneObject().SetTag(tag);
+    m_model->GetSceneObject().SetTag(tag);
 }
 
 void Avatar::SetModelLayer(int layer)
 {
-    if (m_model && layer >= 0)
+    if (layer >= 0)
         m_model->GetSceneObject().SetLayer(layer);
 }
 
@@ -205,8 +189,7 @@ void Avatar::UpdateMove(float input)
     if (m_currentCheckGroundTime >= m_checkGroundTime)
     {
         m_currentCheckGroundTime = 0.0f;
-        m_isGrounded = m_checkGroundTrans &&
-                       Snow::Physics::CheckSphere(m_checkGroundTrans->Position(), 0.4f, m_groundMask);
+        m_isGrounded = Snow::Physics::CheckSphere(m_checkGroundTrans->Position(), 0.4f, m_groundMask);
     }
 
     ShowSnowTrail();
@@ -219,7 +202,7 @@ void Avatar::UpdateMove(float input)
 
 void Avatar::ShowSnowTrail()
 {
-    if (m_isGrounded && m_trail && m_checkGroundTrans)
+    if (m_isGrounded && m_trail)
         m_lastTrailId = m_trail->AddSkidMark(m_checkGroundTrans->Position(), Snow::Vector3(0, 1, 0),
                                              m_trailWidth, m_lastTrailId);
     else
@@ -237,8 +220,6 @@ void Avatar::IsEnterSlopePlatform(bool isEnter)
 
 void Avatar::StartToPlaySlopeAnim()
 {
-    if (!m_model)
-        return;
     Snow::Transform& model = m_model->GetTransform();
     Snow::Tweens::LocalMoveY(model, m_slopeUpDist, m_slopeUpTime)
         .SetEase(Snow::Ease::Linear)
@@ -285,8 +266,7 @@ void Avatar::OnCollisionGrowthPlatform()
 void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
 {
     // The flying parts belong to the physics step now; the pose player would pull them back every frame.
-    if (m_anim)
-        m_anim->SetEnabled(false);
+    m_anim->SetEnabled(false);
     const Snow::Vector3 root = GetTransform().Position();
     const size_t n = std::min(m_levelTeamRigids.size(), m_levelTeamColliders.size());
     for (size_t i = 0; i < n; ++i)

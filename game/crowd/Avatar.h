@@ -4,7 +4,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/course/AvatarData.h"
+#include "game/course/CourseTuning.h"
 #include "game/flow/GameEnums.h"
+#include "game/flow/Wired.h"
 
 #include <memory>
 #include <string>
@@ -28,11 +30,25 @@ class Trail;
 /// One skier: a pooled "Human" object that either waits on the course as a rescue skier or belongs to the
 /// crowd and moves itself with the steering value the player controller hands it. Its model child carries
 /// the trigger, tag and layer (see `AvatarModelRoot`).
-class Avatar : public Snow::Component
+class Avatar : public Snow::Component, public Wired
 {
 public:
     // Set by the template.
     bool m_showHelp = true;
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_anim", m_anim);
+        refs.Need("m_checkGroundTrans", m_checkGroundTrans);
+        refs.Need("m_model", m_model);
+        refs.Need("m_snowPs", m_snowPs);
+        refs.Need("m_skiBoard", m_skiBoard);
+        refs.Need("m_helpTxt", m_helpTxt);
+        refs.Need("m_render", m_render);
+        refs.Need("m_helpMat", m_helpMat);
+        refs.Need("m_skiMat", m_skiMat);
+    }
+
     Snow::Animator* m_anim = nullptr;
     /// Point of the ground check and of the skid marks.
     Snow::Transform* m_checkGroundTrans = nullptr;
@@ -65,7 +81,7 @@ public:
     float m_slopeDownTime = 0.8f;
     float m_slopeDownRotateTime = 0.3f;
     /// Heading at a steering value of 1. [Units: degrees]
-    float m_rotateAngle = 50.0f;
+    float m_rotateAngle = CourseTuning::SkierFullTurnDegrees;
     /// Seconds between two ground checks.
     float m_checkGroundTime = 0.1f;
 

@@ -29,14 +29,13 @@ bool EndLevelIfCrowdGone(PlayerController& ctrl, Avatar* avatar)
 
 void AvatarModelRoot::VisibleSaveEffect(bool visible)
 {
-    if (m_saveEffect)
-        m_saveEffect->SetActive(visible);
+    m_saveEffect->SetActive(visible);
 }
 
 void AvatarModelRoot::OnTriggerEnter(Snow::Collider& other)
 {
     const Snow::SceneObject& self = GetSceneObject();
-    if (self.CompareTag(Consts::Tag::RescuePlayer) || !m_avatar)
+    if (self.CompareTag(Consts::Tag::RescuePlayer))
         return;
     PlayerController* ctrl = PlayerController::Instance();
     if (!ctrl)

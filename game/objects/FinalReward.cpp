@@ -17,26 +17,21 @@
 void FinalReward::Init(const FinalRewardData& rewardData)
 {
     m_data = rewardData;
-    if (m_rewardTxt)
-        m_rewardTxt->SetText(std::to_string(m_data.Reward));
+    m_rewardTxt->SetText(std::to_string(m_data.Reward));
     GetTransform().SetLocalScale(Snow::Vector3(m_data.Scale));
     // A tint colours this block alone and keeps the row in one instanced batch.
-    if (m_render)
-        m_render->SetTint(m_data.Color);
+    m_render->SetTint(m_data.Color);
 }
 
 void FinalReward::Debut()
 {
-    if (!m_modelRoot)
-        return;
     m_modelRoot->GetSceneObject().SetActive(true);
     Punch();
 }
 
 void FinalReward::Hide()
 {
-    if (m_modelRoot)
-        m_modelRoot->GetSceneObject().SetActive(false);
+    m_modelRoot->GetSceneObject().SetActive(false);
 }
 
 void FinalReward::Punch()
@@ -54,10 +49,8 @@ void FinalReward::OnTriggerEnter(Snow::Collider& other)
     if (!mgr || mgr->State() == GameState::BonusFinish ||
         !other.GetSceneObject().CompareTag(Consts::Tag::Player))
         return;
-    if (m_modelRoot)
-        Punch();
-    if (m_effect)
-        m_effect->SetActive(true);
+    Punch();
+    m_effect->SetActive(true);
     SendGameEvent(EGameEventTypes::ON_HIT_FINAL_REWARD, m_data.Reward);
 
     auto* model = other.GetSceneObject().GetComponent<AvatarModelRoot>();
@@ -68,12 +61,9 @@ void FinalReward::OnTriggerEnter(Snow::Collider& other)
     ctrl->RemoveAvatar(avatar);
     if (ctrl->GetAvatarCount() <= 0)
     {
-        if (m_modelRoot)
-        {
-            Snow::Vector3 p = m_modelRoot->LocalPosition();
-            p.y -= 0.5f;
-            m_modelRoot->SetLocalPosition(p);
-        }
+        Snow::Vector3 p = m_modelRoot->LocalPosition();
+        p.y -= 0.5f;
+        m_modelRoot->SetLocalPosition(p);
         mgr->OnBonusFinish(avatar, this);
     }
     else
@@ -85,13 +75,9 @@ void FinalReward::OnTriggerEnter(Snow::Collider& other)
 
 void FinalReward::OnDisable()
 {
-    if (m_modelRoot)
-    {
-        m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));
-        if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
-            tweens->Kill(m_modelRoot, false);
-        m_modelRoot->SetLocalPosition(Snow::Vector3(0.0f));
-    }
-    if (m_effect)
-        m_effect->SetActive(false);
+    m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));
+    if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
+        tweens->Kill(m_modelRoot, false);
+    m_modelRoot->SetLocalPosition(Snow::Vector3(0.0f));
+    m_effect->SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/flow/Wired.h"
 
 namespace Snow
 {
@@ -22,9 +23,18 @@ struct FinalRewardData
 
 /// A bonus block behind the finish line: hidden until its debut; each crowd avatar that runs into it is
 /// consumed and adds its value, and the avatar that empties the crowd ends the level on it.
-class FinalReward : public Snow::Component
+class FinalReward : public Snow::Component, public Wired
 {
 public:
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_rewardTxt", m_rewardTxt);
+        refs.Need("m_render", m_render);
+        refs.Need("m_effect", m_effect);
+        refs.Need("m_modelRoot", m_modelRoot);
+    }
+
     // Set by the template.
     Snow::TextMesh* m_rewardTxt = nullptr;
     /// The block's renderer whose own material colour is set.

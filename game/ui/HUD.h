@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/flow/Wired.h"
 
 namespace Snow
 {
@@ -8,7 +9,7 @@ class Text;
 }
 
 /// The overlay with the stored coins, the stored best score and the score of the current run.
-class HUD : public Snow::Component
+class HUD : public Snow::Component, public Wired
 {
 public:
     /// Coin and best-score texts from the player data store.
@@ -18,6 +19,14 @@ public:
     void VisibleCoin(bool visible);
     void VisibleHighScore(bool visible);
     void VisibleScoreTxt(bool visible);
+
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_coinTxt", m_coinTxt);
+        refs.Need("m_scoreTxt", m_scoreTxt);
+        refs.Need("m_highScoreTxt", m_highScoreTxt);
+    }
 
     // Set by the scene.
     Snow::Text* m_coinTxt = nullptr;
