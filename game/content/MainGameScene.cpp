@@ -137,19 +137,11 @@ MainMapObj* CreateCourseRoot(Snow::Scene& scene)
     return map;
 }
 
-// A snow bank along the whole course; its origin is where the game manager places it (z -18).
+// A snow bank along the whole course; its origin is where the game manager places it (z -18), its inner face
+// at the screen edge.
 Snow::SceneObject* CreateBank(Snow::Scene& scene, const std::string& name, float side)
 {
-    Snow::SceneObject* bank = scene.CreateObject(name);
-    bank->SetTag(Consts::Tag::Obstacle);
-    bank->GetTransform().SetPosition(Vector3(5.0f * side, 0.7f, -18.0f));
-    Snow::SceneObject* body = scene.CreateObject("Body", &bank->GetTransform());
-    body->SetTag(Consts::Tag::Obstacle);
-    body->SetLayer(Snow::Layers::NameToLayer("Obstacle"));
-    Snow::BoxCollider* box = body->AddComponent<Snow::BoxCollider>();
-    // The inner face stands at the screen edge; the bank itself lies outside it.
-    box->SetSize(Vector3(2.0f, 1.4f, kCourseLength));
-    box->SetCenter(Vector3(side, 0.0f, kCourseLength * 0.5f));
+    Snow::SceneObject* bank = CreateSnowBank(scene, name, side, kCourseLength);
     // The drifts, trees and rocks on the bank are drawn by the scenery; the bank itself only collides.
     Scenery::DressBank(scene, bank->GetTransform(), side, 0.7f, kCourseLength);
     return bank;
