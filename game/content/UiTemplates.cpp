@@ -253,7 +253,8 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     LevelProgressUI* ui = root->GetSceneObject().AddComponent<LevelProgressUI>();
 
     const Vector2 top(0.5f, 1.0f);
-    const Vector2 rest(0.0f, -170.0f);
+    // The HUD's one row: the bar, its marker above it, all within the top 10 % of the screen.
+    const Vector2 rest(0.0f, -124.0f);
     RectTransform* initBarPos = Node(scene, "InitBarPos", &root->GetTransform(), top, rest, Vector2(10.0f));
     RectTransform* panel = Node(scene, "Root", &root->GetTransform(), top, rest, Vector2(620.0f, 130.0f));
     Snow::Transform& p = panel->GetTransform();
@@ -337,7 +338,7 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
     const Vector2 topRight(1.0f, 1.0f);
 
     // Each text carries its icon or label as children, so switching the text off hides them too.
-    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -86.0f),
+    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -112.0f),
                                Vector2(220.0f, 100.0f));
     hud->m_coinTxt = AddHeadline(*coin, "0", 62, Color::White());
     hud->m_coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
@@ -345,7 +346,7 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
                     Vector2(80.0f)),
               "coin", Color::White());
 
-    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -86.0f),
+    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -112.0f),
                                Vector2(220.0f, 100.0f));
     hud->m_highScoreTxt = AddHeadline(*best, "0", 62, Color::White());
     hud->m_highScoreTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
@@ -356,9 +357,15 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
                   Vector2(200.0f, 40.0f)),
             "BEST", 32, Color::White());
 
-    // Under the progress bar and above the crowd, which runs in the upper part of the screen.
-    RectTransform* score = Node(scene, "ScoreTxt", &root->GetTransform(), Vector2(0.5f, 1.0f),
-                                Vector2(0.0f, -320.0f), Vector2(700.0f, 140.0f));
-    hud->m_scoreTxt = AddHeadline(*score, "0", 120, Color::White());
+    // In play the score takes the best score's corner, on the progress bar's row, so that the whole HUD
+    // stays in one row above the crowd. Its row hides under the finish screen.
+    RectTransform* scoreRow = Stretch(scene, "ScoreRow", &root->GetTransform());
+    RectTransform* score = Node(scene, "ScoreTxt", &scoreRow->GetTransform(), topLeft, Vector2(118.0f, -112.0f),
+                                Vector2(220.0f, 100.0f));
+    hud->m_scoreTxt = AddHeadline(*score, "0", 76, Color::White());
+    AddText(*Node(scene, "Label", &score->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.0f, -14.0f),
+                  Vector2(200.0f, 40.0f)),
+            "SCORE", 30, Color::White());
+    hud->m_scoreRow = &scoreRow->GetSceneObject();
     return hud;
 }
