@@ -7,6 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/crowd/RideWithCamera.h"
 #include "game/flow/Consts.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/FinishLine.h"
@@ -145,9 +146,13 @@ Snow::SceneObject* BuildFinishLine(Snow::Scene& scene)
     MeshChild(scene, root->GetTransform(), "Arch", look.arch, look.parts);
     MeshChild(scene, root->GetTransform(), "Line", look.groundLine, look.parts);
 
-    Snow::SceneObject* banner = Child(scene, root->GetTransform(), "Banner", {0.0f, 2.0f, 3.0f});
+    // The banner shows ahead of the crowd, in the middle of the screen, and rides there with the camera
+    // while the crowd runs on into the bonus row, clear of the HUD and of the crowd's own number; it has
+    // been read before the camera closes in on the last block.
+    Snow::SceneObject* banner = Child(scene, root->GetTransform(), "Banner", {0.0f, 0.5f, 5.0f});
+    banner->AddComponent<RideWithCamera>()->m_showFor = 2.2f;
     auto* text = banner->AddComponent<Snow::TextMesh>();
-    text->SetCharacterSize(0.9f);
+    text->SetCharacterSize(1.0f);
     text->SetColor(Color::FromBytes(255, 230, 80));
     text->SetOutline(Color::FromBytes(120, 40, 20), 0.14f);
     text->SetAlwaysOnTop(true);
@@ -209,6 +214,7 @@ Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
     for (int i = 0; i < 4; ++i)
     {
         Snow::SceneObject* popup = Child(scene, root->GetTransform(), "AddPopup", {0.0f, 1.6f, 0.0f});
+        popup->AddComponent<RideWithCamera>();
         auto* add = popup->AddComponent<Snow::TextMesh>();
         add->SetCharacterSize(0.8f);
         add->SetColor(Color::FromBytes(255, 236, 90));

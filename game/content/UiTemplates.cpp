@@ -337,8 +337,10 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
     const Vector2 topLeft(0.0f, 1.0f);
     const Vector2 topRight(1.0f, 1.0f);
 
-    // Each text carries its icon or label as children, so switching the text off hides them too.
-    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -112.0f),
+    // Each text carries its icon or label as children, so switching the text off hides them too. Coins and
+    // the best score show only while no crowd runs (start and finish screens), on a row of their own under
+    // the progress bar.
+    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -262.0f),
                                Vector2(220.0f, 100.0f));
     hud->m_coinTxt = AddHeadline(*coin, "0", 62, Color::White());
     hud->m_coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
@@ -346,7 +348,7 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
                     Vector2(80.0f)),
               "coin", Color::White());
 
-    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -112.0f),
+    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -262.0f),
                                Vector2(220.0f, 100.0f));
     hud->m_highScoreTxt = AddHeadline(*best, "0", 62, Color::White());
     hud->m_highScoreTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
@@ -357,7 +359,7 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
                   Vector2(200.0f, 40.0f)),
             "BEST", 32, Color::White());
 
-    // In play the score takes the best score's corner, on the progress bar's row, so that the whole HUD
+    // In play the score stands in the corner beside the progress bar, on its row, so that the whole HUD
     // stays in one row above the crowd. Its row hides under the finish screen.
     RectTransform* scoreRow = Stretch(scene, "ScoreRow", &root->GetTransform());
     RectTransform* score = Node(scene, "ScoreTxt", &scoreRow->GetTransform(), topLeft, Vector2(118.0f, -112.0f),

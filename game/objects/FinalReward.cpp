@@ -108,6 +108,8 @@ void FinalReward::PopAdd()
     Snow::Color c = text->GetColor();
     c.a = 1.0f;
     text->SetColor(c);
+    // Switched off and on again, so a popup still up from the last skier starts afresh where it rises.
+    text->GetSceneObject().SetActive(false);
     t.SetLocalPosition(Snow::Vector3(x, kPopupY, 0.0f));
     t.SetLocalScale(Snow::Vector3(1.0f));
     text->GetSceneObject().SetActive(true);

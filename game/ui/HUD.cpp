@@ -49,7 +49,7 @@ void HUD::VisibleScoreTxt(bool visible)
     Visible(m_scoreTxt, visible);
 }
 
-void HUD::Tick(float)
+void HUD::LateTick(float)
 {
     if (!m_scoreRow)
         return;

@@ -29,5 +29,5 @@ public:
     Snow::SceneObject* m_scoreRow = nullptr;
 
 protected:
-    void Tick(float dt) override;
+    void LateTick(float dt) override;
 };
