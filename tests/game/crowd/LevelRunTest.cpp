@@ -45,6 +45,8 @@ TEST_P(LevelRunTest, ASteadyDragPlaysALevelToItsEnd)
             break;
     }
     Snow::Input::Reset();
+    if (GetParam() == 0.0f)
+        EXPECT_LE(crowdMax, 2) << "level 1 run straight should meet only the skier waiting on the line";
     EXPECT_TRUE(mgr->State() == GameState::Failed || mgr->State() == GameState::BonusFinish)
         << "still " << ToString(mgr->State()) << " after " << frames << " frames, crowd at most " << crowdMax;
     RunSeconds(2.0f);
