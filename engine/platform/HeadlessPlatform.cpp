@@ -1,5 +1,6 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PortraitFrame.h"
 
 #include <chrono>
 
@@ -8,7 +9,8 @@ namespace Snow
 
 HeadlessPlatform::HeadlessPlatform(int width, int height)
 {
-    Screen::SetSize(width, height);
+    // The virtual screen is framed as a window of that size would be, so a run plays the same either way.
+    Screen::SetFramed(width, height, PortraitFrame::Fit(width, height));
     Screen::ClearSafeArea();
     Screen::SetOrientation(height >= width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft);
 }

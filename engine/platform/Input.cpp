@@ -13,9 +13,9 @@ size_t K(KeyCode k) { return static_cast<size_t>(k); }
 constexpr float kAxisSensitivity = 3.0f;
 }  // namespace
 
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && s_buttons[b] && !s_prevButtons[b]; }
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && s_down[b]; }
 bool Input::GetMouseButton(int b) { return ValidButton(b) && s_buttons[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && !s_buttons[b] && s_prevButtons[b]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && s_up[b]; }
 
 bool Input::GetKey(KeyCode k) { return s_keys[K(k)]; }
 bool Input::GetKeyDown(KeyCode k) { return s_keys[K(k)] && !s_prevKeys[K(k)]; }
@@ -37,8 +37,11 @@ float Input::GetAxis(std::string_view name) { return name == "Horizontal" ? s_ho
 
 void Input::SetRawButton(int b, bool pressed)
 {
-    if (ValidButton(b))
-        s_rawButtons[b] = pressed;
+    if (!ValidButton(b) || s_rawButtons[b] == pressed)
+        return;
+    s_rawButtons[b] = pressed;
+    if (s_rawChangeCount < kMaxButtonChanges)
+        s_rawChanges[static_cast<size_t>(s_rawChangeCount++)] = {b, pressed, s_rawPointer};
 }
 
 void Input::SetRawPointer(const Vector2& p) { s_rawPointer = p; }
@@ -49,11 +52,30 @@ void Input::SetRawKey(KeyCode k, bool pressed)
         s_rawKeys[K(k)] = pressed;
 }
 
+void Input::AddRawText(std::string_view typed)
+{
+    s_rawText.append(typed);
+}
+
 void Input::BeginFrame(float dt)
 {
-    s_prevButtons = s_buttons;
     s_buttons = s_rawButtons;
+    s_down = {};
+    s_up = {};
+    s_changes = s_rawChanges;
+    s_changeCount = s_rawChangeCount;
+    s_rawChangeCount = 0;
+    for (int i = 0; i < s_changeCount; ++i)
+    {
+        const ButtonChange& c = s_changes[static_cast<size_t>(i)];
+        (c.pressed ? s_down : s_up)[static_cast<size_t>(c.button)] = true;
+    }
     s_pointer = s_rawPointer;
+    // Text nobody asked for (typing while no field has focus) is not kept for later.
+    s_text.clear();
+    if (s_textInputWanted)
+        s_text.swap(s_rawText);
+    s_rawText.clear();
     s_prevKeys = s_keys;
     s_keys = s_rawKeys;
 
@@ -71,7 +93,12 @@ void Input::Reset()
 {
     s_rawButtons = {};
     s_buttons = {};
-    s_prevButtons = {};
+    s_down = {};
+    s_up = {};
+    s_rawChangeCount = 0;
+    s_changeCount = 0;
+    s_rawText.clear();
+    s_text.clear();
     s_rawKeys = {};
     s_keys = {};
     s_prevKeys = {};

@@ -25,6 +25,7 @@ public:
 };
 
 /// No window and no GPU: a virtual screen (1080 x 1920 by default) and input written by scripts or the bot.
+/// A virtual window wider than 9 : 16 gives the screen of its portrait frame, as the window platform does.
 class HeadlessPlatform final : public Platform
 {
 public:

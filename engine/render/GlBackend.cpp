@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/platform/Input.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/RenderBackend.h"
 
@@ -55,6 +56,7 @@ private:
     GlMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture* tex);
     bool ReadTarget(const Target& t, std::vector<Color32>& pixels, int& width, int& height);
+    void PresentInWindow(const FrameData& frame);
 
     std::shared_ptr<GlContextToken> m_token = std::make_shared<GlContextToken>();
     Program m_programs[4];
@@ -462,9 +464,26 @@ void GlBackend::DrawFrame(const FrameData& frame)
                       GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    PresentInWindow(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::PresentInWindow(const FrameData& frame)
+{
+    // The screen may be a frame inside a wider window: the window around it is painted black (the bars)
+    // and the picture copied into the frame pixel for pixel.
+    const Rect at = Screen::FrameInWindow();
+    const GLint x = static_cast<GLint>(at.x);
+    const GLint y = static_cast<GLint>(at.y);
+    if (x != 0 || y != 0 || Screen::WindowWidth() != frame.width || Screen::WindowHeight() != frame.height)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, Screen::WindowWidth(), Screen::WindowHeight());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, frame.width, frame.height, x, y, x + frame.width, y + frame.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 bool GlBackend::ReadTarget(const Target& t, std::vector<Color32>& pixels, int& width, int& height)

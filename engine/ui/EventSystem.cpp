@@ -110,7 +110,23 @@ void EventSystem::Update(float /*dt*/)
                                         [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
     }
 
-    const Vector2 position = Input::MousePosition();
+    // Every press and release since the last frame, in order and where it happened: a tap shorter than a
+    // frame still goes down and up, and clicks.
+    for (const ButtonChange& change : Input::ButtonChanges())
+    {
+        if (change.button != 0)
+            continue;
+        MovePointer(change.position);
+        if (change.pressed)
+            ProcessPress();
+        else
+            ProcessRelease();
+    }
+    MovePointer(Input::MousePosition());
+}
+
+void EventSystem::MovePointer(const Vector2& position)
+{
     m_pointer.delta = position - m_lastPosition;
     m_pointer.position = position;
     m_lastPosition = position;
@@ -120,13 +136,7 @@ void EventSystem::Update(float /*dt*/)
     RaycastAll(position, m_hits);
     m_pointer.pointerCurrentRaycast = m_hits.empty() ? RaycastResult{} : m_hits.front();
     m_pointerOver = !m_hits.empty();
-    SceneObject* hovered = m_pointer.pointerCurrentRaycast.gameObject;
-
-    ProcessEnterExit(hovered);
-    if (Input::GetMouseButtonDown(0))
-        ProcessPress();
-    if (Input::GetMouseButtonUp(0))
-        ProcessRelease();
+    ProcessEnterExit(m_pointer.pointerCurrentRaycast.gameObject);
 }
 
 void EventSystem::ProcessEnterExit(SceneObject* hovered)

@@ -15,6 +15,8 @@ namespace Snow
 /// the frame ticks: pointer enter and exit as the front-most element under the pointer changes (sent to
 /// it and its parents), down, up and click (a click needs down and up on the same click handler), select
 /// and deselect when a press moves the selection, and update-selected every frame to the selected object.
+/// Presses and releases are taken from the frame's queue (`Input::ButtonChanges`), each where it
+/// happened, so a press and a release inside one frame still click.
 /// Every canvas brings it to life; reach it with `EventSystem::Current()`.
 class EventSystem : public System
 {
@@ -42,6 +44,7 @@ public:
     void Update(float dt) override;
 
 private:
+    void MovePointer(const Vector2& position);
     void ProcessEnterExit(SceneObject* hovered);
     void ProcessPress();
     void ProcessRelease();

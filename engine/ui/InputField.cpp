@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/platform/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
 namespace Snow
@@ -60,17 +61,26 @@ void InputField::SetTextComponent(Text* text)
         m_textComponent->SetText(m_text);
 }
 
+void InputField::SetFocused(bool focused)
+{
+    if (m_focused == focused)
+        return;
+    m_focused = focused;
+    s_focusedFields += focused ? 1 : -1;
+    Input::SetTextInputWanted(s_focusedFields > 0);
+}
+
 void InputField::ActivateInputField()
 {
     if (IsInteractable())
-        m_focused = true;
+        SetFocused(true);
 }
 
 void InputField::DeactivateInputField()
 {
     if (!m_focused)
         return;
-    m_focused = false;
+    SetFocused(false);
     onEndEdit.Invoke(m_text);
 }
 
@@ -102,10 +112,46 @@ void InputField::OnDeselect(BaseEventData& eventData)
     DeactivateInputField();
 }
 
-void InputField::OnUpdateSelected(BaseEventData& /*eventData*/)
+void InputField::OnUpdateSelected(BaseEventData& eventData)
 {
-    if (m_focused && Input::GetKeyDown(KeyCode::Return))
-        DeactivateInputField();
+    if (!m_focused)
+        return;
+    const std::string_view typed = Input::InputString();
+    size_t run = 0;
+    for (size_t i = 0; i <= typed.size(); ++i)
+    {
+        const unsigned char c = i < typed.size() ? static_cast<unsigned char>(typed[i]) : 0u;
+        if (i < typed.size() && c >= 0x20u && c != 0x7Fu)
+            continue;
+        // A run of printable text goes in at once; control characters act in their place in the stream.
+        if (i > run)
+            AppendText(typed.substr(run, i - run));
+        run = i + 1;
+        if (c == '\b')
+            Backspace();
+        else if (c == '\n' || c == '\r')
+        {
+            Submit(eventData);
+            return;
+        }
+    }
+    if (Input::GetKeyDown(KeyCode::Return))
+        Submit(eventData);
+}
+
+void InputField::Submit(BaseEventData& eventData)
+{
+    DeactivateInputField();
+    // Enter also lets go of the field, so that the next press on it selects it and types again.
+    if (eventData.eventSystem && eventData.eventSystem->CurrentSelectedGameObject() == &GetSceneObject())
+        eventData.eventSystem->SetSelectedGameObject(nullptr);
+}
+
+void InputField::OnDisable()
+{
+    // A field switched off (its screen closed, the scene unloaded) gives the keyboard back. Its edit is
+    // not reported: what listens may be going away with it.
+    SetFocused(false);
 }
 
 }  // namespace Snow

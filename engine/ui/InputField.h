@@ -11,9 +11,11 @@ namespace Snow
 
 class Text;
 
-/// A one-line text entry. Selecting it starts editing; typed text arrives through `AppendText` and
-/// `Backspace` (the platform feeds the selected field); Return or losing the selection ends editing and
-/// raises `onEndEdit` with the text.
+/// A one-line text entry. Selecting it starts editing and asks the platform for typing
+/// (`Input::SetTextInputWanted`); while it is selected and editing, the frame's typed text
+/// (`Input::InputString`) goes in: characters are appended, Backspace takes the last one off, Return
+/// ends editing and lets go of the selection. Losing the selection also ends editing; ending raises
+/// `onEndEdit` with the text. Switching the field off stops editing without raising it.
 class InputField : public Selectable, public IUpdateSelectedHandler
 {
 public:
@@ -47,8 +49,16 @@ public:
     void OnDeselect(BaseEventData& eventData) override;
     void OnUpdateSelected(BaseEventData& eventData) override;
 
+protected:
+    void OnDisable() override;
+
 private:
     void Store(std::string_view text, bool notify);
+    void SetFocused(bool focused);
+    void Submit(BaseEventData& eventData);
+
+    // Fields editing now, in every scene: typing is wanted while there is one.
+    static inline int s_focusedFields = 0;
 
     std::string m_text;
     Text* m_textComponent = nullptr;

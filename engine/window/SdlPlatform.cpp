@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PortraitFrame.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/DevGui.h"
@@ -58,6 +59,8 @@ KeyCode MapKey(SDL_Scancode s)
             return KeyCode::F1;
         case SDL_SCANCODE_F2:
             return KeyCode::F2;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
         default:
             return KeyCode::None;
     }
@@ -144,6 +147,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
         Log::Warning("Window: the developer overlay could not start");
     }
 
+    // SDL starts with text input on; typing is only wanted while a text field has focus.
+    SDL_StopTextInput();
     Input::Reset();
     p->RefreshSize();
     Screen::ClearSafeArea();
@@ -177,7 +182,8 @@ void SdlPlatform::RefreshSize()
     SDL_GL_GetDrawableSize(m_impl->window, &dw, &dh);
     m_drawableWidth = std::max(dw, 1);
     m_drawableHeight = std::max(dh, 1);
-    Screen::SetSize(m_drawableWidth, m_drawableHeight);
+    m_frame = PortraitFrame::Fit(m_drawableWidth, m_drawableHeight);
+    Screen::SetFramed(m_drawableWidth, m_drawableHeight, m_frame);
     Screen::SetOrientation(m_drawableHeight >= m_drawableWidth ? ScreenOrientation::Portrait
                                                                : ScreenOrientation::LandscapeLeft);
 }
@@ -189,22 +195,30 @@ void SdlPlatform::PollEvents()
     if (Scene* scene = Scene::CurrentOrNull())
         scene->GetSystem<RenderSystem>();
 
+    SyncTextInput();
+
     int ww = 0;
     int wh = 0;
     SDL_GetWindowSize(m_impl->window, &ww, &wh);
-    // Mouse events come in window coordinates; the game works in drawable pixels from the bottom.
+    // Mouse events come in window coordinates; the game works in the pixels of its frame, from the
+    // frame's bottom-left corner. A pointer over the bars beside the frame lies outside the screen.
     auto toPixels = [&](int x, int y)
     {
         const float sx = ww > 0 ? static_cast<float>(m_drawableWidth) / static_cast<float>(ww) : 1.0f;
         const float sy = wh > 0 ? static_cast<float>(m_drawableHeight) / static_cast<float>(wh) : 1.0f;
-        return Vector2(static_cast<float>(x) * sx,
-                       static_cast<float>(m_drawableHeight) - static_cast<float>(y) * sy);
+        return PortraitFrame::ToFrame(m_frame,
+                                      Vector2(static_cast<float>(x) * sx,
+                                              static_cast<float>(m_drawableHeight) - static_cast<float>(y) * sy));
     };
     auto fingerToPixels = [&](float x, float y)
     {
-        return Vector2(x * static_cast<float>(m_drawableWidth),
-                       (1.0f - y) * static_cast<float>(m_drawableHeight));
+        return PortraitFrame::ToFrame(m_frame, Vector2(x * static_cast<float>(m_drawableWidth),
+                                                       (1.0f - y) * static_cast<float>(m_drawableHeight)));
     };
+    // A press on a bar is no press on the game; a drag that began on the game may run over a bar and
+    // keeps steering there, and its release always counts.
+    auto onScreen = [&](const Vector2& p)
+    { return p.x >= 0.0f && p.y >= 0.0f && p.x < m_frame.width && p.y < m_frame.height; };
     const bool overlayUp = m_impl->imgui && DevGui::Visible() && DevGui::DrawerCount() > 0;
 
     SDL_Event e;
@@ -248,9 +262,10 @@ void SdlPlatform::PollEvents()
                     break;
                 const int b = MapButton(e.button.button);
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                if (b < 0 || (down && overlayWantsMouse))
+                const Vector2 at = toPixels(e.button.x, e.button.y);
+                if (b < 0 || (down && (overlayWantsMouse || !onScreen(at))))
                     break;
-                Input::SetRawPointer(toPixels(e.button.x, e.button.y));
+                Input::SetRawPointer(at);
                 Input::SetRawButton(b, down);
                 break;
             }
@@ -259,14 +274,17 @@ void SdlPlatform::PollEvents()
                     Input::SetRawPointer(toPixels(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
-                if (!m_impl->fingerDown)
+            {
+                const Vector2 at = fingerToPixels(e.tfinger.x, e.tfinger.y);
+                if (!m_impl->fingerDown && onScreen(at))
                 {
                     m_impl->fingerDown = true;
                     m_impl->finger = e.tfinger.fingerId;
-                    Input::SetRawPointer(fingerToPixels(e.tfinger.x, e.tfinger.y));
+                    Input::SetRawPointer(at);
                     Input::SetRawButton(0, true);
                 }
                 break;
+            }
             case SDL_FINGERMOTION:
                 if (m_impl->fingerDown && e.tfinger.fingerId == m_impl->finger)
                     Input::SetRawPointer(fingerToPixels(e.tfinger.x, e.tfinger.y));
@@ -282,6 +300,16 @@ void SdlPlatform::PollEvents()
             case SDL_KEYDOWN:
             case SDL_KEYUP:
             {
+                // Editing keys reach a text field in the typed text, where they keep their order among
+                // the characters; held Backspace repeats as the desktop repeats it.
+                if (e.type == SDL_KEYDOWN && SDL_IsTextInputActive())
+                {
+                    const SDL_Scancode code = e.key.keysym.scancode;
+                    if (code == SDL_SCANCODE_BACKSPACE)
+                        Input::AddRawText("\b");
+                    else if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && !e.key.repeat)
+                        Input::AddRawText("\n");
+                }
                 const KeyCode k = MapKey(e.key.keysym.scancode);
                 if (k == KeyCode::None)
                     break;
@@ -291,10 +319,24 @@ void SdlPlatform::PollEvents()
                 Input::SetRawKey(k, down);
                 break;
             }
+            case SDL_TEXTINPUT:
+                Input::AddRawText(e.text.text);
+                break;
             default:
                 break;
         }
     }
+}
+
+void SdlPlatform::SyncTextInput()
+{
+    const bool wanted = Input::TextInputWanted();
+    if (wanted == static_cast<bool>(SDL_IsTextInputActive()))
+        return;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void SdlPlatform::Present()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 
 #include <memory>
@@ -9,10 +10,14 @@ namespace Snow
 {
 
 /// The desktop platform on SDL2: a resizable, high-DPI aware window with an OpenGL 3.3 core context and
-/// vsync. The mouse and the first touch drive pointer button 0 (right and middle mouse buttons are 1 and 2);
-/// positions are drawable pixels from the bottom-left corner. The arrow keys, A/D, Space, F1, Escape and
-/// Return reach `Input`; F1 also shows and hides the developer overlay. Losing focus releases every
-/// button and key and reports no focus, which pauses the game. The screen size follows the drawable size.
+/// vsync. The screen is the window's portrait frame (`PortraitFrame`): the whole drawable area of a window
+/// as tall as 9 : 16 or taller, a centred full-height 9 : 16 frame with bars beside it in a wider one; it
+/// follows every resize. The mouse and the first touch drive pointer button 0 (right and middle mouse
+/// buttons are 1 and 2); positions are the frame's pixels from its bottom-left corner, and a press on a
+/// bar is ignored. The arrow keys, A/D, Space, F1, F2, Backspace, Escape and Return reach `Input`; F1
+/// also shows and hides the developer overlay. While `Input::TextInputWanted()` holds, SDL's text input
+/// is on and typed text reaches `Input::InputString()`. Losing focus releases every button and key and
+/// reports no focus, which pauses the game.
 class SdlPlatform final : public Platform
 {
 public:
@@ -49,10 +54,12 @@ public:
 private:
     SdlPlatform() = default;
     void RefreshSize();
+    void SyncTextInput();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     int m_drawableWidth = 0;
     int m_drawableHeight = 0;
+    Rect m_frame;
     bool m_quit = false;
     bool m_focus = true;
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
@@ -125,7 +126,8 @@ Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay) cons
         if (!Shown(start))
             return nullptr;
         delay = m_settings.tapDelay;
-        Snow::Button* tap = start->GetSceneObject().GetComponentInChildren<Snow::Button>();
+        // The start screen's tap control acts on the press.
+        Snow::EventTrigger* tap = start->GetSceneObject().GetComponentInChildren<Snow::EventTrigger>();
         return tap ? &tap->GetSceneObject() : nullptr;
     }
     UIWindow* window = ui->FindUI(Consts::UI::FinishUI);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
@@ -127,11 +128,12 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     RectTransform* root = Stretch(scene, std::string(Consts::UI::StartUI), nullptr);
     StartUI* ui = root->GetSceneObject().AddComponent<StartUI>();
 
-    // The whole screen is the tap control: any touch starts the run.
+    // The whole screen is the tap control, and it acts on the touch going down: the press that starts the
+    // run is the one the player holds and drags to steer.
     RectTransform* tap = Stretch(scene, "TapArea", &root->GetTransform());
     AddImage(*tap, Color{1.0f, 1.0f, 1.0f, 0.004f}, true);
-    Snow::Button* button = tap->GetSceneObject().AddComponent<Snow::Button>();
-    button->onClick.AddListener([ui] { ui->OnTap(); });
+    Snow::EventTrigger* trigger = tap->GetSceneObject().AddComponent<Snow::EventTrigger>();
+    trigger->AddTrigger(Snow::EventTriggerType::PointerDown, [ui](Snow::BaseEventData&) { ui->OnTap(); });
 
     const Vector2 bottom(0.5f, 0.0f);
     AddHeadline(

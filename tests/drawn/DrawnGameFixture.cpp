@@ -19,6 +19,8 @@
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -58,7 +60,7 @@ void DrawnGameTest::OpenGame()
     MainGameMgr::HasInitPool = false;
     Snow::Analytics::UseMemoryBackend();
 
-    auto platform = SnowTest::OpenTestWindow();
+    auto platform = SnowTest::OpenTestWindow(m_windowWidth, m_windowHeight);
     if (!platform)
         GTEST_SKIP() << SnowTest::kNoWindow;
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
@@ -162,6 +164,30 @@ Picture DrawnGameTest::Frame()
 {
     Picture p;
     EXPECT_TRUE(GetScene().GetSystem<Snow::RenderSystem>().ReadPixels(p.pixels, p.width, p.height));
+    return p;
+}
+
+Picture DrawnGameTest::Window()
+{
+    Picture p;
+    m_engine->SetAfterDraw(
+        [&p]
+        {
+            p.width = Snow::Screen::WindowWidth();
+            p.height = Snow::Screen::WindowHeight();
+            p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            std::vector<Snow::Color32> rows(p.pixels.size());
+            glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+            // GL reads the bottom row first, pictures hold the top row first.
+            for (int y = 0; y < p.height; ++y)
+                std::copy_n(&rows[static_cast<size_t>(p.height - 1 - y) * static_cast<size_t>(p.width)],
+                            p.width, &p.pixels[static_cast<size_t>(y) * static_cast<size_t>(p.width)]);
+        });
+    m_engine->Tick();
+    m_engine->SetAfterDraw(nullptr);
     return p;
 }
 

@@ -24,8 +24,8 @@ class Transform;
 namespace SnowTest
 {
 
-/// The game scene in a real 540 x 960 window (Xvfb and Mesa's software driver in the test run), on the
-/// stored patterns, with the store in memory. Frames run on the wall clock as they do for a player, so the
+/// The game scene in a real window, 540 x 960 unless a test's fixture says otherwise (Xvfb and Mesa's
+/// software driver in the test run), on the stored patterns, with the store in memory. Frames run on the wall clock as they do for a player, so the
 /// helpers wait on game time rather than on frame counts.
 class DrawnGameTest : public ::testing::Test
 {
@@ -53,6 +53,9 @@ protected:
 
     /// The frame drawn last, UI included.
     Picture Frame();
+    /// The whole window as it is shown: one more frame is run and its back buffer read before it is
+    /// presented (the frame and anything painted around it).
+    Picture Window();
     /// The main camera drawn alone, as in the last frame: the 3D scene without the screen's UI.
     Picture SceneOnly();
     /// The same without the crowd's own models (each avatar's renderers switched off for the picture).
@@ -65,6 +68,9 @@ protected:
     Snow::Rect ScreenArea() const;
 
     Snow::LogCapture m_log;
+    /// The window's size in screen coordinates; set in a fixture's constructor.
+    int m_windowWidth = 540;
+    int m_windowHeight = 960;
 
 private:
     void OpenGame();

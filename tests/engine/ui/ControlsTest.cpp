@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -51,6 +52,47 @@ TEST_F(ControlsTest, AnInputFieldEditsWhileSelectedAndReportsTheTextWhenLeft)
     Tap({540, 200});
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(ends, (std::vector<std::string>{"ZoëSk"}));
+}
+
+// Typing as the window platform delivers it: the frame's text with Backspace and Return in their places.
+TEST_F(ControlsTest, TypedTextGoesIntoTheSelectedFieldAndReturnLetsGoOfIt)
+{
+    Image* box = MakeImage(*m_canvas, "Name", {0, 0}, {300, 60});
+    auto* field = box->GetSceneObject().AddComponent<InputField>();
+    field->SetCharacterLimit(10);
+    std::vector<std::string> ends;
+    field->onEndEdit += [&](const std::string& t) { ends.push_back(t); };
+
+    Input::AddRawText("lost");
+    RunFrames(1);
+    EXPECT_FALSE(Input::TextInputWanted());
+    Tap({540, 960});
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_TRUE(Input::TextInputWanted()) << "a focused field asks for the keyboard";
+
+    Input::AddRawText("Zoe\b\bë");
+    RunFrames(1);
+    Input::AddRawText(" Ski\x01" "er");  // a stray control character types nothing
+    RunFrames(1);
+    EXPECT_EQ(field->GetText(), "Zë Skier");
+    EXPECT_TRUE(ends.empty());
+
+    Input::AddRawText("s\nignored");
+    RunFrames(1);
+    EXPECT_EQ(field->GetText(), "Zë Skiers");
+    EXPECT_EQ(ends, (std::vector<std::string>{"Zë Skiers"}));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(EventSystem::Current().CurrentSelectedGameObject(), nullptr);
+    EXPECT_FALSE(Input::TextInputWanted()) << "the keyboard is given back";
+
+    // A press on the field types into it again; switching it off gives the keyboard back.
+    Tap({540, 960});
+    Input::AddRawText("!");
+    RunFrames(1);
+    EXPECT_EQ(field->GetText(), "Zë Skiers!");
+    box->GetSceneObject().SetActive(false);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(Input::TextInputWanted());
 }
 
 TEST_F(ControlsTest, AScrollViewPlacesItsContentByNormalizedPosition)

@@ -107,6 +107,41 @@ TEST_F(EventSystemTest, ReleasingElsewhereSendsUpToThePressedElementButNoClick)
     EXPECT_EQ(m_events, (std::vector<std::string>{"A:exit", "B:enter", "A:up"}));
 }
 
+// Presses and releases that fall between two frames, as a quick tap on a touch screen does, are played
+// in their order and each where it happened.
+TEST_F(EventSystemTest, ATapShorterThanAFrameStillClicks)
+{
+    Recorder* a = Recorded(*MakeImage(*m_canvas, "A", {-200, 0}, {100, 100}));
+    Recorded(*MakeImage(*m_canvas, "B", {200, 0}, {100, 100}));
+    int clicks = 0;
+    a->GetSceneObject().AddComponent<Button>()->onClick += [&] { ++clicks; };
+    auto change = [](Vector2 at, bool pressed)
+    {
+        Input::SetRawPointer(at);
+        Input::SetRawButton(0, pressed);
+    };
+
+    change(m_centre + Vector2(-200, 0), true);
+    change(m_centre + Vector2(-200, 0), false);
+    RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(m_events, (std::vector<std::string>{"A:enter", "A:select", "A:down", "A:up", "A:click"}));
+
+    // A tap on A and a press on B in the same frame: A clicks, and B is held down afterwards.
+    m_events.clear();
+    change(m_centre + Vector2(-200, 0), true);
+    change(m_centre + Vector2(-200, 0), false);
+    change(m_centre + Vector2(200, 0), true);
+    RunFrames(1);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(m_events, (std::vector<std::string>{"A:down", "A:up", "A:click", "A:exit", "B:enter",
+                                                  "A:deselect", "B:select", "B:down"}));
+    change(m_centre + Vector2(200, 0), false);
+    RunFrames(1);
+    EXPECT_EQ(m_events.back(), "B:click");
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(EventSystemTest, EnterAndExitFollowThePointerWithoutReenteringSharedParents)
 {
     RectTransform* panel = MakeRect(*m_canvas, "Panel", {0, 0}, {600, 200});

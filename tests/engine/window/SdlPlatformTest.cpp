@@ -151,6 +151,84 @@ TEST_F(WindowTest, LosingFocusPausesAndReleasesEverything)
     EXPECT_TRUE(Platform().HasFocus());
 }
 
+// Resized to landscape, the window shows the game's portrait frame in its middle: the screen is the frame,
+// pointer positions are the frame's own pixels, and a press on a bar beside it is no press.
+TEST_F(WindowTest, AWideWindowFramesTheScreenAndMapsThePointerThroughTheFrame)
+{
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 960, 540);
+    for (int i = 0; i < 100 && Screen::WindowWidth() != 960; ++i)
+    {
+        SDL_Delay(10);
+        RunFrames(1);
+    }
+    ASSERT_EQ(Screen::WindowWidth(), 960) << "the window did not take its new size";
+    ASSERT_EQ(Screen::WindowHeight(), 540);
+    EXPECT_EQ(Screen::FrameInWindow(), (Rect{328, 0, 304, 540}));
+    EXPECT_EQ(Screen::Width(), 304);
+    EXPECT_EQ(Screen::Height(), 540);
+    SettleRealPointer();
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);  // on the left bar
+    PushMouse(SDL_MOUSEBUTTONUP, 100, 200);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 900, 200);  // on the right bar
+    RunFrames(1);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0) || Input::GetMouseButton(0));
+    PushMouse(SDL_MOUSEBUTTONUP, 900, 200);
+    RunFrames(1);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "no press, no release";
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, 480, 140);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(152, 400));
+    // The drag runs on over the right bar and keeps its length.
+    PushMouse(SDL_MOUSEMOTION, 700, 140);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(372, 400));
+    PushMouse(SDL_MOUSEBUTTONUP, 700, 140);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+    // A finger on a bar is not the game's either; the next one on the frame is.
+    PushFinger(SDL_FINGERDOWN, 3, 0.05f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(152, 270));
+    PushFinger(SDL_FINGERUP, 4, 0.5f, 0.5f);
+    RunFrames(1);
+}
+
+TEST_F(WindowTest, TypingReachesInputOnlyWhileAFieldWantsIt)
+{
+    RunFrames(1);
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "SDL starts with text input on; the game does not want it";
+    Input::SetTextInputWanted(true);
+    RunFrames(1);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "Zo\xc3\xab ", sizeof(text.text.text));
+    SDL_PushEvent(&text);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    RunFrames(1);
+    EXPECT_EQ(Input::InputString(), "Zoë \b\n");
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+
+    Input::SetTextInputWanted(false);
+    RunFrames(1);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    PushKey(SDL_KEYUP, SDL_SCANCODE_RETURN);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    RunFrames(1);
+    EXPECT_EQ(Input::InputString(), "");
+}
+
 TEST_F(WindowTest, OverlayDrawersRunEachFrameUntilF1HidesThem)
 {
     ASSERT_TRUE(DevGui::Active());

@@ -1,11 +1,13 @@
 #include "engine/platform/Input.h"
 #include "game/content/GameContent.h"
+#include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace SnowTest
 {
@@ -54,6 +56,44 @@ TEST_P(LevelRunTest, ASteadyDragPlaysALevelToItsEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, LevelRunTest, ::testing::Values(0.0f, 40.0f, -100.0f));
+
+class StartScreenPressTest : public EngineTest, public ::testing::WithParamInterface<float>
+{
+};
+
+// As the start screen tells the player: hold and drag. The press on the screen starts the run at once,
+// and the same press, never lifted, steers the crowd.
+TEST_P(StartScreenPressTest, PressingOnTheStartScreenAndDraggingInTheSamePressMovesTheCrowd)
+{
+    const float drag = GetParam();
+    RegisterGameContent();
+    MainGameMgr::HasInitPool = false;
+    ASSERT_TRUE(GetScene().LoadSceneNow(Consts::Scene::MainGame));
+    RunFrames(30);
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    ASSERT_NE(mgr, nullptr);
+    ASSERT_EQ(mgr->State(), GameState::Init);
+    PlayerController* player = PlayerController::Instance();
+    const float startX = player->Avatars().front()->GetTransform().Position().x;
+
+    const Snow::Vector2 press(0.5f * static_cast<float>(Snow::Screen::Width()),
+                              0.4f * static_cast<float>(Snow::Screen::Height()));
+    Snow::Input::SetRawPointer(press);
+    Snow::Input::SetRawButton(0, true);
+    RunFrames(1);
+    EXPECT_EQ(mgr->State(), GameState::Play) << "the run starts on the press, not on its release";
+
+    Snow::Input::SetRawPointer(press + Snow::Vector2(drag, 0.0f));
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(player->LastInputValue(), -drag / player->ScreenHalfWidth());
+    const float moved = player->Avatars().front()->GetTransform().Position().x - startX;
+    // A drag to the left turns toward +x.
+    EXPECT_GT(-moved * drag, 0.0f) << "moved " << moved;
+    EXPECT_GT(std::abs(moved), 0.5f);
+    Snow::Input::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, StartScreenPressTest, ::testing::Values(-150.0f, 150.0f));
 
 }  // namespace
 }  // namespace SnowTest
