@@ -165,9 +165,17 @@ TEST_F(FramingDrawnHud, TheNumberOverTheCrowdShowsItsCount)
 
     // Skiers joining: it counts them and punches.
     GrowCrowd(15);
-    RunSeconds(0.05f);
+    float biggest = 0.0f;
+    RunUntil(
+        [&]
+        {
+            biggest = std::max(biggest, count->m_countTxt->GetTransform().LocalScale().x);
+            return false;
+        },
+        0.3f);
     EXPECT_EQ(count->m_countTxt->Text(), "15");
-    EXPECT_GT(count->m_countTxt->GetTransform().LocalScale().x, 1.02f) << "no punch for a growing crowd";
+    EXPECT_GT(biggest, 1.05f) << "no punch for a growing crowd";
+    EXPECT_NEAR(count->m_countTxt->GetTransform().LocalScale().x, 1.0f, 1e-3f) << "the punch never settles";
 }
 
 }  // namespace SnowTest
