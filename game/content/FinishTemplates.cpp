@@ -210,19 +210,17 @@ Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
     reward->m_render = block->GetComponent<Snow::MeshRenderer>();
     reward->m_effect = effect;
     reward->m_modelRoot = &model->GetTransform();
-    // "+N" for each skier the block takes: a few in turn are enough, each lives well under a second.
-    for (int i = 0; i < 4; ++i)
-    {
-        Snow::SceneObject* popup = Child(scene, root->GetTransform(), "AddPopup", {0.0f, 1.6f, 0.0f});
-        popup->AddComponent<RideWithCamera>();
-        auto* add = popup->AddComponent<Snow::TextMesh>();
-        add->SetCharacterSize(0.8f);
-        add->SetColor(Color::FromBytes(255, 236, 90));
-        add->SetOutline(Color::FromBytes(110, 40, 20), 0.14f);
-        add->SetAlwaysOnTop(true);
-        popup->SetActive(false);
-        reward->m_addPopups.push_back(add);
-    }
+    // "+N" for each skier the block takes: one popup that pops again for each, so a stream of skiers into
+    // one block reads as a beat of the same number rather than a pile of them.
+    Snow::SceneObject* popup = Child(scene, root->GetTransform(), "AddPopup", {0.0f, 1.6f, 0.0f});
+    popup->AddComponent<RideWithCamera>();
+    auto* add = popup->AddComponent<Snow::TextMesh>();
+    add->SetCharacterSize(0.8f);
+    add->SetColor(Color::FromBytes(255, 236, 90));
+    add->SetOutline(Color::FromBytes(110, 40, 20), 0.14f);
+    add->SetAlwaysOnTop(true);
+    popup->SetActive(false);
+    reward->m_addPopups.push_back(add);
     return root;
 }
 }  // namespace

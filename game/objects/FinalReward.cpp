@@ -98,8 +98,9 @@ void FinalReward::PopAdd()
     if (m_addPopups.empty())
         return;
     Snow::TextMesh* text = m_addPopups[m_nextPopup];
-    // Popups in quick succession step sideways in turn, so a stream of skiers reads as a stream of numbers.
-    const float x = (static_cast<float>(m_nextPopup % 3) - 1.0f) * 0.45f;
+    // With several popups, those in quick succession step sideways in turn.
+    const float x =
+        m_addPopups.size() > 1 ? (static_cast<float>(m_nextPopup % 3) - 1.0f) * 1.2f : 0.0f;
     m_nextPopup = (m_nextPopup + 1) % m_addPopups.size();
     Snow::Transform& t = text->GetTransform();
     Snow::Tweens::Kill(&t, false);

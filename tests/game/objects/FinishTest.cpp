@@ -145,8 +145,7 @@ TEST_F(FinishTest, FiveAvatarsRunningIntoTheFirstBlockEndTheLevelOnIt)
         }
     }
     EXPECT_EQ(steps, (std::vector<int>{50, 50, 50, 50, 50}));
-    for (size_t i = 0; i < popups.size(); ++i)
-        EXPECT_GE(popups[i], std::min<int>(static_cast<int>(i) + 1, 4)) << "no \"+50\" for skier " << i;
+    for (size_t i = 0; i < popups.size(); ++i) EXPECT_GE(popups[i], 1) << "no \"+50\" for skier " << i;
     RunSeconds(1.0f);
     EXPECT_EQ(popupsUp(), 0) << "the popups rise, fade and go";
     EXPECT_EQ(m_mgr->State(), GameState::BonusFinish);
