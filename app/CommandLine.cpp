@@ -1,21 +1,38 @@
 #include "app/CommandLine.h"
 
+#include "app/Version.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <regex>
 
+namespace
+{
+// A window or virtual screen smaller than this shows nothing usable; a larger one only eats memory.
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 16384;
+// More level runs or frames than anyone waits for.
+constexpr long kMaxCount = 1'000'000'000L;
+}  // namespace
+
+std::string VersionText()
+{
+    return std::string("snowcrowd ") + SNOW_VERSION + " (commit " + SNOW_COMMIT + ")";
+}
+
 std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
 {
     RunOptions o;
-    CLI::App app{"snowcrowd - steer a crowd of skiers down the slope with one finger."};
-    app.set_version_flag("--version", "snowcrowd 0.1");
+    CLI::App app{"snowcrowd - steer a crowd of skiers down the slope with one finger.", "snowcrowd"};
+    app.set_version_flag("--version", VersionText());
     std::string size;
     app.add_flag("--headless", o.headless, "Run without a window or GPU, on a virtual 1080x1920 screen");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play through the real input path");
+    // Bounds that print as plain numbers: the stock positive-number check names the largest double.
     app.add_option("--levels", o.levels, "Stop after N level runs (a retry counts as a run)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1L, kMaxCount));
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Range(1L, kMaxCount));
     // Read as text: the number parser would take "-1" as a huge unsigned seed rather than refuse it.
     std::string seed;
     app.add_option("--seed", seed, "Seed of the random source (0 or more), so a run replays");
@@ -45,7 +62,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
             !seed.empty() && seed.size() <= 19 && seed.find_first_not_of("0123456789") == std::string::npos;
         if (!digits)
         {
-            std::cerr << "snowcrowd: --seed expects a whole number from 0 to 999999999999999999 (got \""
+            std::cerr << "snowcrowd: --seed expects a whole number from 0 to 9999999999999999999 (got \""
                       << seed << "\")\n";
             exitCode = 2;
             return std::nullopt;
@@ -55,7 +72,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     if (!size.empty())
     {
         std::smatch m;
-        const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
+        const std::regex re("^([0-9]{1,6})x([0-9]{1,6})$");
         if (!std::regex_match(size, m, re))
         {
             std::cerr << "snowcrowd: --size expects WIDTHxHEIGHT, for example 540x960 (got \"" << size
@@ -65,6 +82,13 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         }
         o.width = std::stoi(m[1]);
         o.height = std::stoi(m[2]);
+        if (o.width < kMinSide || o.width > kMaxSide || o.height < kMinSide || o.height > kMaxSide)
+        {
+            std::cerr << "snowcrowd: --size takes each side from " << kMinSide << " to " << kMaxSide
+                      << " pixels (got \"" << size << "\")\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
         o.sizeGiven = true;
     }
     return o;

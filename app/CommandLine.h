@@ -25,6 +25,9 @@ struct RunOptions
     bool patternCheck = false;
 };
 
+/// "snowcrowd <version> (commit <git commit>)", as --version prints it.
+std::string VersionText();
+
 /// Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad argument prints
 /// a message and sets a non-zero exit code. Returns the options when the program should run.
 std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode);

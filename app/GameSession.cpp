@@ -20,7 +20,12 @@
 #include "tools/devtools/DeveloperTools.h"
 #include "tools/patterneditor/PatternEditorScene.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -173,8 +178,8 @@ int GameSession::Run()
         status = kExitFailed;
     }
     Snow::Log::Info("Ran {0} frames", m_engine->FramesRun());
-    if (!m_options.screenshotFile.empty())
-        TakeScreenshot();
+    if (!m_options.screenshotFile.empty() && !TakeScreenshot())
+        status = status ? status : kExitFailed;
 
     if (!m_options.reportFile.empty())
     {
@@ -188,7 +193,7 @@ int GameSession::Run()
     return status;
 }
 
-void GameSession::TakeScreenshot()
+bool GameSession::TakeScreenshot()
 {
     // The picture is of one more frame, drawn after the run's last one.
     bool saved = false;
@@ -200,8 +205,26 @@ void GameSession::TakeScreenshot()
     m_engine->Tick();
     m_engine->SetAfterDraw(nullptr);
     if (!saved)
-        std::cerr << "snowcrowd: no screenshot written to \"" << m_options.screenshotFile
-                  << "\" (a screenshot needs a window)\n";
+        std::cerr << "snowcrowd: no screenshot written to \"" << m_options.screenshotFile << "\" ("
+                  << ScreenshotFailure() << ")\n";
+    return saved;
+}
+
+std::string GameSession::ScreenshotFailure() const
+{
+    if (m_options.headless)
+        return "a screenshot needs a window";
+    namespace fs = std::filesystem;
+    const fs::path file = m_options.screenshotFile;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        return "that is a folder";
+    if (!fs::is_directory(folder, ec))
+        return fmt::format("the folder \"{0}\" does not exist", folder.string());
+    if (::access(folder.c_str(), W_OK) != 0)
+        return fmt::format("the folder \"{0}\" cannot be written: {1}", folder.string(), std::strerror(errno));
+    return "the picture could not be read back or written; see the log";
 }
 
 void GameSession::Close()

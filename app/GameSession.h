@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class AutoplayBot;
 
@@ -35,7 +36,10 @@ public:
 private:
     bool Open();
     bool Finished() const;
-    void TakeScreenshot();
+    /// Draws one more frame and writes it to the screenshot file; false, with the reason printed, if not.
+    bool TakeScreenshot();
+    /// Why the screenshot could not be written, in a few words.
+    std::string ScreenshotFailure() const;
     void Close();
 
     RunOptions m_options;

@@ -1,6 +1,9 @@
+#include "app/AssetsCheck.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "tools/patterneditor/PatternCheck.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -8,6 +11,9 @@ int main(int argc, char** argv)
     std::optional<RunOptions> options = ParseCommandLine(argc, argv, exitCode);
     if (!options)
         return exitCode;
+    // Before anything opens the player's data: a game without its courses must not touch the save.
+    if (!AssetsFound(std::cerr))
+        return 2;
     if (options->patternCheck)
         return RunPatternCheck();
     GameSession session(std::move(*options));

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -50,29 +52,83 @@ std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs)
     return report.dump(2);
 }
 
-bool WriteReport(const std::filesystem::path& file, std::uint64_t seed, const std::vector<LevelRun>& runs,
+namespace
+{
+namespace fs = std::filesystem;
+
+// The file a path names in the end: links are followed (a link to a report is kept as a link).
+fs::path ResolveLinks(fs::path path)
+{
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops)
+    {
+        fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// What a path holds that a report must not replace, in a few words; empty for a file or nothing.
+std::string NotAFile(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    switch (st.type())
+    {
+        case fs::file_type::not_found:
+        case fs::file_type::regular:
+            return {};
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a named pipe";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "a device";
+        case fs::file_type::socket:
+            return "a socket";
+        default:
+            return ec ? ec.message() : "not a plain file";
+    }
+}
+}  // namespace
+
+bool WriteReport(const fs::path& file, std::uint64_t seed, const std::vector<LevelRun>& runs,
                  std::string& error)
 {
-    const std::filesystem::path parent = file.parent_path();
+    const fs::path target = ResolveLinks(file);
+    if (const std::string what = NotAFile(target); !what.empty())
+    {
+        error = fmt::format("\"{0}\" is {1}, not a file; the report was not written there", target.string(),
+                            what);
+        return false;
+    }
+    const fs::path parent = target.parent_path();
     std::error_code ec;
     if (!parent.empty())
-        std::filesystem::create_directories(parent, ec);
+        fs::create_directories(parent, ec);
     // Written beside the target and renamed over it, so a reader never sees half a report.
-    const std::filesystem::path temp = file.string() + ".tmp";
+    const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid());
+    fs::remove(temp, ec);
     {
         std::ofstream out(temp, std::ios::trunc);
         out << ReportJson(seed, runs) << '\n';
+        out.flush();
         if (!out)
         {
             error = fmt::format("cannot write \"{0}\"", temp.string());
+            out.close();
+            fs::remove(temp, ec);
             return false;
         }
     }
-    std::filesystem::rename(temp, file, ec);
+    fs::rename(temp, target, ec);
     if (ec)
     {
-        error = fmt::format("cannot write \"{0}\": {1}", file.string(), ec.message());
-        std::filesystem::remove(temp, ec);
+        error = fmt::format("cannot write \"{0}\": {1}", target.string(), ec.message());
+        fs::remove(temp, ec);
         return false;
     }
     return true;

@@ -11,7 +11,9 @@
 /// object per level run in order, floats in their shortest form.
 std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs);
 
-/// Writes the report; false, with the reason in `error`, when the file cannot be written.
+/// Writes the report through a temporary file renamed over `file`; a link is followed to the file it
+/// names. False, with the reason in `error`, when it cannot be written or the path is a folder, a named
+/// pipe or a device, which are left as they are.
 bool WriteReport(const std::filesystem::path& file, std::uint64_t seed, const std::vector<LevelRun>& runs,
                  std::string& error);
 

@@ -99,9 +99,11 @@ void JsonLinesAnalytics::Append(const std::string& line)
             failed("open", errno);
             return;
         }
+        m_newLineFirst = EndsMidLine(m_file);
     }
-    // One write of the whole line, so concurrent appenders never interleave inside a line.
-    const std::string data = line + "\n";
+    // One write of the whole line, so concurrent appenders never interleave inside a line. A file left
+    // mid-line by a crash gets that line closed first, so this event starts on a line of its own.
+    const std::string data = (m_newLineFirst ? "\n" : "") + line + "\n";
     const ssize_t written = ::write(m_fd, data.data(), data.size());
     if (written != static_cast<ssize_t>(data.size()))
     {
@@ -113,7 +115,20 @@ void JsonLinesAnalytics::Append(const std::string& line)
         }
         return;
     }
+    m_newLineFirst = false;
     m_failing = false;
+}
+
+bool JsonLinesAnalytics::EndsMidLine(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char last = '\n';
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const bool read = size > 0 && ::pread(fd, &last, 1, size - 1) == 1;
+    ::close(fd);
+    return read && last != '\n';
 }
 
 }  // namespace Snow

@@ -45,11 +45,15 @@ public:
 
 private:
     void Append(const std::string& line);
+    /// Whether `file` is not empty and its last byte is not a line end.
+    static bool EndsMidLine(const std::filesystem::path& file);
 
     std::filesystem::path m_file;
     Clock m_clock;
     int m_fd = -1;
     bool m_failing = false;
+    /// The file ended mid-line when it was opened: the next write closes that line first.
+    bool m_newLineFirst = false;
 };
 
 /// Keeps every call in memory, for tests.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Snow
 {
@@ -22,9 +23,25 @@ public:
     /// The text of `assets/<path>.json`, `.txt` or `.csv`, whichever exists first; none when missing.
     static std::optional<std::string> LoadText(std::string_view path);
 
-    /// The assets folder: `SetAssetsDir`, else $SNOW_ASSETS_DIR, else the first `assets` folder found
-    /// beside the executable or above it, else `./assets`.
+    /// One place the assets folder is looked for: what it is ("$SNOW_ASSETS_DIR", "installed", "source tree")
+    /// and the folder (empty when $SNOW_ASSETS_DIR is not set).
+    struct AssetsPlace
+    {
+        std::string origin;
+        std::string dir;
+    };
+
+    /// The places looked at, in order: $SNOW_ASSETS_DIR; the installed folder beside the program
+    /// (`<exe>/../share/snowcrowd`); the source tree of the build, only for a program run from inside that
+    /// build. Never the working directory.
+    static std::vector<AssetsPlace> AssetsSearchPlaces();
+    /// True when `dir` holds assets: a `MapPattern` folder that can be read.
+    static bool HoldsAssets(const std::string& dir);
+
+    /// The assets folder: `SetAssetsDir`, else the first search place that holds assets; empty when none does
+    /// (and then every text resource answers none).
     static std::string AssetsDir();
+    /// Empty to search again.
     static void SetAssetsDir(std::string dir);
 };
 

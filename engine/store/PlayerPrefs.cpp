@@ -71,4 +71,14 @@ void PlayerPrefs::Save()
     Store().Save();
 }
 
+const std::string& PlayerPrefs::SaveProblem()
+{
+    return Store().SaveProblem();
+}
+
+void PlayerPrefs::RetrySave()
+{
+    Store().RetrySave();
+}
+
 }  // namespace Snow

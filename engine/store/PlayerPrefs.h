@@ -35,6 +35,10 @@ public:
     static void DeleteKey(std::string_view key);
     /// Flushes the store to disk.
     static void Save();
+    /// Empty while progress is saved; otherwise one short line on why it cannot be.
+    static const std::string& SaveProblem();
+    /// Tries again to write what could not be saved.
+    static void RetrySave();
 
     /// The store behind the facade.
     static PreferenceStore& Store();

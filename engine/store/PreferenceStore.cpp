@@ -1,118 +1,21 @@
 #include "engine/store/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreFile.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
+#include <charconv>
 #include <climits>
-#include <ctime>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <system_error>
 
 namespace Snow
 {
 
 namespace fs = std::filesystem;
-
-namespace
-{
-
-constexpr const char* kSetupSql =
-    "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=FULL;"
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value);";
-
-struct OpenResult
-{
-    sqlite3* db = nullptr;
-    int code = SQLITE_OK;
-    std::string reason;
-};
-
-// Runs a statement that answers one text row, as the check pragmas do.
-bool QueryText(sqlite3* db, const char* sql, std::string& out)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    const bool ok = sqlite3_step(stmt) == SQLITE_ROW;
-    if (ok)
-    {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        out = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(stmt);
-    return ok;
-}
-
-OpenResult TryOpen(const std::string& name)
-{
-    OpenResult result;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    result.code = sqlite3_open_v2(name.c_str(), &result.db, flags, nullptr);
-    auto fail = [&](int code, std::string reason)
-    {
-        result.code = code;
-        result.reason = std::move(reason);
-        sqlite3_close_v2(result.db);
-        result.db = nullptr;
-        return result;
-    };
-    if (result.code != SQLITE_OK)
-        return fail(result.code, result.db ? sqlite3_errmsg(result.db) : sqlite3_errstr(result.code));
-    sqlite3_extended_result_codes(result.db, 0);
-    // A second copy of the game holding the file briefly must not look like a broken store.
-    sqlite3_busy_timeout(result.db, 2000);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(result.db, kSetupSql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK)
-    {
-        std::string reason = error ? error : sqlite3_errstr(rc);
-        sqlite3_free(error);
-        return fail(rc, reason);
-    }
-    std::string check;
-    if (!QueryText(result.db, "PRAGMA quick_check", check))
-        return fail(sqlite3_errcode(result.db), sqlite3_errmsg(result.db));
-    if (check != "ok")
-    {
-        std::replace(check.begin(), check.end(), '\n', ' ');
-        return fail(SQLITE_CORRUPT, "damaged: " + check.substr(0, 160));
-    }
-    return result;
-}
-
-std::string UtcStamp()
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-    return buffer;
-}
-
-// Moves the store and its journal files aside; answers the new name of the store, empty on failure.
-fs::path MoveAside(const fs::path& file)
-{
-    const std::string base = file.string() + ".corrupt-" + UtcStamp();
-    fs::path aside = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
-    fs::rename(file, aside, ec);
-    if (ec)
-        return {};
-    for (const char* suffix : {"-wal", "-shm"})
-    {
-        const fs::path journal = file.string() + suffix;
-        if (fs::exists(journal, ec))
-            fs::rename(journal, aside.string() + suffix, ec);
-    }
-    return aside;
-}
-
-}  // namespace
 
 struct PreferenceStore::Statements
 {
@@ -128,16 +31,73 @@ struct PreferenceStore::Statements
     }
 };
 
+struct PreferenceStore::Raw
+{
+    enum class Kind
+    {
+        Absent,
+        Integer,
+        Real,
+        Text,
+        Unreadable,
+    };
+    Kind kind = Kind::Absent;
+    long long integer = 0;
+    double real = 0.0;
+    /// The text, or SQLite's text form of a real, or what an unreadable value is ("NULL").
+    std::string text;
+};
+
 namespace
 {
 
-// Binds `key` and steps `stmt`, which is left ready for the next use by the caller's reset.
+// Binds `key` to the first parameter of `stmt` after resetting it.
 void BindKey(sqlite3_stmt* stmt, std::string_view key)
 {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     // An empty view may have no data at all, which SQLite would bind as NULL rather than "".
     sqlite3_bind_text(stmt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+int ClampToInt(long long v)
+{
+    return static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
+}
+
+std::optional<long long> WholeOfReal(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    // Beyond these the cast is undefined; the int clamp makes them INT_MIN or INT_MAX anyway.
+    if (v >= 9.2e18)
+        return LLONG_MAX;
+    if (v <= -9.2e18)
+        return LLONG_MIN;
+    return static_cast<long long>(std::trunc(v));
+}
+
+// The whole number a stored text says ("7", " 12 ", "7.9", "1e3"); none for anything else.
+std::optional<long long> WholeOfText(std::string_view text)
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    if (text.empty())
+        return std::nullopt;
+    long long whole = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data() + (text.front() == '+' ? 1 : 0), end, whole);
+    if (at == end && ec == std::errc())
+        return whole;
+    if (at == end && ec == std::errc::result_out_of_range)
+        return text.front() == '-' ? LLONG_MIN : LLONG_MAX;
+    const std::string copy(text);
+    char* stop = nullptr;
+    const double real = std::strtod(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size())
+        return std::nullopt;
+    return WholeOfReal(real);
 }
 
 }  // namespace
@@ -148,59 +108,76 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const fs::path& file)
     if (file.has_parent_path())
         fs::create_directories(file.parent_path(), ec);
 
-    OpenResult opened = TryOpen(file.string());
-    if (!opened.db && opened.code != SQLITE_BUSY && opened.code != SQLITE_LOCKED && fs::exists(file, ec))
+    StoreFile::Opened opened = StoreFile::OpenWritable(file);
+    if (!opened.db && StoreFile::IsCorruption(opened.code) && fs::exists(file, ec))
     {
-        const fs::path aside = MoveAside(file);
+        const fs::path aside = StoreFile::MoveAside(file);
         if (!aside.empty())
         {
             Log::Error(
                 "[PlayerPrefs] - Store \"{0}\" could not be opened ({1}); it was moved to \"{2}\" and a "
-                "fresh "
-                "store was started.",
+                "fresh store was started.",
                 file.string(), opened.reason, aside.string());
-            opened = TryOpen(file.string());
+            opened = StoreFile::OpenWritable(file);
         }
     }
-    if (!opened.db)
+
+    if (opened.db && !StoreFile::HasOwnLayout(opened.db))
     {
-        Log::Error(
-            "[PlayerPrefs] - Store \"{0}\" could not be opened ({1}); preferences are kept in memory for "
-            "this run.",
-            file.string(), opened.reason);
-        return OpenMemory();
+        // Not our table: what it still gives is carried into a fresh store, and the file itself is kept.
+        const StoreFile::Carried carried = StoreFile::ReadForeignKeys(opened.db);
+        sqlite3_close_v2(opened.db);
+        opened = {};
+        const fs::path aside = StoreFile::MoveAside(file);
+        std::unique_ptr<PreferenceStore> store;
+        if (!aside.empty())
+        {
+            Log::Error(
+                "[PlayerPrefs] - Store \"{0}\" holds a \"prefs\" of another layout; its {1} readable keys "
+                "were carried over and it was moved to \"{2}\".",
+                file.string(), carried.Size(), aside.string());
+            opened = StoreFile::OpenWritable(file);
+        }
+        if (opened.db)
+            store.reset(new PreferenceStore(opened.db, file, true));
+        else
+        {
+            store.reset(new PreferenceStore(StoreFile::OpenMemory(), file, false));
+            store->ReportProblem(aside.empty() ? SQLITE_PERM : opened.code,
+                                 aside.empty() ? "a table of another layout cannot be moved aside" : opened.reason);
+        }
+        for (const auto& [key, v] : carried.ints) store->m_pending[key] = v;
+        for (const auto& [key, v] : carried.texts) store->m_pending[key] = v;
+        store->Flush();
+        return store;
     }
-    auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(opened.db, file));
-    if (!store->m_statements)
-        return OpenMemory();
+    if (opened.db)
+        return std::unique_ptr<PreferenceStore>(new PreferenceStore(opened.db, file, true));
+
+    // Anything but a damaged file is the disk or the folder refusing for now: the save stays as it is, the
+    // game plays from what can be read, and the changes wait for the file to take them.
+    Log::Error(
+        "[PlayerPrefs] - Store \"{0}\" cannot be written ({1}); progress is read from it as it stands and "
+        "saved once it can be.",
+        file.string(), opened.reason);
+    StoreFile::Opened readable = StoreFile::OpenReadOnly(file);
+    auto store = std::unique_ptr<PreferenceStore>(
+        new PreferenceStore(readable.db ? readable.db : StoreFile::OpenMemory(), file, false));
+    store->m_saveProblem = StoreFile::Reason(opened.code, opened.reason);
     return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenMemory()
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK ||
-        sqlite3_exec(db, kSetupSql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        Log::Error("[PlayerPrefs] - The store in memory could not be made: {0}", sqlite3_errmsg(db));
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(db, {}));
+    sqlite3* db = StoreFile::OpenMemory();
+    if (!db)
+        Log::Error("[PlayerPrefs] - The store in memory could not be made.");
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(db, {}, true));
 }
 
-PreferenceStore::PreferenceStore(sqlite3* db, fs::path file) : m_db(db), m_file(std::move(file))
+PreferenceStore::PreferenceStore(sqlite3* db, fs::path file, bool writable) : m_file(std::move(file))
 {
-    auto statements = std::make_unique<Statements>();
-    const bool ok =
-        sqlite3_prepare_v3(m_db, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                           &statements->get, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v3(m_db,
-                           "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, SQLITE_PREPARE_PERSISTENT, &statements->set, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v3(m_db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                           &statements->remove, nullptr) == SQLITE_OK;
-    if (ok)
-        m_statements = std::move(statements);
-    else
-        Log::Error("[PlayerPrefs] - Store \"{0}\" is unusable: {1}", m_file.string(), sqlite3_errmsg(m_db));
+    Attach(db, writable);
 }
 
 PreferenceStore::~PreferenceStore()
@@ -209,94 +186,248 @@ PreferenceStore::~PreferenceStore()
     sqlite3_close_v2(m_db);
 }
 
-int PreferenceStore::GetInt(std::string_view key, int defaultValue) const
+void PreferenceStore::Attach(sqlite3* db, bool writable)
 {
-    if (!m_statements)
-        return defaultValue;
-    sqlite3_stmt* stmt = m_statements->get;
-    BindKey(stmt, key);
-    int value = defaultValue;
-    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+    m_statements.reset();
+    sqlite3_close_v2(m_db);
+    m_db = db;
+    m_writable = writable && db;
+    auto statements = std::make_unique<Statements>();
+    auto prepare = [db](const char* sql, sqlite3_stmt*& out)
+    { return db && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr) == SQLITE_OK; };
+    // Each statement on its own: a read-only file of another layout may still answer reads.
+    prepare("SELECT value FROM prefs WHERE key = ?1", statements->get);
+    prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+            statements->set);
+    prepare("DELETE FROM prefs WHERE key = ?1", statements->remove);
+    if (m_writable && (!statements->get || !statements->set || !statements->remove))
     {
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
-        value = static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
+        Log::Error("[PlayerPrefs] - Store \"{0}\" is unusable: {1}", m_file.string(), sqlite3_errmsg(db));
+        m_writable = false;
+    }
+    m_statements = std::move(statements);
+}
+
+PreferenceStore::Raw PreferenceStore::Read(std::string_view key) const
+{
+    Raw raw;
+    if (const auto it = m_pending.find(key); it != m_pending.end())
+    {
+        if (const long long* v = std::get_if<long long>(&it->second))
+            raw = {Raw::Kind::Integer, *v, 0.0, {}};
+        else if (const std::string* s = std::get_if<std::string>(&it->second))
+            raw = {Raw::Kind::Text, 0, 0.0, *s};
+        return raw;
+    }
+    sqlite3_stmt* stmt = m_statements ? m_statements->get : nullptr;
+    if (!stmt)
+        return raw;
+    BindKey(stmt, key);
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        const auto text = [stmt]
+        {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        };
+        switch (sqlite3_column_type(stmt, 0))
+        {
+            case SQLITE_INTEGER:
+                raw = {Raw::Kind::Integer, sqlite3_column_int64(stmt, 0), 0.0, {}};
+                break;
+            case SQLITE_FLOAT:
+                raw = {Raw::Kind::Real, 0, sqlite3_column_double(stmt, 0), {}};
+                raw.text = text();
+                break;
+            case SQLITE_TEXT:
+                raw = {Raw::Kind::Text, 0, 0.0, text()};
+                break;
+            case SQLITE_NULL:
+                raw = {Raw::Kind::Unreadable, 0, 0.0, "NULL"};
+                break;
+            default:
+                raw = {Raw::Kind::Unreadable, 0, 0.0, "a blob"};
+                break;
+        }
     }
     sqlite3_reset(stmt);
-    return value;
+    return raw;
+}
+
+void PreferenceStore::WarnOnce(std::string_view key, std::string_view what) const
+{
+    if (m_warned.emplace(std::string(key) + '\n' + std::string(what)).second)
+        Log::Warning("[PlayerPrefs] - \"{0}\" holds {1}, which cannot be read as its value; the last good "
+                     "value is used.",
+                     key, what);
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const
+{
+    const Raw raw = Read(key);
+    std::optional<long long> whole;
+    switch (raw.kind)
+    {
+        case Raw::Kind::Absent:
+            return defaultValue;
+        case Raw::Kind::Integer:
+            whole = raw.integer;
+            break;
+        case Raw::Kind::Real:
+            whole = WholeOfReal(raw.real);
+            break;
+        case Raw::Kind::Text:
+            whole = WholeOfText(raw.text);
+            break;
+        case Raw::Kind::Unreadable:
+            break;
+    }
+    if (whole)
+    {
+        m_lastGood.insert_or_assign(std::string(key), *whole);
+        return ClampToInt(*whole);
+    }
+    WarnOnce(key, raw.kind == Raw::Kind::Unreadable ? raw.text : "\"" + raw.text.substr(0, 40) + "\"");
+    const auto it = m_lastGood.find(key);
+    const long long* last = it != m_lastGood.end() ? std::get_if<long long>(&it->second) : nullptr;
+    return last ? ClampToInt(*last) : defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const
 {
-    std::string value(defaultValue);
-    if (!m_statements)
-        return value;
-    sqlite3_stmt* stmt = m_statements->get;
-    BindKey(stmt, key);
-    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+    const Raw raw = Read(key);
+    switch (raw.kind)
     {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        value.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        case Raw::Kind::Absent:
+            return std::string(defaultValue);
+        case Raw::Kind::Integer:
+            return std::to_string(raw.integer);
+        case Raw::Kind::Real:
+        case Raw::Kind::Text:
+            m_lastGood.insert_or_assign(std::string(key), raw.text);
+            return raw.text;
+        case Raw::Kind::Unreadable:
+            break;
     }
-    sqlite3_reset(stmt);
-    return value;
+    WarnOnce(key, raw.text);
+    const auto it = m_lastGood.find(key);
+    const std::string* last = it != m_lastGood.end() ? std::get_if<std::string>(&it->second) : nullptr;
+    return last ? *last : std::string(defaultValue);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const
 {
-    if (!m_statements)
-        return false;
-    sqlite3_stmt* stmt = m_statements->get;
-    BindKey(stmt, key);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_reset(stmt);
-    return found;
+    return Read(key).kind != Raw::Kind::Absent;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value)
 {
-    if (!m_statements)
-        return;
-    sqlite3_stmt* stmt = m_statements->set;
-    BindKey(stmt, key);
-    sqlite3_bind_int64(stmt, 2, value);
-    // Outside an explicit transaction each statement commits on its own: when this returns, it is on disk.
-    if (sqlite3_step(stmt) != SQLITE_DONE)
-        Log::Error("[PlayerPrefs] - Could not save \"{0}\": {1}", key, sqlite3_errmsg(m_db));
-    sqlite3_reset(stmt);
+    Set(key, static_cast<long long>(value));
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value)
 {
-    if (!m_statements)
-        return;
-    sqlite3_stmt* stmt = m_statements->set;
-    BindKey(stmt, key);
-    sqlite3_bind_text(stmt, 2, value.data() ? value.data() : "", static_cast<int>(value.size()),
-                      SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_DONE)
-        Log::Error("[PlayerPrefs] - Could not save \"{0}\": {1}", key, sqlite3_errmsg(m_db));
-    sqlite3_reset(stmt);
+    Set(key, std::string(value));
 }
 
 void PreferenceStore::DeleteKey(std::string_view key)
 {
-    if (!m_statements)
+    Set(key, Deleted{});
+}
+
+void PreferenceStore::Set(std::string_view key, Value value)
+{
+    if (std::holds_alternative<Deleted>(value))
+    {
+        if (const auto it = m_lastGood.find(key); it != m_lastGood.end())
+            m_lastGood.erase(it);
+    }
+    else
+        m_lastGood.insert_or_assign(std::string(key), value);
+    m_pending.insert_or_assign(std::string(key), std::move(value));
+    Flush();
+}
+
+bool PreferenceStore::Flush()
+{
+    if (m_pending.empty())
+        return true;
+    if (!m_writable && !ReopenWritable())
+        return false;
+    while (!m_pending.empty())
+    {
+        const auto it = m_pending.begin();
+        const bool remove = std::holds_alternative<Deleted>(it->second);
+        sqlite3_stmt* stmt = remove ? m_statements->remove : m_statements->set;
+        BindKey(stmt, it->first);
+        if (const long long* v = std::get_if<long long>(&it->second))
+            sqlite3_bind_int64(stmt, 2, *v);
+        else if (const std::string* s = std::get_if<std::string>(&it->second))
+            sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+        // Outside an explicit transaction each statement commits on its own: when it is done, it is on disk.
+        const int rc = sqlite3_step(stmt);
+        const std::string detail = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE)
+        {
+            ReportProblem(rc, detail);
+            return false;
+        }
+        m_pending.erase(it);
+    }
+    if (!m_saveProblem.empty())
+    {
+        Log::Info("[PlayerPrefs] - Progress is saved again to \"{0}\".", m_file.string());
+        m_saveProblem.clear();
+    }
+    return true;
+}
+
+bool PreferenceStore::ReopenWritable()
+{
+    if (m_file.empty())
+        return false;
+    StoreFile::Opened opened = StoreFile::OpenWritable(m_file);
+    if (opened.db && !StoreFile::HasOwnLayout(opened.db))
+    {
+        sqlite3_close_v2(opened.db);
+        ReportProblem(SQLITE_PERM, "the file holds a table of another layout");
+        return false;
+    }
+    if (!opened.db)
+    {
+        ReportProblem(opened.code, opened.reason);
+        return false;
+    }
+    Attach(opened.db, true);
+    return m_writable;
+}
+
+void PreferenceStore::ReportProblem(int code, const std::string& detail)
+{
+    const std::string reason = StoreFile::Reason(code, detail);
+    if (reason == m_saveProblem)
         return;
-    sqlite3_stmt* stmt = m_statements->remove;
-    BindKey(stmt, key);
-    if (sqlite3_step(stmt) != SQLITE_DONE)
-        Log::Error("[PlayerPrefs] - Could not delete \"{0}\": {1}", key, sqlite3_errmsg(m_db));
-    sqlite3_reset(stmt);
+    m_saveProblem = reason;
+    Log::Error("[PlayerPrefs] - Progress cannot be saved to \"{0}\": {1} ({2}); it is kept for this run and "
+               "written once the file takes it.",
+               m_file.empty() ? std::string("memory") : m_file.string(), reason, detail);
 }
 
 void PreferenceStore::Save()
 {
-    if (!m_db || InMemory())
+    if (!Flush() || !m_db || InMemory())
         return;
     // Folding the journal into the main file lets plain tools read the store; a busy reader only delays it.
     const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        Log::Error("[PlayerPrefs] - Could not flush \"{0}\": {1}", m_file.string(), sqlite3_errmsg(m_db));
+        Log::Warning("[PlayerPrefs] - Could not flush \"{0}\": {1}", m_file.string(), sqlite3_errmsg(m_db));
+}
+
+void PreferenceStore::RetrySave()
+{
+    Flush();
 }
 
 }  // namespace Snow

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 
@@ -13,31 +16,45 @@ namespace Snow
 /// A persistent key-value store of ints and strings on SQLite: one table `prefs(key TEXT PRIMARY KEY,
 /// value)`, ints stored as SQLite integers and strings as text, WAL journal. Every set is its own committed
 /// transaction, so a value whose set has returned survives the process being killed. Failures are logged
-/// as errors and never thrown; a store that cannot be used keeps working in memory.
+/// and never thrown.
+///
+/// A player's save is only ever moved aside when SQLite says it is not a database or is damaged. When the
+/// file cannot be written (a full disk, a read-only folder, another program holding it) the store reads
+/// what it can from it, keeps the changes in memory, reports `SaveProblem()` and writes them at the next
+/// set, `Save()` or `RetrySave()` that finds the file writable again.
 class PreferenceStore
 {
 public:
-    /// Opens (or creates) the store file at `file`. A file that cannot be opened or is not a sound database
-    /// is moved aside to `<name>.corrupt-<time>` with an error line and a fresh store is started; when even
-    /// that fails, the store lives in memory for this run.
+    /// Opens (or creates) the store file at `file`. A damaged file, or one holding a `prefs` of another
+    /// layout (after its readable keys are carried over), is moved aside to `<name>.corrupt-<time>` with an
+    /// error line and a fresh store is started.
     static std::unique_ptr<PreferenceStore> OpenFile(const std::filesystem::path& file);
-    /// A store that lives in memory only (tests, and the fallback when no file can be used).
+    /// A store that lives in memory only (tests, and the facade before a folder is opened).
     static std::unique_ptr<PreferenceStore> OpenMemory();
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    /// The int under `key`, or `defaultValue` when the key is absent or holds a string.
+    /// The int under `key`, or `defaultValue` when the key is absent. A number stored as text or as a real
+    /// gives the whole number it says (7.9 gives 7), clamped to the int range; anything else (NULL, other
+    /// text, a blob) gives the last good value read or set this run, else `defaultValue`, with a warning.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
-    /// The string under `key`, or `defaultValue` when the key is absent or holds an int.
+    /// The string under `key`, or `defaultValue` when absent; a number gives its decimal text, NULL or a
+    /// blob the last good value (else `defaultValue`) with a warning.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
-    /// Flushes: every set is committed already; this also folds the journal into the main file.
+    /// Flushes: writes what is still waiting and folds the journal into the main file.
     void Save();
+    /// Tries again to write the changes that could not be saved; cheap when there are none.
+    void RetrySave();
+
+    /// Empty while progress is being saved; otherwise one short line on why it cannot be ("the disk is
+    /// full").
+    const std::string& SaveProblem() const { return m_saveProblem; }
 
     /// The file behind the store; empty for a store in memory.
     const std::filesystem::path& File() const { return m_file; }
@@ -45,11 +62,33 @@ public:
 
 private:
     struct Statements;
-    PreferenceStore(sqlite3* db, std::filesystem::path file);
+    struct Deleted
+    {
+    };
+    using Value = std::variant<Deleted, long long, std::string>;
+    using ValueMap = std::map<std::string, Value, std::less<>>;
+
+    PreferenceStore(sqlite3* db, std::filesystem::path file, bool writable);
+    void Attach(sqlite3* db, bool writable);
+    void Set(std::string_view key, Value value);
+    /// Writes the waiting changes; false (with `m_saveProblem` set) when the file refuses them.
+    bool Flush();
+    bool ReopenWritable();
+    void ReportProblem(int code, const std::string& detail);
+    /// The stored value of `key` as this store sees it: waiting changes first, then the file.
+    struct Raw;
+    Raw Read(std::string_view key) const;
+    void WarnOnce(std::string_view key, std::string_view what) const;
 
     sqlite3* m_db = nullptr;
     std::filesystem::path m_file;
+    bool m_writable = false;
     std::unique_ptr<Statements> m_statements;
+    /// Changes the file has not taken yet, in the order of their keys.
+    ValueMap m_pending;
+    mutable ValueMap m_lastGood;
+    mutable std::set<std::string, std::less<>> m_warned;
+    std::string m_saveProblem;
 };
 
 }  // namespace Snow

@@ -32,6 +32,7 @@
 #include "game/objects/FinalRewardCreator.h"
 #include "game/ui/CrowdCountUI.h"
 #include "game/ui/MainGameUIMgr.h"
+#include "game/ui/SaveNotice.h"
 
 #include <fmt/format.h>
 
@@ -233,6 +234,18 @@ void BuildMainGameScene(Snow::Scene& scene)
                                           Vector2(160.0f, 60.0f), Vector2(300.0f, 80.0f));
     Snow::Text* debugTime = AddText(*debugNode, "0", 40, Color::White(), false);
     debugNode->GetSceneObject().SetActive(false);
+    // Out of the way at the foot of the screen, below the crowd and clear of every button; built only when a
+    // save fails, so a normal game holds nothing of it.
+    SaveNotice* notice = canvas->GetSceneObject().AddComponent<SaveNotice>();
+    notice->m_makeNotice = [canvas](SaveNotice& n)
+    {
+        Snow::Scene& scene = n.GetSceneObject().GetScene();
+        Snow::RectTransform* node = Node(scene, "SaveNotice", &canvas->GetTransform(), Vector2(0.5f, 0.0f),
+                                         Vector2(0.0f, 44.0f), Vector2(900.0f, 56.0f));
+        AddSprite(*node, "pill", Color{0.08f, 0.12f, 0.28f, 0.8f});
+        n.m_noticeTxt = AddText(*Stretch(scene, "Text", &node->GetTransform()), "", 28, Color::White(), false);
+        n.m_noticeRoot = &node->GetSceneObject();
+    };
     MainGameUIMgr* ui = scene.CreateObject("MainGameUIMgr")->AddComponent<MainGameUIMgr>();
     ui->UICavas = canvas;
 

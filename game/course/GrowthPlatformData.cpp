@@ -38,11 +38,14 @@ GrowthPlatformData GrowthPlatformData::FromJson(std::string_view text)
         return data;
     if (!j.is_object())
         throw PatternFormatError("gate settings are not a JSON object");
-    const int type = IntMember(j, "Type");
-    if (type < static_cast<int>(GrowthPlatformType::MULTIPLE) ||
-        type > static_cast<int>(GrowthPlatformType::SUB))
-        throw PatternFormatError(fmt::format("gate type {0} is not 0, 1 or 2", type));
-    data.Type = static_cast<GrowthPlatformType>(type);
+    // A type outside 0..2 is kept as it is: such a gate does nothing (see KnownType).
+    data.Type = static_cast<GrowthPlatformType>(IntMember(j, "Type"));
     data.Num = IntMember(j, "Num");
     return data;
+}
+
+bool GrowthPlatformData::KnownType() const
+{
+    return Type == GrowthPlatformType::MULTIPLE || Type == GrowthPlatformType::ADD ||
+           Type == GrowthPlatformType::SUB;
 }

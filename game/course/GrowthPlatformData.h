@@ -15,6 +15,9 @@ struct GrowthPlatformData
 
     /// The stored form, "Type" then "Num", e.g. {"Type":1,"Num":5}.
     std::string ToJson() const;
-    /// Throws PatternFormatError when the text is not an object of integers or "Type" is not 0, 1 or 2.
+    /// Throws PatternFormatError when the text is not an object of integers; a "Type" other than 0, 1 or 2
+    /// is kept (see KnownType).
     static GrowthPlatformData FromJson(std::string_view text);
+    /// Whether `Type` is one of the three kinds; a gate of any other type does nothing.
+    bool KnownType() const;
 };

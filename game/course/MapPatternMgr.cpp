@@ -9,6 +9,7 @@
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/PatternEditorData.h"
+#include "game/course/PatternValidator.h"
 #include "game/crowd/Avatar.h"
 #include "game/flow/Consts.h"
 #include "game/objects/Animal.h"
@@ -27,8 +28,15 @@ constexpr std::string_view kSlopeUnit = "Slope";
 
 // Every payload is read once before anything is taken from a pool, so a malformed pattern leaves no
 // half-built course behind.
-void ValidatePayloads(const std::vector<PatternEditorData>& datas)
+void ValidatePayloads(const std::vector<PatternEditorData>& datas, int patternIdx)
 {
+    const std::vector<std::string> problems = PatternValidator::Problems(datas);
+    if (!problems.empty())
+    {
+        std::string all;
+        for (const std::string& p : problems) all += (all.empty() ? "" : "; ") + p;
+        throw PatternFormatError(all);
+    }
     for (size_t i = 0; i < datas.size(); ++i)
     {
         const PatternEditorData& d = datas[i];
@@ -41,7 +49,16 @@ void ValidatePayloads(const std::vector<PatternEditorData>& datas)
             else if (d.UnitName == Consts::Resource::TreeRoot || d.UnitName == kSlopeUnit)
                 PayloadJson::ReadVector3(d.PackData);
             else if (d.UnitName == Consts::Resource::GrowthPlatform)
-                GrowthPlatformData::FromJson(d.PackData);
+            {
+                // A gate of a kind this game does not know stands on the course and does nothing; the rest
+                // of the pattern is still worth playing.
+                const GrowthPlatformData gate = GrowthPlatformData::FromJson(d.PackData);
+                if (!gate.KnownType())
+                    Snow::Log::Warning(
+                        "[MapPatternMgr] - Pattern {0}: the gate of element {1} has the unknown type {2} and "
+                        "does nothing.",
+                        patternIdx, i, static_cast<int>(gate.Type));
+            }
         }
         catch (const PatternFormatError& e)
         {
@@ -83,8 +100,10 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
     std::vector<PatternEditorData> datas;
     try
     {
+        if (const std::string tooLarge = PatternValidator::TextProblem(text->size()); !tooLarge.empty())
+            throw PatternFormatError(tooLarge);
         datas = PatternEditorData::ParseList(*text);
-        ValidatePayloads(datas);
+        ValidatePayloads(datas, patternIdx);
     }
     catch (const PatternFormatError& e)
     {

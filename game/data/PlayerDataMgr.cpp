@@ -6,7 +6,10 @@
 #include "framework/events/Singleton.h"
 #include "framework/utils/ShuffleUtility.h"
 #include "game/course/ColorMgr.h"
+#include "game/data/Saturating.h"
 #include "game/flow/GameEnums.h"
+
+#include <algorithm>
 
 using Snow::PlayerPrefs;
 
@@ -32,12 +35,13 @@ void PlayerDataMgr::Init()
 
 int PlayerDataMgr::MapLevel() const
 {
-    return PlayerPrefs::GetInt(PLAYER_MAP_LEVEL_KEY, 1);
+    // A level of 0 or below would build no course at all, and one near INT_MAX would overflow the next.
+    return std::clamp(PlayerPrefs::GetInt(PLAYER_MAP_LEVEL_KEY, 1), 1, kMaxMapLevel);
 }
 
 void PlayerDataMgr::SetMapLevel(int level)
 {
-    PlayerPrefs::SetInt(PLAYER_MAP_LEVEL_KEY, level);
+    PlayerPrefs::SetInt(PLAYER_MAP_LEVEL_KEY, std::clamp(level, 1, kMaxMapLevel));
     PlayerPrefs::Save();
 }
 
@@ -56,7 +60,7 @@ void PlayerDataMgr::SetName(const std::string& name)
 
 int PlayerDataMgr::Coin() const
 {
-    return PlayerPrefs::GetInt(PLAYER_COIN_KEY, 0);
+    return std::max(PlayerPrefs::GetInt(PLAYER_COIN_KEY, 0), 0);
 }
 
 void PlayerDataMgr::SetCoin(int coin)
@@ -65,9 +69,14 @@ void PlayerDataMgr::SetCoin(int coin)
     PlayerPrefs::Save();
 }
 
+void PlayerDataMgr::AddCoin(int amount)
+{
+    SetCoin(SaturatingAdd(Coin(), amount));
+}
+
 int PlayerDataMgr::MaxScore() const
 {
-    return PlayerPrefs::GetInt(PLAYER_MAX_SCORE_KEY, 0);
+    return std::max(PlayerPrefs::GetInt(PLAYER_MAX_SCORE_KEY, 0), 0);
 }
 
 void PlayerDataMgr::SetMaxScore(int score)

@@ -17,16 +17,22 @@ public:
     /// (a fresh one when the stored text is empty or unreadable). Run once before the other members.
     void Init();
 
-    /// The level the player is on (the next to play); 1 for a new player.
+    /// Highest level a save can hold; stored levels outside 1..this are read as the nearest of the two.
+    static constexpr int kMaxMapLevel = 1'000'000;
+
+    /// The level the player is on (the next to play); 1 for a new player. [Limits: 1..kMaxMapLevel]
     int MapLevel() const;
+    /// Stores `level`, held within 1..kMaxMapLevel.
     void SetMapLevel(int level);
     /// Display name; "You" for a new player. Setting it sends ON_PLAYER_NAME_CHANGE.
     std::string Name() const;
     void SetName(const std::string& name);
-    /// Coin balance; 0 for a new player.
+    /// Coin balance; 0 for a new player; a negative stored balance reads as 0.
     int Coin() const;
     void SetCoin(int coin);
-    /// Best score; 0 for a new player.
+    /// Adds `amount` to the balance, held at INT_MAX rather than wrapping, and saves it.
+    void AddCoin(int amount);
+    /// Best score; 0 for a new player; a negative stored score reads as 0.
     int MaxScore() const;
     void SetMaxScore(int score);
 

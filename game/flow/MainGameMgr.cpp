@@ -1,6 +1,7 @@
 #include "game/flow/MainGameMgr.h"
 
 #include "engine/analytics/Analytics.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -13,6 +14,7 @@
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
+#include "game/data/Saturating.h"
 #include "game/flow/Consts.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/objects/Animal.h"
@@ -232,8 +234,8 @@ Quarn::Event::OptionalEventResult MainGameMgr::OnTriggerTree(const std::any&)
 {
     if (m_state != GameState::Play)
         return std::nullopt;
-    ++m_currentFeverNum;
-    m_currentScore += m_currentFeverNum;
+    m_currentFeverNum = SaturatingAdd(m_currentFeverNum, 1);
+    m_currentScore = SaturatingAdd(m_currentScore, m_currentFeverNum);
     if (m_hud)
         m_hud->UpdateScore(m_currentScore);
     return std::nullopt;
@@ -249,6 +251,15 @@ void MainGameMgr::OnFinishLine()
 {
     if (m_state != GameState::Play)
         return;
+    if (m_patternMgr && m_builtPatterns == 0)
+    {
+        // Nothing of the course could be built: crossing the line of an empty slope earns nothing and the
+        // save stays on this level.
+        Snow::Log::Error("[MainGameMgr] - Level {0} has no course; reaching its finish line does not win it.",
+                         PlayerData().MapLevel());
+        ChangeState(GameState::Failed);
+        return;
+    }
     m_state = GameState::Finish;
     Finish();
 }
@@ -326,7 +337,7 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
               if (mgr->m_hud)
                   mgr->m_hud->VisibleCoin(true);
               // MapLevel was raised at the finish line, so this is 100 times the level just completed.
-              mgr->ShowFinishUI(mgr->m_addReward + PlayerData().MapLevel() * 100 - 100, true);
+              mgr->ShowFinishUI(SaturatingAdd(mgr->m_addReward, PlayerData().MapLevel() * 100 - 100), true);
           });
 }
 
@@ -364,7 +375,7 @@ void MainGameMgr::EndIfPastTheBonusRow()
 
 void MainGameMgr::AddFinalReward(int reward)
 {
-    m_addReward += reward;
+    m_addReward = SaturatingAdd(m_addReward, reward);
 }
 
 void MainGameMgr::RegisterAnimal(Animal* animal)

@@ -54,6 +54,8 @@ public:
     int AddReward() const { return m_addReward; }
     /// World z of the current course's finish line.
     float FinishLinePosZ() const { return m_finishLinePosZ; }
+    /// Patterns placed on the current course.
+    int BuiltPatterns() const { return m_builtPatterns; }
     /// Seconds spent in Play this level (counted in debug mode only).
     float GameTime() const { return m_gameTime; }
     /// Roots of everything built for this level (pattern roots, then the bonus-block root).
@@ -148,4 +150,7 @@ private:
     std::vector<Animal*> m_animals;
     // The bonus row lay ahead of the crowd when it crossed the finish line.
     bool m_bonusRowAhead = false;
+    /// Patterns placed on the current course; when the builder placed none, the level is an empty slope
+    /// that is never won (a scene without a builder places its course by hand).
+    int m_builtPatterns = 0;
 };

@@ -20,6 +20,7 @@
 #include "game/objects/Animal.h"
 #include "game/objects/FinalRewardCreator.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -31,6 +32,7 @@ constexpr float kFinishLineOffset = 5.0f;
 constexpr float kRewardRowOffset = 20.0f;
 constexpr int kRandomCoursePatterns = 9;
 constexpr int kLastFixedLevel = 10;
+constexpr int kLastRandomPattern = 28;
 constexpr float kReferenceAspect = 0.5625f;
 constexpr float kBoundaryHeight = 0.7f;
 constexpr float kBoundaryZ = -18.0f;
@@ -76,6 +78,15 @@ void MainGameMgr::CreateMap()
             // Kept until the level is won, so a failed level is replayed on the same course, also after a
             // restart of the program.
             PlayerMapData& mapData = data.GetMapData();
+            if (!mapData.PatternIdxs.empty() &&
+                std::any_of(mapData.PatternIdxs.begin(), mapData.PatternIdxs.end(),
+                            [](int idx) { return idx <= kLastFixedLevel || idx > kLastRandomPattern; }))
+            {
+                Snow::Log::Warning("[MainGameMgr] - The stored course of level {0} names patterns outside "
+                                   "{1}..{2}; a new course is drawn.",
+                                   level, kLastFixedLevel + 1, kLastRandomPattern);
+                mapData.PatternIdxs.clear();
+            }
             if (mapData.PatternIdxs.empty())
             {
                 for (int i = 0; i < kRandomCoursePatterns; ++i)
@@ -105,6 +116,7 @@ int MainGameMgr::GetRandomPatternIdx() const
 void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
 {
     Snow::Transform* courseRoot = m_mainMapRoot ? &m_mainMapRoot->GetTransform() : nullptr;
+    m_builtPatterns = 0;
     float z = m_patternInitPos ? m_patternInitPos->Position().z : 0.0f;
     for (size_t i = 0; z < kCourseEndZ && i < patternIdxs.size(); ++i)
     {
@@ -125,10 +137,15 @@ void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
         t.SetParent(courseRoot, false);
         t.SetPosition(Snow::Vector3(0.0f, 0.0f, z));
         m_patternRoots.emplace_back(&pattern->GetSceneObject());
+        ++m_builtPatterns;
         const float length = pattern->EndPos() ? pattern->EndPos()->GetTransform().LocalPosition().z : 0.0f;
         z += length + Snow::Random::Range(kMinPatternGap, kMaxPatternGap);
     }
 
+    if (m_patternMgr && m_builtPatterns == 0)
+        Snow::Log::Error("[MainGameMgr] - None of the {0} pattern(s) of this course could be built; the level "
+                         "cannot be won.",
+                         patternIdxs.size());
     m_finishLinePosZ = z + kFinishLineOffset;
     if (Snow::SceneObject* finishLine = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(
             std::string(Consts::Resource::FinishLine)))

@@ -95,7 +95,7 @@ void FinishUI::Init(int targetCoin, bool isWin)
 void FinishUI::OnClickNext()
 {
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
-    data->SetCoin(data->Coin() + m_targetCoin);
+    data->AddCoin(m_targetCoin);
     if (MainGameMgr* mgr = MainGameMgr::Instance())
         mgr->OnContinueNextLevel();
 }

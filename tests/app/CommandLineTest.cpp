@@ -72,6 +72,46 @@ TEST(CommandLine, SizeIsWidthByHeight)
     EXPECT_TRUE(o->sizeGiven);
     EXPECT_EQ(o->width, 720);
     EXPECT_EQ(o->height, 1280);
+    for (const char* edge : {"64x64", "16384x16384", "064x16384"})
+        EXPECT_TRUE(Parse({"--size", edge}, exitCode)) << edge;
+}
+
+// The message a player reads when a number is out of range, word for word where it matters.
+TEST(CommandLine, RefusalsSayTheRangeInPlainNumbers)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--size", "00x00"}, "--size takes each side from 64 to 16384 pixels (got \"00x00\")"},
+        {{"--size", "63x960"}, "from 64 to 16384"},
+        {{"--size", "99999x99999"}, "from 64 to 16384"},
+        {{"--size", "540x16385"}, "from 64 to 16384"},
+        {{"--levels", "0"}, "not in range 1 to 1000000000"},
+        {{"--frames", "-5"}, "not in range 1 to 1000000000"},
+        {{"--levels", "99999999999999999999999"}, "1000000000"},
+        {{"--seed", "99999999999999999999"}, "from 0 to 9999999999999999999"},
+    };
+    for (const Case& c : cases)
+    {
+        int exitCode = 0;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const std::optional<RunOptions> o = Parse(c.args, exitCode);
+        const std::string said =
+            testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(o) << c.args[1];
+        EXPECT_NE(exitCode, 0) << c.args[1];
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_LT(said.size(), 200u) << said;
+    }
+    // The largest seed the message promises is taken.
+    int exitCode = 0;
+    const std::optional<RunOptions> o = Parse({"--seed", "9999999999999999999"}, exitCode);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->seed, 9999999999999999999ull);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,14 +85,51 @@ TEST(RunReport, WritesIntoNewFoldersAndReportsAnUnwritablePath)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(nlohmann::json::parse(text.str())["runs"][0]["reward"], 550);
-    EXPECT_FALSE(std::filesystem::exists(dir / "r.json.tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "r.json") << "nothing left beside the report";
 
     // A folder where the file should be: no report, a reason, nothing left behind.
     std::filesystem::create_directories(dir / "taken");
     EXPECT_FALSE(WriteReport(dir / "taken", 1, {SampleRun()}, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(std::filesystem::exists(dir / "taken.tmp"));
+    EXPECT_NE(error.find("a folder"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
     std::filesystem::remove_all(dir.parent_path().parent_path());
+}
+
+// What is at the path stays what it was: a named pipe or a device is refused (a reader on the pipe
+// would block the game, and a device node must never become a file); a link gets its target rewritten.
+TEST(RunReport, RefusesPipesAndDevicesAndFollowsALinkToItsFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("snowcrowd-report-kinds-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string error;
+
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(WriteReport(dir / "pipe", 1, {SampleRun()}, error));
+    EXPECT_NE(error.find("a named pipe"), std::string::npos) << error;
+    EXPECT_EQ(fs::status(dir / "pipe").type(), fs::file_type::fifo);
+
+    EXPECT_FALSE(WriteReport("/dev/null", 1, {SampleRun()}, error));
+    EXPECT_NE(error.find("a device"), std::string::npos) << error;
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+
+    // A link to a pipe is refused as the pipe is.
+    fs::create_symlink(dir / "pipe", dir / "to-pipe");
+    EXPECT_FALSE(WriteReport(dir / "to-pipe", 1, {SampleRun()}, error));
+
+    fs::create_directories(dir / "reports");
+    std::ofstream(dir / "reports" / "last.json") << "old";
+    fs::create_symlink("reports/last.json", dir / "latest");
+    ASSERT_TRUE(WriteReport(dir / "latest", 4, {SampleRun()}, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "latest")));
+    std::ifstream in(dir / "reports" / "last.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(nlohmann::json::parse(text.str())["seed"], 4);
+    fs::remove_all(dir);
 }
 
 TEST(RunReport, SummaryLineNamesTheRunsFigures)

@@ -8,7 +8,9 @@
 #include "game/content/GameContent.h"
 #include "game/course/MapPattern.h"
 #include "game/course/MapPatternMgr.h"
+#include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternEditorData.h"
+#include "game/course/PatternValidator.h"
 #include "game/flow/Consts.h"
 #include "tools/patterneditor/PatternEditor.h"
 
@@ -72,6 +74,11 @@ PatternSummary CheckPattern(int patternIdx)
         s.problems.push_back(fmt::format("there is no \"{0}\"", path));
         return s;
     }
+    if (std::string tooLarge = PatternValidator::TextProblem(text->size()); !tooLarge.empty())
+    {
+        s.problems.push_back(std::move(tooLarge));
+        return s;
+    }
     std::vector<PatternEditorData> datas;
     try
     {
@@ -81,6 +88,25 @@ PatternSummary CheckPattern(int patternIdx)
     {
         s.problems.push_back(fmt::format("it is not a valid pattern: {0}", e.what()));
         return s;
+    }
+    // The builder refuses the same patterns; saying why here is what the author needs.
+    for (std::string& problem : PatternValidator::Problems(datas)) s.problems.push_back(std::move(problem));
+    for (size_t i = 0; i < datas.size(); ++i)
+    {
+        if (datas[i].UnitName != Consts::Resource::GrowthPlatform || datas[i].PackData.empty())
+            continue;
+        try
+        {
+            const GrowthPlatformData gate = GrowthPlatformData::FromJson(datas[i].PackData);
+            if (!gate.KnownType())
+                s.problems.push_back(fmt::format("element {0}: gate type {1} is not 0, 1 or 2, so the gate "
+                                                 "does nothing",
+                                                 i, static_cast<int>(gate.Type)));
+        }
+        catch (const PatternFormatError&)
+        {
+            // Building it reports this one.
+        }
     }
 
     std::map<std::string, int> stored;

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -289,6 +292,58 @@ TEST(GameRunArguments, AnUnknownSceneOrABadFlagStopsWithAMessage)
         EXPECT_LT(status, 128) << args << ": a clean exit, not a crash";
         EXPECT_FALSE(ReadText(dir / "stderr.txt").empty() && ReadText(dir / "stdout.txt").empty()) << args;
     }
+}
+
+// A player whose data folder turned read-only plays on from the save and loses nothing of it.
+TEST(GameRunStore, AReadOnlyDataFolderIsPlayedFromAndLeftAsItWas)
+{
+    const fs::path dir = Scratch("read-only");
+    fs::create_directories(dir);
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "this process may not mount a tmpfs to make a read-only folder";
+    {
+        auto store = Snow::PreferenceStore::OpenFile(dir / "prefs.sqlite3");
+        store->SetInt("PLAYER_MAP_LEVEL_KEY", 5);
+        store->Save();
+    }
+    ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m"), 0);
+    const fs::path out = Scratch("read-only-out");
+    fs::create_directories(out);
+    const int status = Play("--headless --autoplay --levels 1 --seed 3 --data-dir '" + dir.string() + "' --report '" +
+                                (out / "report.json").string() + "'",
+                            out);
+    ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT, "size=4m"), 0);
+    EXPECT_EQ(status, 0) << ReadText(out / "stderr.txt");
+    const json report = json::parse(ReadText(out / "report.json"));
+    EXPECT_EQ(report["runs"][0]["level"], 5) << "the run played the saved level";
+    EXPECT_NE(ReadText(out / "stderr.txt").find("cannot be written"), std::string::npos);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"prefs.sqlite3"});
+    EXPECT_EQ(Snow::PreferenceStore::OpenFile(dir / "prefs.sqlite3")->GetInt("PLAYER_MAP_LEVEL_KEY", 1), 5);
+    ::umount2(dir.c_str(), MNT_DETACH);
+}
+
+// Output the run could not write is a failed run: the status says so and the reason is printed, and
+// what was at the path is left as it was.
+TEST(GameRunArguments, AReportOrScreenshotThatWasNotWrittenFailsTheRun)
+{
+    const fs::path dir = Scratch("unwritten");
+    fs::create_directories(dir);
+    const fs::path pipe = dir / "pipe";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string data = " --data-dir '" + (dir / "d").string() + "'";
+
+    EXPECT_EQ(Play("--headless --frames 5 --report '" + pipe.string() + "'" + data, dir), 1);
+    EXPECT_NE(ReadText(dir / "stderr.txt").find("is a named pipe, not a file"), std::string::npos)
+        << ReadText(dir / "stderr.txt");
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+
+    EXPECT_EQ(Play("--headless --frames 5 --screenshot '" + (dir / "shot.png").string() + "'" + data, dir), 1);
+    EXPECT_NE(ReadText(dir / "stderr.txt").find("no screenshot written"), std::string::npos)
+        << ReadText(dir / "stderr.txt");
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
 }
 
 // The demo scenes play no level runs, so a long headless look at one is no stuck game.

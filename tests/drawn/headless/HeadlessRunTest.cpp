@@ -89,7 +89,7 @@ TEST_F(HeadlessRun, AGameAskedForAWindowIsPlayedWithoutDrawingAnything)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "a headless run started the video system";
 }
 
-TEST_F(HeadlessRun, TheProgramWritesNoScreenshotAndSaysWhy)
+TEST_F(HeadlessRun, TheProgramWritesNoScreenshotSaysWhyAndFails)
 {
     RunOptions options;
     options.autoplay = true;
@@ -102,9 +102,11 @@ TEST_F(HeadlessRun, TheProgramWritesNoScreenshotAndSaysWhy)
     const int status = GameSession(options).Run();
     const std::string err = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(status, 0) << err;
+    // Asked for and not written is a failed run, so a script waiting for the picture learns it.
+    EXPECT_EQ(status, 1) << err;
     EXPECT_NE(err.find("no display found; running headless"), std::string::npos) << err;
     EXPECT_NE(err.find("no screenshot written"), std::string::npos) << err;
+    EXPECT_NE(err.find("a screenshot needs a window"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(options.screenshotFile));
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }

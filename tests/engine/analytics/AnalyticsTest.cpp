@@ -103,6 +103,22 @@ TEST_F(AnalyticsFileTest, AppendsOneLinePerCallAcrossRuns)
     EXPECT_EQ(m_log.Count(LogLevel::Warning), 0);
 }
 
+TEST_F(AnalyticsFileTest, ALineLeftUnfinishedByACrashIsClosedBeforeTheNextEvent)
+{
+    fs::create_directories(m_dir);
+    const std::string torn = R"({"event":"game_started","time":"2026-12-23T12:00:00.000Z","le)";
+    std::ofstream(m_dir / Analytics::FileName, std::ios::binary) << torn;
+    Analytics::Open(m_dir);
+    Analytics::GameStarted("4");
+    Analytics::GameStarted("5");
+    Analytics::Close();
+    const auto lines = ReadLines(m_dir / Analytics::FileName);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], torn);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["level"], "4");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["level"], "5");
+}
+
 TEST_F(AnalyticsFileTest, AFullDiskOrAnUnwritableFileLogsAndGoesOn)
 {
     fs::create_directories(m_dir);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -125,10 +126,64 @@ TEST_F(StoreTest, ValuesSurviveClosingAndReopening)
     EXPECT_EQ(store->GetString("EMPTY", "x"), "");
     EXPECT_FALSE(store->HasKey("GONE"));
     EXPECT_EQ(store->GetInt("GONE", 42), 42);
-    // A key of the other kind answers the default.
-    EXPECT_EQ(store->GetInt("PLAYER_NAME_KEY", 5), 5);
-    EXPECT_EQ(store->GetString("PLAYER_COIN_KEY", "none"), "none");
     EXPECT_EQ(m_log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(store->SaveProblem(), "");
+    // A number asked for as a string gives its digits; a name asked for as an int is not a number.
+    EXPECT_EQ(store->GetString("PLAYER_COIN_KEY", "none"), "300");
+    EXPECT_EQ(store->GetInt("PLAYER_NAME_KEY", 5), 5);
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 1);
+}
+
+// Values a hand-edited or older save may hold, written straight into the table as another tool would.
+TEST_F(StoreTest, ValuesOfTheWrongTypeAreReadForWhatTheySay)
+{
+    struct Case
+    {
+        const char* sql;  // the stored value, as SQL
+        int expected;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"'7'", 7, false},           {"7.9", 7, false},       {"' 12 '", 12, false},
+        {"'7.9'", 7, false},         {"'1e3'", 1000, false},  {"-3.5", -3, false},
+        {"1000000000000", INT_MAX, false}, {"'-99999999999999999999'", INT_MIN, false},
+        {"NULL", 4, true},           {"'seven'", 4, true},    {"''", 4, true},
+        {"x'0102'", 4, true},        {"'nan'", 4, true},      {"9e999", 4, true},
+    };
+    PreferenceStore::OpenFile(File());
+    for (const Case& c : cases)
+    {
+        m_log.Clear();
+        RawQuery(File(), "SELECT 1");  // the file exists
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+            const std::string sql =
+                std::string("INSERT OR REPLACE INTO prefs(key, value) VALUES('LEVEL', ") + c.sql + ")";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.sql;
+            sqlite3_close(db);
+        }
+        auto store = PreferenceStore::OpenFile(File());
+        EXPECT_EQ(store->GetInt("LEVEL", 4), c.expected) << c.sql;
+        EXPECT_EQ(m_log.Count(LogLevel::Warning), c.warns ? 1 : 0) << c.sql;
+        EXPECT_EQ(store->GetInt("LEVEL", 4), c.expected) << c.sql;  // warned once, not at every read
+        EXPECT_LE(m_log.Count(LogLevel::Warning), 1) << c.sql;
+    }
+}
+
+TEST_F(StoreTest, AValueThatTurnsUnreadableKeepsTheLastGoodOne)
+{
+    auto store = PreferenceStore::OpenFile(File());
+    store->SetInt("PLAYER_MAP_LEVEL_KEY", 5);
+    store->SetString("PLAYER_NAME_KEY", "Ana");
+    EXPECT_EQ(store->GetInt("PLAYER_MAP_LEVEL_KEY", 1), 5);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = NULL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(store->GetInt("PLAYER_MAP_LEVEL_KEY", 1), 5);
+    EXPECT_EQ(store->GetString("PLAYER_NAME_KEY", "You"), "Ana");
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 2);
 }
 
 TEST_F(StoreTest, TheFileIsOnePlainTableOfTypedValues)
@@ -174,14 +229,15 @@ TEST_F(StoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts)
     }
 }
 
-TEST_F(StoreTest, AFolderThatCannotHoldTheStoreFallsBackToMemory)
+TEST_F(StoreTest, AFolderThatCannotHoldTheStoreKeepsChangesInMemory)
 {
     WriteFile(m_dir / "blocker", "a file where a folder should be");
     auto store = PreferenceStore::OpenFile(m_dir / "blocker" / "prefs.sqlite3");
-    EXPECT_TRUE(store->InMemory());
+    EXPECT_NE(store->SaveProblem(), "");
     store->SetInt("A", 1);
     EXPECT_EQ(store->GetInt("A", 0), 1);
     EXPECT_EQ(m_log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(ReadFile(m_dir / "blocker"), "a file where a folder should be");
 }
 
 TEST_F(StoreTest, PlayerPrefsWorksInMemoryUntilOpened)

@@ -173,8 +173,6 @@ TEST_F(MapPatternMgrTest, AMalformedPatternIsLoggedWithItsNumberAndNothingIsTake
                                       Unit("TreeRoot", {0, 0, 2}, "{\"x\":oops}"),
                                       Unit("EndPos", {0, 0, 9})}),
         PatternEditorData::WriteList(
-            {Unit("GrowthPlatform", {0, 0, 1}, R"({"Type":7,"Num":2})"), Unit("EndPos", {0, 0, 9})}),
-        PatternEditorData::WriteList(
             {Unit("Human", {0, 0, 1}, R"({"ShowHelp":"yes"})"), Unit("EndPos", {0, 0, 9})}),
     };
     for (size_t i = 0; i < texts.size(); ++i)

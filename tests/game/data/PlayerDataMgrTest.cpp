@@ -7,6 +7,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,51 @@ TEST_F(PlayerDataMgrTest, DealingWithoutThemesKeepsTheThemeAndSaysSo)
     Data().ChangeColor();
     EXPECT_EQ(Data().GetMapData().ColorIdx, 0);
     EXPECT_EQ(m_log.Count(Snow::LogLevel::Error), 1);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(PlayerDataMgrTest, StoredNumbersOutsideTheirRangeReadAsTheNearestSoundOne)
+{
+    struct Case
+    {
+        long long stored;
+        int level, coin, maxScore;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 0},
+        {-5, 1, 0, 0},
+        {1'000'000, 1'000'000, 1'000'000, 1'000'000},
+        {1'000'001, 1'000'000, 1'000'001, 1'000'001},
+        {1'000'000'000'000LL, 1'000'000, INT_MAX, INT_MAX},
+    };
+    for (const Case& c : cases)
+    {
+        PlayerPrefs::SetString("PLAYER_MAP_LEVEL_KEY", std::to_string(c.stored));
+        PlayerPrefs::SetString("PLAYER_COIN_KEY", std::to_string(c.stored));
+        PlayerPrefs::SetString("PLAYER_MAX_SCORE_KEY", std::to_string(c.stored));
+        EXPECT_EQ(Data().MapLevel(), c.level) << c.stored;
+        EXPECT_EQ(Data().Coin(), c.coin) << c.stored;
+        EXPECT_EQ(Data().MaxScore(), c.maxScore) << c.stored;
+    }
+    Data().SetMapLevel(INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_MAP_LEVEL_KEY"), PlayerDataMgr::kMaxMapLevel);
+    Data().SetMapLevel(PlayerDataMgr::kMaxMapLevel + 0);
+    Data().SetMapLevel(Data().MapLevel() + 1);  // a win on the last level stays there
+    EXPECT_EQ(Data().MapLevel(), PlayerDataMgr::kMaxMapLevel);
+}
+
+TEST_F(PlayerDataMgrTest, AddingCoinsHoldsAtTheLimit)
+{
+    Data().SetCoin(INT_MAX - 5);
+    Data().AddCoin(3);
+    EXPECT_EQ(Data().Coin(), INT_MAX - 2);
+    Data().AddCoin(1'000'000);
+    EXPECT_EQ(Data().Coin(), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY"), INT_MAX);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/ui/MainGameUIMgr.h"
 #include "tests/game/flow/GameSceneFixture.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,58 @@ TEST_F(MainGameMgrTest, OutsideDebugTheSceneOwnOverlayIsSwitchedOff)
     MainGameMgr& mgr = StartGame();
     EXPECT_FALSE(mgr.m_loadingTransitionObj->GetSceneObject().ActiveSelf());
     EXPECT_FALSE(mgr.m_debugTimeTxt->GetSceneObject().ActiveSelf());
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(MainGameMgrTest, CoinsNearTheirLimitAfterAWinStayThereInsteadOfTurningNegative)
+{
+    MainGameMgr& mgr = StartGame(5);
+    Data().SetCoin(INT_MAX - 100);
+    mgr.OnStartUITap();
+    mgr.OnFinishLine();
+    Avatar* avatar = Leader();
+    ASSERT_NE(avatar, nullptr);
+    mgr.OnBonusFinish(avatar, mgr.m_finalRewardCreator->Rewards().front());
+    mgr.AddFinalReward(700);
+    mgr.AddFinalReward(INT_MAX);
+    RunSeconds(1.6f);
+    FinishUI* screen = FinishScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->TargetCoin(), INT_MAX);
+    screen->OnClickNext();
+    EXPECT_EQ(Data().Coin(), INT_MAX);
+}
+
+TEST_F(MainGameMgrTest, ALevelWhoseCourseCouldNotBeBuiltIsNeverWon)
+{
+    m_assets.WritePattern(4, "[{\"UnitName\":\"TreeRoot\",\"Pos\":{\"x\":0.0,\"y\":0.0,\"z\":\"far\"}}]");
+    MainGameMgr& mgr = StartGame(4);
+    EXPECT_EQ(mgr.BuiltPatterns(), 0);
+    mgr.OnStartUITap();
+    mgr.OnFinishLine();
+    EXPECT_EQ(mgr.State(), GameState::Failed);
+    EXPECT_EQ(Data().MapLevel(), 4);
+    RunSeconds(1.6f);
+    ASSERT_NE(FinishScreen(), nullptr);
+    EXPECT_EQ(FinishScreen()->TargetCoin(), 0);
+    EXPECT_EQ(Data().Coin(), 0);
+}
+
+TEST_F(MainGameMgrTest, AStoredCourseOfUnknownPatternsIsDrawnAnew)
+{
+    PlayerPrefs::SetInt("PLAYER_MAP_LEVEL_KEY", 12);
+    PlayerPrefs::SetString("PLAYER_MAP_DATA_KEY", "{\"PatternIdxs\":[3,999,-1],\"ColorIdx\":0}");
+    MainGameMgr& mgr = StartGame(12);
+    EXPECT_GT(mgr.BuiltPatterns(), 0);
+    for (int idx : Data().GetMapData().PatternIdxs)
+    {
+        EXPECT_GE(idx, 11);
+        EXPECT_LE(idx, 28);
+    }
 }
 
 }  // namespace

@@ -156,7 +156,17 @@ TEST_F(GrowthPlatformTest, WaitingSkiersAndUnsetGatesChangeNothing)
     gate->OnTriggerExit(body);
     EXPECT_EQ(gate->CurrentNum(), 3);
     EXPECT_EQ(m_ctrl->GetAvatarCount(), 1);
-    EXPECT_THROW(gate->Init(R"({"Type":7,"Num":3})"), PatternFormatError);
+}
+
+TEST_F(GrowthPlatformTest, AGateOfAnUnknownTypeLetsTheCrowdThroughUnchanged)
+{
+    StartPlay();
+    Crowd(10);
+    GrowthPlatform* gate = Gate(R"({"Type":7,"Num":3})");
+    RunSeconds(1.2f);
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), 10);
+    EXPECT_EQ(gate->CurrentNum(), 3);
+    EXPECT_EQ(gate->PackData(), R"({"Type":7,"Num":3})");
 }
 
 }  // namespace
