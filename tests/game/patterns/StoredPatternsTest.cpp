@@ -189,7 +189,9 @@ TEST(StoredPatterns, TheFirstLevelRewardsSteeringLeftThenRight)
     for (const Unit& unit : units)
     {
         if (unit.name == "TreeRoot")
+        {
             EXPECT_GT(std::abs(unit.x), kStraightReach) << "a trunk on the centre line at z " << unit.z;
+        }
         if (unit.name != "Human")
             continue;
         if (std::abs(unit.x) <= kStraightReach)
