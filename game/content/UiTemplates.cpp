@@ -340,26 +340,26 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
     const Vector2 topRight(1.0f, 1.0f);
 
     // Each text carries its icon or label as children, so switching the text off hides them too. Coins and
-    // the best score show only while no crowd runs (start and finish screens), on a row of their own under
-    // the progress bar.
-    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -262.0f),
-                               Vector2(220.0f, 100.0f));
-    hud->m_coinTxt = AddHeadline(*coin, "0", 62, Color::White());
+    // the best score show only while no crowd runs (start and finish screens), in the corners just above the
+    // progress bar's badges, clear of them and of the finish screen's stars.
+    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-130.0f, -40.0f),
+                               Vector2(220.0f, 70.0f));
+    hud->m_coinTxt = AddHeadline(*coin, "0", 54, Color::White());
     hud->m_coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
-    AddSprite(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 0.0f),
-                    Vector2(80.0f)),
+    AddSprite(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-40.0f, 0.0f),
+                    Vector2(60.0f)),
               "coin", Color::White());
 
-    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -262.0f),
-                               Vector2(220.0f, 100.0f));
-    hud->m_highScoreTxt = AddHeadline(*best, "0", 62, Color::White());
+    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(170.0f, -40.0f),
+                               Vector2(220.0f, 70.0f));
+    hud->m_highScoreTxt = AddHeadline(*best, "0", 54, Color::White());
     hud->m_highScoreTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
-    AddSprite(*Node(scene, "Icon", &best->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 4.0f),
-                    Vector2(80.0f)),
+    AddSprite(*Node(scene, "Icon", &best->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-40.0f, 2.0f),
+                    Vector2(60.0f)),
               "star", kGold);
-    AddText(*Node(scene, "Label", &best->GetTransform(), Vector2(0.0f, 0.0f), Vector2(60.0f, -16.0f),
-                  Vector2(200.0f, 40.0f)),
-            "BEST", 32, Color::White());
+    AddText(*Node(scene, "Label", &best->GetTransform(), Vector2(0.0f, 0.0f), Vector2(50.0f, -12.0f),
+                  Vector2(200.0f, 34.0f)),
+            "BEST", 28, Color::White());
 
     // In play the score stands in the corner beside the progress bar, on its row, so that the whole HUD
     // stays in one row above the crowd. Its row hides under the finish screen.
