@@ -44,6 +44,9 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--size", size, "Window size WxH (default 540x960)");
     app.add_option("--pattern", o.pattern, "Pattern number for the pattern editor")
         ->check(CLI::Range(1, 999));
+    std::string fps;
+    app.add_option("--fps", fps, "Most frames a second in a window (10 to 1000, default 60)");
+    app.add_flag("--mute", o.mute, "Start with the sound off (M switches it back on)");
     app.add_flag("--pattern-check", o.patternCheck,
                  "Load and build every stored pattern, print a summary, exit");
     try
@@ -68,6 +71,21 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
             return std::nullopt;
         }
         o.seed = std::stoull(seed);
+    }
+    o.fpsGiven = app.count("--fps") > 0;
+    if (o.fpsGiven)
+    {
+        const bool digits =
+            !fps.empty() && fps.size() <= 4 && fps.find_first_not_of("0123456789") == std::string::npos;
+        const int value = digits ? std::stoi(fps) : 0;
+        if (value < 10 || value > 1000)
+        {
+            std::cerr << "snowcrowd: --fps expects a whole number of frames a second from 10 to 1000 (got \""
+                      << fps << "\")\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.fps = value;
     }
     if (!size.empty())
     {

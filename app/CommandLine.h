@@ -23,6 +23,11 @@ struct RunOptions
     bool sizeGiven = false;
     int pattern = 0;
     bool patternCheck = false;
+    /// Frames a second a window is held to when vsync does not hold it.
+    int fps = 60;
+    bool fpsGiven = false;
+    /// Start with the sound muted (key M brings it back).
+    bool mute = false;
 };
 
 /// "snowcrowd <version> (commit <git commit>)", as --version prints it.

@@ -4,6 +4,7 @@
 #include "app/RecordingAnalytics.h"
 #include "app/RunReport.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,6 +15,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/window/DevGui.h"
 #include "framework/utils/ShuffleUtility.h"
+#include "game/audio/SoundDirector.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/content/GameContent.h"
 #include "game/flow/Consts.h"
@@ -80,6 +82,8 @@ bool GameSession::Open()
     request.headless = m_options.headless;
     request.width = m_options.width;
     request.height = m_options.height;
+    request.fps = m_options.fps;
+    request.fpsGiven = m_options.fpsGiven;
     if (m_options.headless && !m_options.sizeGiven)
     {
         request.width = kHeadlessWidth;
@@ -92,6 +96,11 @@ bool GameSession::Open()
     if (platform->IsHeadless())
         m_options.headless = true;
 
+    if (m_options.mute)
+    {
+        Snow::AudioSystem::SetMuted(true);
+        SoundDirector::SetMutedFromStart(true);
+    }
     RegisterGameContent();
     RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));

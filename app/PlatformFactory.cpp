@@ -27,6 +27,8 @@ std::unique_ptr<Snow::Platform> MakePlatform(const PlatformRequest& request, std
             Snow::SdlPlatform::Options options;
             options.width = request.width;
             options.height = request.height;
+            options.maxFps = request.fps;
+            options.fpsGiven = request.fpsGiven;
             if (std::unique_ptr<Snow::SdlPlatform> window = Snow::SdlPlatform::Create(options))
                 return window;
             note = "the window could not be opened; running headless";

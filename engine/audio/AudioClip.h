@@ -8,6 +8,9 @@
 namespace Snow
 {
 
+struct ToneShape;
+struct ClipLayer;
+
 /// How a procedural noise clip is shaped: band limits, a slow swell and a faster grain.
 struct NoiseShape
 {
@@ -47,6 +50,13 @@ public:
     /// Band-limited noise with an optional swell and grain, cross-faded at the loop point so it loops
     /// without a seam. [Limits: sampleRate 8000..96000]
     static std::shared_ptr<const AudioClip> FilteredNoise(const NoiseShape& shape, int sampleRate = 22050);
+
+    /// A short tone with overtones, noise and an envelope (see `ToneShape`); made at `sampleRate`.
+    /// [Limits: sampleRate 8000..96000]
+    static std::shared_ptr<const AudioClip> Tone(const ToneShape& shape, int sampleRate = 44100);
+    /// Clips laid over each other at their offsets, then brought to `peak`. All layers are read at the
+    /// first layer's rate. [Limits: peak 0..1]
+    static std::shared_ptr<const AudioClip> Layered(std::span<const ClipLayer> layers, float peak = 0.8f);
 
     /// The scrape of a board on snow: bright, grainy noise.
     static std::shared_ptr<const AudioClip> SnowScrape();

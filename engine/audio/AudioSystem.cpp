@@ -15,6 +15,7 @@ namespace Snow
 namespace
 {
 AudioOutput s_output = AudioOutput::Auto;
+bool s_muted = false;
 // Most the device is fed in one frame; after a long stall the queue is simply topped up to the lead.
 constexpr int kMaxBlock = AudioSystem::kOutputRate / 4;
 }  // namespace
@@ -45,6 +46,21 @@ AudioOutput AudioSystem::Output()
     return s_output;
 }
 
+void AudioSystem::SetMuted(bool muted)
+{
+    s_muted = muted;
+}
+
+bool AudioSystem::Muted()
+{
+    return s_muted;
+}
+
+bool AudioSystem::PlayOneShot(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings)
+{
+    return m_voices.Play(std::move(clip), settings);
+}
+
 void AudioSystem::Register(AudioSource& source)
 {
     if (source.m_system == this)
@@ -72,14 +88,11 @@ void AudioSystem::Mix(std::span<float> out, int outputRate)
 {
     std::fill(out.begin(), out.end(), 0.0f);
     for (AudioSource* s : m_sources) s->MixInto(out, outputRate);
-    // Several loud sources together are bent softly into -1..1 above a knee rather than clipped hard.
-    constexpr float kKnee = 0.9f;
-    for (float& s : out)
-    {
-        const float a = std::fabs(s);
-        if (a > kKnee)
-            s = std::copysign(kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee)), s);
-    }
+    m_voices.MixInto(out, outputRate);
+    for (float s : out) m_peakIn = std::max(m_peakIn, std::fabs(s));
+    m_limiter.SetMasterTarget(s_muted ? 0.0f : 1.0f);
+    m_limiter.Process(out, outputRate);
+    for (float s : out) m_peakOut = std::max(m_peakOut, std::fabs(s));
 }
 
 bool AudioSystem::WantsDevice() const
@@ -121,8 +134,11 @@ void AudioSystem::TryOpenDevice()
     SDL_PauseAudioDevice(m_device, 0);
 }
 
-void AudioSystem::Update(float /*dt*/)
+void AudioSystem::Update(float dt)
 {
+    m_voices.AdvanceClock(dt);
+    if (m_device == 0)
+        m_voices.Skip(dt);
     if (m_sources.empty() && m_device == 0)
         return;
     if (!m_deviceTried && WantsDevice())

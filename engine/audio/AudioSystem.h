@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/audio/Limiter.h"
+#include "engine/audio/VoiceMixer.h"
 #include "engine/scene/System.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -22,9 +25,10 @@ enum class AudioOutput : std::uint8_t
     Device,
 };
 
-/// Mixes every live `AudioSource` of the scene on the main thread and queues the result to an SDL2 audio
-/// device, a little ahead of time each frame. No device (headless, none on the machine, or it failed to
-/// open) is never an error: one warning at most, and the sources go on keeping their values.
+/// Mixes every live `AudioSource` of the scene and the one-shot voices of its `VoiceMixer` on the main
+/// thread, runs the sum through a `Limiter` and queues it to an SDL2 audio device, a little ahead of time
+/// each frame. No device (headless, none on the machine, or it failed to open) is never an error: one
+/// warning at most, the sources go on keeping their values and one-shot voices run out in time unheard.
 class AudioSystem final : public System
 {
 public:
@@ -39,6 +43,10 @@ public:
     /// The output rule for systems made from now on and for the next device attempt. [default Auto]
     static void SetOutput(AudioOutput output);
     static AudioOutput Output();
+    /// Silences every scene's output (a glide, not a click) or brings it back. Process-wide, like the
+    /// output rule. [default false]
+    static void SetMuted(bool muted);
+    static bool Muted();
 
     /// Whether a device is open and being fed.
     bool HasDevice() const { return m_device != 0; }
@@ -47,6 +55,14 @@ public:
     /// Mixes one block of mono samples of every playing source into `out` (cleared first), advancing them.
     /// The device path uses it; tests call it to hear what would be played.
     void Mix(std::span<float> out, int outputRate = kOutputRate);
+
+    /// Starts a one-shot sound on the scene's voices (see `VoiceMixer::Play`).
+    bool PlayOneShot(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings);
+    VoiceMixer& Voices() { return m_voices; }
+    const VoiceMixer& Voices() const { return m_voices; }
+    /// Loudest sample the mix has produced since the system was made, after the limiter and before it.
+    float PeakOutput() const { return m_peakOut; }
+    float PeakBeforeLimiter() const { return m_peakIn; }
 
     void Update(float dt) override;
 
@@ -60,6 +76,10 @@ private:
     void Feed();
 
     std::vector<AudioSource*> m_sources;
+    VoiceMixer m_voices;
+    Limiter m_limiter;
+    float m_peakOut = 0.0f;
+    float m_peakIn = 0.0f;
     std::vector<float> m_mono;
     std::vector<float> m_stereo;
     std::uint32_t m_device = 0;

@@ -27,6 +27,7 @@ enum class KeyCode
     F1,
     F2,
     Backspace,
+    M,
     Count,
 };
 

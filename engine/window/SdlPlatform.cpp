@@ -61,6 +61,8 @@ KeyCode MapKey(SDL_Scancode s)
             return KeyCode::F2;
         case SDL_SCANCODE_BACKSPACE:
             return KeyCode::Backspace;
+        case SDL_SCANCODE_M:
+            return KeyCode::M;
         default:
             return KeyCode::None;
     }
@@ -123,15 +125,25 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
+    bool vsync = false;
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
         Log::Warning("Window: vsync is not available: {0}", SDL_GetError());
+    else
+        vsync = options.vsync;
     if (!options.vsync)
         SDL_GL_SetSwapInterval(0);
+    // The cap is always there, since a software GL reports vsync and then does not wait; with a vsync that
+    // works, a display faster than the cap keeps its rate.
+    int cap = options.maxFps;
+    SDL_DisplayMode mode{};
+    if (cap > 0 && vsync && !options.fpsGiven && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0)
+        cap = std::max(cap, mode.refresh_rate);
 
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     p->m_impl = std::make_unique<Impl>();
     p->m_impl->window = window;
     p->m_impl->context = context;
+    p->m_limiter.SetFps(cap);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -353,6 +365,7 @@ void SdlPlatform::Present()
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
     SDL_GL_SwapWindow(m_impl->window);
+    m_limiter.Wait(NowSeconds());
 }
 
 double SdlPlatform::NowSeconds() const

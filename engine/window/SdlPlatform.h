@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/FrameLimiter.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 
@@ -14,10 +15,10 @@ namespace Snow
 /// as tall as 9 : 16 or taller, a centred full-height 9 : 16 frame with bars beside it in a wider one; it
 /// follows every resize. The mouse and the first touch drive pointer button 0 (right and middle mouse
 /// buttons are 1 and 2); positions are the frame's pixels from its bottom-left corner, and a press on a
-/// bar is ignored. The arrow keys, A/D, Space, F1, F2, Backspace, Escape and Return reach `Input`; F1
+/// bar is ignored. The arrow keys, A/D, M, Space, F1, F2, Backspace, Escape and Return reach `Input`; F1
 /// also shows and hides the developer overlay. While `Input::TextInputWanted()` holds, SDL's text input
 /// is on and typed text reaches `Input::InputString()`. Losing focus releases every button and key and
-/// reports no focus, which pauses the game.
+/// reports no focus, which pauses the game. After each frame a `FrameLimiter` sleeps to the frame cap.
 class SdlPlatform final : public Platform
 {
 public:
@@ -30,6 +31,11 @@ public:
         bool vsync = true;
         /// No visible window (drawn-frame tests still render into it).
         bool hidden = false;
+        /// Most frames a second; a sleep after each frame holds the game to it. A working vsync on a faster
+        /// display keeps its own rate unless `fpsGiven`. [Limits: 10..1000, 0 for no cap; default 60]
+        int maxFps = FrameLimiter::kDefaultFps;
+        /// The rate was asked for (`--fps`): it holds whatever the display does.
+        bool fpsGiven = false;
     };
 
     /// Opens the window and its context and switches new render systems to OpenGL; null, with an error
@@ -47,6 +53,8 @@ public:
     double NowSeconds() const override;
 
     void RequestQuit() { m_quit = true; }
+    /// Frames a second the window is held to.
+    int FrameRateCap() const { return m_limiter.Fps(); }
     /// Drawable size in pixels (the window size times the display's pixel ratio).
     int DrawableWidth() const { return m_drawableWidth; }
     int DrawableHeight() const { return m_drawableHeight; }
@@ -62,6 +70,7 @@ private:
     Rect m_frame;
     bool m_quit = false;
     bool m_focus = true;
+    FrameLimiter m_limiter;
 };
 
 }  // namespace Snow

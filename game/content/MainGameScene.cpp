@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundDirector.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
 #include "game/content/RankAtlases.h"
@@ -266,4 +267,7 @@ void BuildMainGameScene(Snow::Scene& scene)
     mgr->m_boundaryRight = right;
     mgr->m_hud = hud;
     mgr->m_treeRenderMat = SharedTreeMaterial();
+
+    // The sound director lives exactly as long as the level flow it listens to, on the same object.
+    mgr->GetSceneObject().AddComponent<SoundDirector>();
 }

@@ -15,6 +15,7 @@
 #include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
 #include "game/flow/Consts.h"
+#include "game/flow/GameEventSender.h"
 
 #include <algorithm>
 
@@ -253,6 +254,7 @@ void Avatar::IsEnterSlopePlatform(bool isEnter)
         return;
     m_isEnterSlope = true;
     StartToPlaySlopeAnim();
+    SendGameEvent(EGameEventTypes::ON_SLOPE_JUMP, this);
 }
 
 void Avatar::StartToPlaySlopeAnim()
@@ -288,6 +290,7 @@ void Avatar::StartToPlaySlopeAnimStep3()
     }
     model.SetLocalEulerAngles(Snow::Vector3(0.0f));
     m_isEnterSlope = false;
+    SendGameEvent(EGameEventTypes::ON_SLOPE_LANDING, this);
     Snow::Tweens::ShakePosition(model, 0.2f, Snow::Vector3(0.0f, 0.3f, 0.0f), 40, 90.0f, false, true);
 }
 

@@ -6,6 +6,7 @@
 #include "game/crowd/PlayerController.h"
 #include "game/crowd/SnowBank.h"
 #include "game/flow/Consts.h"
+#include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/objects/Animal.h"
 
@@ -45,8 +46,12 @@ void AvatarModelRoot::OnTriggerEnter(Snow::Collider& other)
 
     if (otherObj.CompareTag(Consts::Tag::RescuePlayer))
     {
-        if (auto* rescued = otherObj.GetComponent<AvatarModelRoot>())
+        auto* rescued = otherObj.GetComponent<AvatarModelRoot>();
+        if (rescued && rescued->Avatar() && !rescued->Avatar()->IsInCrowd())
+        {
             ctrl->AddAvatars(rescued->Avatar(), true);
+            SendGameEvent(EGameEventTypes::ON_RESCUE_AVATAR, rescued->Avatar());
+        }
         return;
     }
 
@@ -63,6 +68,7 @@ void AvatarModelRoot::OnTriggerEnter(Snow::Collider& other)
         if (!self.CompareTag(Consts::Tag::Player))
             return;
         ctrl->RemoveAvatar(m_avatar);
+        SendGameEvent(EGameEventTypes::ON_AVATAR_KNOCK_OUT, m_avatar);
         if (EndLevelIfCrowdGone(*ctrl, m_avatar))
             return;
         m_avatar->OnCollisionObstacle(GetTransform().Forward());
@@ -77,6 +83,7 @@ void AvatarModelRoot::OnTriggerEnter(Snow::Collider& other)
             if (auto* animal = parent->GetSceneObject().GetComponent<Animal>())
                 animal->HitPlayer();
         ctrl->RemoveAvatar(m_avatar);
+        SendGameEvent(EGameEventTypes::ON_AVATAR_KNOCK_OUT, m_avatar);
         if (EndLevelIfCrowdGone(*ctrl, m_avatar))
             return;
         m_avatar->OnCollisionObstacle(otherObj.GetTransform().Position());

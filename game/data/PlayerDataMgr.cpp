@@ -85,6 +85,17 @@ void PlayerDataMgr::SetMaxScore(int score)
     PlayerPrefs::Save();
 }
 
+bool PlayerDataMgr::Mute() const
+{
+    return PlayerPrefs::GetInt(PLAYER_MUTE_KEY, 0) != 0;
+}
+
+void PlayerDataMgr::SetMute(bool mute)
+{
+    PlayerPrefs::SetInt(PLAYER_MUTE_KEY, mute ? 1 : 0);
+    PlayerPrefs::Save();
+}
+
 void PlayerDataMgr::SaveMapData()
 {
     PlayerPrefs::SetString(PLAYER_MAP_DATA_KEY, m_playerLevelData.ToJson());

@@ -35,6 +35,9 @@ public:
     /// Best score; 0 for a new player; a negative stored score reads as 0.
     int MaxScore() const;
     void SetMaxScore(int score);
+    /// Whether the player silenced the game's sound; false for a new player. Stored as 0 or 1.
+    bool Mute() const;
+    void SetMute(bool mute);
 
     /// The shared course record in memory; every reader sees and changes the same one.
     PlayerMapData& GetMapData() { return m_playerLevelData; }
@@ -54,6 +57,7 @@ private:
     static constexpr const char* PLAYER_COIN_KEY = "PLAYER_COIN_KEY";
     static constexpr const char* PLAYER_MAX_SCORE_KEY = "PLAYER_MAX_SCORE_KEY";
     static constexpr const char* PLAYER_MAP_DATA_KEY = "PLAYER_MAP_DATA_KEY";
+    static constexpr const char* PLAYER_MUTE_KEY = "PLAYER_MUTE_KEY";
 
     PlayerMapData m_playerLevelData;
     std::vector<int> m_colorIdxs;

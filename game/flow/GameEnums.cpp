@@ -19,9 +19,12 @@ std::string_view ToString(GameState v)
 
 std::string_view ToString(EGameEventTypes v)
 {
-    static constexpr std::array<std::string_view, 5> n{
+    static constexpr std::array<std::string_view, 15> n{
         "ON_PLAYER_NAME_CHANGE", "ON_CLICK_RUNNER_END_UI_CONTINUE", "ON_CLICK_RUNNER_START_UI_START",
-        "ON_TRIGGER_TREE", "ON_AVATAR_LEAVE_TEAM"};
+        "ON_TRIGGER_TREE",       "ON_AVATAR_LEAVE_TEAM",            "ON_RESCUE_AVATAR",
+        "ON_AVATAR_KNOCK_OUT",   "ON_PASS_GROWTH_PLATFORM",         "ON_SLOPE_JUMP",
+        "ON_SLOPE_LANDING",      "ON_FINISH_LINE",                  "ON_LEVEL_FAILED",
+        "ON_HIT_FINAL_REWARD",   "ON_COIN_COUNT",                   "ON_CLICK_BUTTON"};
     return Name(n, static_cast<std::int32_t>(v));
 }
 

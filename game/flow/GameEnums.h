@@ -23,6 +23,25 @@ enum class EGameEventTypes : std::int32_t
     ON_CLICK_RUNNER_START_UI_START = 2,
     ON_TRIGGER_TREE = 3,
     ON_AVATAR_LEAVE_TEAM = 4,
+    // Moments the player should hear; nothing of the level's rules listens to them.
+    /// A crowd avatar picked up a rescue skier (data: the `Avatar*` that joined).
+    ON_RESCUE_AVATAR = 5,
+    /// An obstacle or an animal knocked a crowd avatar out (data: the `Avatar*`).
+    ON_AVATAR_KNOCK_OUT = 6,
+    /// A crowd avatar ran into a growth gate (data: its `GrowthPlatformType`).
+    ON_PASS_GROWTH_PLATFORM = 7,
+    /// A crowd avatar took off from a ramp, and landed again (data: the `Avatar*`).
+    ON_SLOPE_JUMP = 8,
+    ON_SLOPE_LANDING = 9,
+    /// The crowd crossed the finish line; the level was lost.
+    ON_FINISH_LINE = 10,
+    ON_LEVEL_FAILED = 11,
+    /// A crowd avatar ran into a bonus block (data: the block's value, int).
+    ON_HIT_FINAL_REWARD = 12,
+    /// The finish screen's coin count moved on (data: the value shown, int).
+    ON_COIN_COUNT = 13,
+    /// The player pressed one of the game's buttons.
+    ON_CLICK_BUTTON = 14,
 };
 
 /// Avatar animation states, played by member name.

@@ -16,6 +16,7 @@
 #include "game/data/PlayerDataMgr.h"
 #include "game/data/Saturating.h"
 #include "game/flow/Consts.h"
+#include "game/flow/GameEventSender.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/objects/Animal.h"
 #include "game/objects/FinalReward.h"
@@ -188,6 +189,7 @@ void MainGameMgr::Init()
 
 void MainGameMgr::OnStartUITap()
 {
+    SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
     m_state = GameState::Play;
     Play();
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
@@ -279,6 +281,7 @@ void MainGameMgr::Finish()
     }
     if (data.MaxScore() < m_currentScore)
         data.SetMaxScore(m_currentScore);
+    SendGameEvent(EGameEventTypes::ON_FINISH_LINE);
     // Only a row that still lies ahead of the crowd can be missed.
     MainCamera* cam = MainCamera::Instance();
     Snow::Transform* leader = cam ? cam->GetTarget() : nullptr;
@@ -301,6 +304,7 @@ void MainGameMgr::Failed()
     Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(data.MapLevel()));
     StopAnimals();
     m_currentScore = 0;
+    SendGameEvent(EGameEventTypes::ON_LEVEL_FAILED);
 
     Snow::Ref<MainGameMgr> self(this);
     After(kFinishUIDelay,

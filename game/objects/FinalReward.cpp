@@ -9,6 +9,7 @@
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/PlayerController.h"
 #include "game/flow/Consts.h"
+#include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
 
 #include <fmt/format.h>
@@ -68,6 +69,7 @@ void FinalReward::OnTriggerEnter(Snow::Collider& other)
         Punch();
     if (m_effect)
         m_effect->SetActive(true);
+    SendGameEvent(EGameEventTypes::ON_HIT_FINAL_REWARD, m_data.Reward);
 
     auto* model = other.GetSceneObject().GetComponent<AvatarModelRoot>();
     Avatar* avatar = model ? model->Avatar() : nullptr;

@@ -13,6 +13,7 @@
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/PlayerController.h"
 #include "game/flow/Consts.h"
+#include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
 
 #include <fmt/format.h>
@@ -87,8 +88,10 @@ void GrowthPlatform::UpdatePlatform()
 
 void GrowthPlatform::OnTriggerEnter(Snow::Collider& other)
 {
-    if (other.GetSceneObject().CompareTag(Consts::Tag::Player))
-        PlayActionAnim();
+    if (!other.GetSceneObject().CompareTag(Consts::Tag::Player))
+        return;
+    PlayActionAnim();
+    SendGameEvent(EGameEventTypes::ON_PASS_GROWTH_PLATFORM, m_type);
 }
 
 void GrowthPlatform::PlayActionAnim()

@@ -8,6 +8,7 @@
 #include "engine/ui/UITweens.h"
 #include "framework/events/Singleton.h"
 #include "game/data/PlayerDataMgr.h"
+#include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
 
 #include <string>
@@ -81,8 +82,11 @@ void FinishUI::Init(int targetCoin, bool isWin)
                 Snow::Tweens::ToInt([self] { return self ? self->m_currentVale : 0; },
                                     [self](int v)
                                     {
-                                        if (FinishUI* u = self.Get())
-                                            u->m_currentVale = v;
+                                        FinishUI* u = self.Get();
+                                        if (!u || u->m_currentVale == v)
+                                            return;
+                                        u->m_currentVale = v;
+                                        SendGameEvent(EGameEventTypes::ON_COIN_COUNT, v);
                                     },
                                     targetCoin, kCountTime)
                     .SetEase(Snow::Ease::OutCubic)
@@ -94,6 +98,7 @@ void FinishUI::Init(int targetCoin, bool isWin)
 
 void FinishUI::OnClickNext()
 {
+    SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
     data->AddCoin(m_targetCoin);
     if (MainGameMgr* mgr = MainGameMgr::Instance())
@@ -102,6 +107,7 @@ void FinishUI::OnClickNext()
 
 void FinishUI::OnClickTryAgain()
 {
+    SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
     if (MainGameMgr* mgr = MainGameMgr::Instance())
         mgr->OnContinueNextLevel();
 }

@@ -49,6 +49,8 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
     const std::vector<std::vector<std::string>> cases = {
         {"--levels", "0"}, {"--levels", "many"}, {"--frames", "-5"}, {"--seed", "-1"}, {"--seed", "seven"},
         {"--size", "10"},  {"--size", "540x"},   {"--no-such-flag"}, {"--report"},     {"stray"},
+        {"--fps", "9"},    {"--fps", "1001"},    {"--fps", "-60"},   {"--fps", "60.5"}, {"--fps", "fast"},
+        {"--fps"},         {"--mute", "yes"},
     };
     for (const auto& args : cases)
     {
@@ -62,6 +64,27 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
         EXPECT_NE(exitCode, 0) << args.front();
         EXPECT_FALSE(said.empty()) << args.front();
     }
+}
+
+TEST(CommandLine, FrameCapAndMuteAreRead)
+{
+    int exitCode = 0;
+    std::optional<RunOptions> o = Parse({}, exitCode);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->fps, 60);
+    EXPECT_FALSE(o->fpsGiven);
+    EXPECT_FALSE(o->mute);
+    for (const char* fps : {"10", "144", "1000"})
+    {
+        o = Parse({"--fps", fps, "--mute"}, exitCode);
+        ASSERT_TRUE(o) << fps;
+        EXPECT_EQ(o->fps, std::stoi(fps));
+        EXPECT_TRUE(o->fpsGiven);
+        EXPECT_TRUE(o->mute);
+    }
+    testing::internal::CaptureStderr();
+    Parse({"--fps", "5"}, exitCode);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("from 10 to 1000 (got \"5\")"), std::string::npos);
 }
 
 TEST(CommandLine, SizeIsWidthByHeight)

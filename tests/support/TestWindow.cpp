@@ -9,6 +9,7 @@ std::unique_ptr<Snow::SdlPlatform> OpenTestWindow(int width, int height)
     o.width = width;
     o.height = height;
     o.vsync = false;
+    o.maxFps = 0;
     return Snow::SdlPlatform::Create(o);
 }
 

@@ -10,7 +10,7 @@ namespace SnowTest
 /// Why a drawn test skips when `OpenTestWindow` answers null.
 inline constexpr const char* kNoWindow = "no window could be opened (no display or no OpenGL 3.3)";
 
-/// A 540 x 960 window without vsync for drawn tests (frames as fast as Mesa draws them), or null when no
+/// A 540 x 960 window without vsync or frame cap for drawn tests (frames as fast as Mesa draws them), or null when no
 /// display or no OpenGL 3.3 context is available; the caller skips then.
 std::unique_ptr<Snow::SdlPlatform> OpenTestWindow(int width = 540, int height = 960);
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Limiter.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -27,7 +28,11 @@ std::shared_ptr<const AudioClip> Constant(float value, int length, int rate = 10
 class AudioTest : public SnowTest::EngineTest
 {
 protected:
-    ~AudioTest() override { AudioSystem::SetOutput(Snow::AudioOutput::Auto); }
+    ~AudioTest() override
+    {
+        AudioSystem::SetOutput(Snow::AudioOutput::Auto);
+        AudioSystem::SetMuted(false);
+    }
 
     AudioSource* Source(std::shared_ptr<const AudioClip> clip, bool loop = true)
     {
@@ -96,20 +101,39 @@ TEST_F(AudioTest, ALoopingClipWrapsAndAOneShotStopsAtItsEnd)
     EXPECT_NEAR(b[120], 0.1f, 1e-6f);
 }
 
-TEST_F(AudioTest, LoudSourcesTogetherAreBentIntoRangeWithoutAJump)
+TEST_F(AudioTest, LoudSourcesTogetherAreHeldUnderTheCeilingAndComeBackSlowly)
 {
-    AudioSource* a = Source(Constant(0.6f, 400));
-    AudioSource* b = Source(Constant(0.6f, 400));
-    EXPECT_NEAR(Mix(10)[5], 0.99f, 0.01f);
-    b->SetVolume(0.5f);
+    AudioSource* a = Source(Constant(0.6f, 4000));
+    AudioSource* b = Source(Constant(0.6f, 4000));
+    for (float v : Mix(100)) EXPECT_LE(v, Snow::Limiter::kCeiling + 1e-5f);
+    // Quieter again, the gain climbs back over the release time rather than jumping.
+    b->SetVolume(0.0f);
     Mix(10);
-    EXPECT_FLOAT_EQ(Mix(10)[5], 0.9f);
+    const float soon = Mix(10)[5];
+    EXPECT_LT(soon, 0.6f);
+    Mix(2000);
+    EXPECT_NEAR(Mix(10)[5], 0.6f, 0.01f);
     a->SetVolume(1.0f);
     b->SetVolume(1.0f);
-    Mix(10);
-    const float loud = Mix(10)[5];
-    EXPECT_GT(loud, 0.9f);
-    EXPECT_LT(loud, 1.0f);
+    const AudioSystem& sys = GetScene().GetSystem<AudioSystem>();
+    Mix(100);
+    EXPECT_GT(sys.PeakBeforeLimiter(), 1.1f);
+    EXPECT_LE(sys.PeakOutput(), Snow::Limiter::kCeiling + 1e-5f);
+}
+
+TEST_F(AudioTest, MutingGlidesTheWholeMixToSilenceAndBack)
+{
+    Source(Constant(0.5f, 4000));
+    Mix(100);
+    AudioSystem::SetMuted(true);
+    const std::vector<float> fading = Mix(100);
+    EXPECT_LT(fading.front(), 0.5f);
+    EXPECT_GT(fading.front(), 0.3f);
+    Mix(500);
+    for (float v : Mix(10)) EXPECT_NEAR(v, 0.0f, 1e-4f);
+    AudioSystem::SetMuted(false);
+    Mix(500);
+    EXPECT_NEAR(Mix(10)[5], 0.5f, 1e-3f);
 }
 
 TEST_F(AudioTest, HeadlessSourcesKeepTheirValuesAndPlayNothing)
