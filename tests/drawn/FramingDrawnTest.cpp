@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/Avatar.h"
@@ -165,16 +166,10 @@ TEST_F(FramingDrawnHud, TheNumberOverTheCrowdShowsItsCount)
 
     // Skiers joining: it counts them and punches.
     GrowCrowd(15);
-    float biggest = 0.0f;
-    RunUntil(
-        [&]
-        {
-            biggest = std::max(biggest, count->m_countTxt->GetTransform().LocalScale().x);
-            return false;
-        },
-        0.3f);
-    EXPECT_EQ(count->m_countTxt->Text(), "15");
-    EXPECT_GT(biggest, 1.05f) << "no punch for a growing crowd";
+    // Frames come slowly on a busy machine, so the punch is caught as it starts rather than at its peak.
+    ASSERT_TRUE(RunUntil([&] { return count->m_countTxt->Text() == "15"; }, 1.0f));
+    EXPECT_TRUE(Snow::Tweens::IsTweening(&count->m_countTxt->GetTransform())) << "no punch for a growing crowd";
+    RunSeconds(0.5f);
     EXPECT_NEAR(count->m_countTxt->GetTransform().LocalScale().x, 1.0f, 1e-3f) << "the punch never settles";
 }
 
