@@ -350,7 +350,7 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
                     Vector2(60.0f)),
               "coin", Color::White());
 
-    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(170.0f, -40.0f),
+    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(196.0f, -40.0f),
                                Vector2(220.0f, 70.0f));
     hud->m_highScoreTxt = AddHeadline(*best, "0", 54, Color::White());
     hud->m_highScoreTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
