@@ -14,6 +14,7 @@
 #include "game/content/Palette.h"
 #include "game/content/Scenery.h"
 #include "game/course/CourseTuning.h"
+#include "game/crowd/RideWithCamera.h"
 #include "game/flow/Consts.h"
 #include "game/objects/Animal.h"
 #include "game/objects/GrowthPlatform.h"
@@ -177,6 +178,8 @@ Snow::SceneObject* BuildTree(Snow::Scene& scene)
     trunk->SetCenter({0.0f, 1.0f, 0.0f});
 
     Snow::SceneObject* popup = Child(scene, root->GetTransform(), "ScorePopup", {0.0f, 2.6f, 0.0f});
+    // Rides with the camera while it rises and fades, so it never scrolls up onto the HUD's score.
+    popup->AddComponent<RideWithCamera>();
     auto* text = popup->AddComponent<Snow::TextMesh>();
     text->SetCharacterSize(0.7f);
     text->SetOutline(Color::FromBytes(40, 30, 60), 0.12f);

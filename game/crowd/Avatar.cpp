@@ -12,6 +12,7 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/AvatarModelRoot.h"
+#include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
 #include "game/flow/Consts.h"
 #include "game/flow/GameEventSender.h"
@@ -20,6 +21,9 @@
 
 namespace
 {
+// Radius of the model's trigger sphere in the "Human" template: a held skier just touches the bank.
+constexpr float kSkierRadius = 0.25f;
+
 Quarn::Pool::PoolManager& Pools()
 {
     return *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
@@ -95,6 +99,8 @@ void Avatar::Reset()
     }
     m_isEnterSlope = false;
     m_lastTrailId = -1;
+    m_bankMinX = -std::numeric_limits<float>::infinity();
+    m_bankMaxX = std::numeric_limits<float>::infinity();
 
     m_skiBoard->SetActive(false);
     m_helpTxt->SetActive(m_showHelp);
@@ -197,7 +203,23 @@ void Avatar::UpdateMove(float input)
     Snow::Transform& t = GetTransform();
     const Snow::Vector3 e = t.EulerAngles();
     t.SetEulerAngles(Snow::Vector3(e.x, m_inputValue * m_rotateAngle, e.z));
-    t.SetPosition(t.Position() + t.Forward() * m_speed * dt);
+    Snow::Vector3 next = t.Position() + t.Forward() * m_speed * dt;
+    // A bank takes the sideways part of the move and leaves the rest: the skier slides on down its face.
+    next.x = std::clamp(next.x, m_bankMinX, m_bankMaxX);
+    t.SetPosition(next);
+}
+
+void Avatar::HoldAtBank(const SnowBank& bank)
+{
+    const float face = bank.InnerFaceX() - bank.m_side * kSkierRadius;
+    if (bank.m_side > 0.0f)
+        m_bankMaxX = std::min(m_bankMaxX, face);
+    else
+        m_bankMinX = std::max(m_bankMinX, face);
+    Snow::Transform& t = GetTransform();
+    Snow::Vector3 p = t.Position();
+    p.x = std::clamp(p.x, m_bankMinX, m_bankMaxX);
+    t.SetPosition(p);
 }
 
 void Avatar::ShowSnowTrail()

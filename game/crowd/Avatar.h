@@ -8,6 +8,7 @@
 #include "game/flow/GameEnums.h"
 #include "game/flow/Wired.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class Transform;
 }  // namespace Snow
 
 class AvatarModelRoot;
+class SnowBank;
 class Trail;
 
 /// One skier: a pooled "Human" object that either waits on the course as a rescue skier or belongs to the
@@ -106,6 +108,9 @@ public:
     /// Knocked out: body parts released and blown apart. `hitPos` is added to the root's position for the
     /// first part's explosion centre.
     void OnCollisionObstacle(const Snow::Vector3& hitPos);
+    /// Held by a snow bank it touched: from now until its reset the avatar never crosses that bank's inner
+    /// face (less its own radius), so it slides along the bank instead of running into it.
+    void HoldAtBank(const SnowBank& bank);
     /// Tag of the model's object ("Player" or "RescuePlayer").
     void SetModelTag(std::string_view tag);
     /// Physics layer of the model's object. [Limits: 0 <= layer < 32]
@@ -147,4 +152,7 @@ private:
     std::vector<Snow::Vector3> m_leaveTeamCollidInitPos;
     std::vector<Snow::Vector3> m_leaveTeamCollidInitRotate;
     bool m_inCrowd = false;
+    // Where the banks met so far hold the root; open until a bank is touched.
+    float m_bankMinX = -std::numeric_limits<float>::infinity();
+    float m_bankMaxX = std::numeric_limits<float>::infinity();
 };

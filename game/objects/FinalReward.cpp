@@ -12,7 +12,18 @@
 #include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
 
+#include <fmt/format.h>
+
 #include <string>
+
+namespace
+{
+// Where a popup starts, over the block's top, and how far it rises before it fades.
+constexpr float kPopupY = 1.6f;
+constexpr float kPopupRise = 1.8f;
+constexpr float kPopupRiseTime = 0.6f;
+constexpr float kPopupFadeTime = 0.25f;
+}  // namespace
 
 void FinalReward::Init(const FinalRewardData& rewardData)
 {
@@ -71,6 +82,44 @@ void FinalReward::OnTriggerEnter(Snow::Collider& other)
         avatar->OnCollisionGrowthPlatform();
     }
     mgr->AddFinalReward(m_data.Reward);
+    PopAdd();
+}
+
+void FinalReward::PopAdd()
+{
+    if (m_addPopups.empty())
+        return;
+    Snow::TextMesh* text = m_addPopups[m_nextPopup];
+    // With several popups, those in quick succession step sideways in turn.
+    const float x =
+        m_addPopups.size() > 1 ? (static_cast<float>(m_nextPopup % 3) - 1.0f) * 1.2f : 0.0f;
+    m_nextPopup = (m_nextPopup + 1) % m_addPopups.size();
+    Snow::Transform& t = text->GetTransform();
+    Snow::Tweens::Kill(&t, false);
+    Snow::Tweens::Kill(text, false);
+    text->SetText(fmt::format("+{0}", m_data.Reward));
+    Snow::Color c = text->GetColor();
+    c.a = 1.0f;
+    text->SetColor(c);
+    // Switched off and on again, so a popup still up from the last skier starts afresh where it rises.
+    text->GetSceneObject().SetActive(false);
+    t.SetLocalPosition(Snow::Vector3(x, kPopupY, 0.0f));
+    t.SetLocalScale(Snow::Vector3(1.0f));
+    text->GetSceneObject().SetActive(true);
+    Snow::Tweens::PunchScale(t, Snow::Vector3(0.4f), 0.2f, 6, 0.5f);
+    Snow::Tweens::LocalMoveY(t, kPopupY + kPopupRise, kPopupRiseTime)
+        .SetEase(Snow::Ease::OutQuint)
+        .SetSnapping(false)
+        .OnComplete(
+            [text]
+            {
+                Snow::Color to = text->GetColor();
+                to.a = 0.0f;
+                Snow::Tweens::ToColor([text] { return text->GetColor(); },
+                                      [text](const Snow::Color& col) { text->SetColor(col); }, to, kPopupFadeTime)
+                    .SetTarget(text)
+                    .OnComplete([text] { text->GetSceneObject().SetActive(false); });
+            });
 }
 
 void FinalReward::OnDisable()
@@ -80,4 +129,7 @@ void FinalReward::OnDisable()
         tweens->Kill(m_modelRoot, false);
     m_modelRoot->SetLocalPosition(Snow::Vector3(0.0f));
     m_effect->SetActive(false);
+    for (Snow::TextMesh* text : m_addPopups)
+        text->GetSceneObject().SetActive(false);
+    m_nextPopup = 0;
 }

@@ -4,6 +4,8 @@
 #include "engine/scene/Component.h"
 #include "game/flow/Wired.h"
 
+#include <vector>
+
 namespace Snow
 {
 class Collider;
@@ -43,6 +45,9 @@ public:
     Snow::SceneObject* m_effect = nullptr;
     /// The visible block, hidden until the debut; may be null.
     Snow::Transform* m_modelRoot = nullptr;
+    /// "+{0}" popups that rise from the block, one for each skier it takes, handed out in turn; each is
+    /// switched off while at rest. May be empty.
+    std::vector<Snow::TextMesh*> m_addPopups;
 
     /// Stores the data, shows the value, scales the block to `Scale` and colours its material.
     void Init(const FinalRewardData& rewardData);
@@ -59,6 +64,8 @@ protected:
 
 private:
     void Punch();
+    void PopAdd();
 
     FinalRewardData m_data;
+    size_t m_nextPopup = 0;
 };

@@ -5,6 +5,7 @@
 
 namespace Snow
 {
+class SceneObject;
 class Text;
 }
 
@@ -32,4 +33,10 @@ public:
     Snow::Text* m_coinTxt = nullptr;
     Snow::Text* m_scoreTxt = nullptr;
     Snow::Text* m_highScoreTxt = nullptr;
+    /// Holds the score text; hidden while the finish screen is open, whatever the score's own switch says,
+    /// so the finish panel never shows a stray number behind it. May be null.
+    Snow::SceneObject* m_scoreRow = nullptr;
+
+protected:
+    void LateTick(float dt) override;
 };
