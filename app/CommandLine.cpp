@@ -49,6 +49,16 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_flag("--mute", o.mute, "Start with the sound off (M switches it back on)");
     app.add_flag("--pattern-check", o.patternCheck,
                  "Load and build every stored pattern, print a summary, exit");
+    app.add_flag("--dev", o.dev,
+                 "Developer tools: Space saves a screenshot, F1 shows the frame-rate overlay");
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "Simulate a notched screen: safe-area insets TOP,BOTTOM,LEFT,RIGHT in pixels");
+    app.add_option("--record", o.recordFile, "Record the run (time steps and input) to the replay FILE");
+    app.add_option("--replay", o.replayFile,
+                   "Play the replay FILE back from its recorded start, in a temporary data folder");
+    app.add_flag("--jitter-steps", o.jitterSteps,
+                 "Headless: vary the frame step between 1/144 and 1/30 s (seeded), as a real screen does");
     try
     {
         app.parse(argc, argv);
@@ -56,6 +66,12 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     catch (const CLI::ParseError& e)
     {
         exitCode = app.exit(e);
+        return std::nullopt;
+    }
+    if (!o.recordFile.empty() && !o.replayFile.empty())
+    {
+        std::cerr << "snowcrowd: --record and --replay cannot be used together\n";
+        exitCode = 2;
         return std::nullopt;
     }
     o.seedGiven = app.count("--seed") > 0;
@@ -108,6 +124,18 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
             return std::nullopt;
         }
         o.sizeGiven = true;
+    }
+    if (app.count("--safe-area") > 0)
+    {
+        o.safeArea = SafeAreaInsets::Parse(safeArea);
+        if (!o.safeArea)
+        {
+            std::cerr
+                << "snowcrowd: --safe-area expects TOP,BOTTOM,LEFT,RIGHT in pixels, for example 80,0,0,0"
+                << " (got \"" << safeArea << "\")\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     return o;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SafeAreaInsets.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,11 +25,18 @@ struct RunOptions
     bool sizeGiven = false;
     int pattern = 0;
     bool patternCheck = false;
+    /// The developer tools (screenshot key, frame-rate overlay): off for a player.
+    bool dev = false;
+    /// A simulated safe area, for trying notched screens on a desktop.
+    std::optional<SafeAreaInsets> safeArea;
     /// Frames a second a window is held to when vsync does not hold it.
     int fps = 60;
     bool fpsGiven = false;
     /// Start with the sound muted (key M brings it back).
     bool mute = false;
+    std::string recordFile;
+    std::string replayFile;
+    bool jitterSteps = false;
 };
 
 /// "snowcrowd <version> (commit <git commit>)", as --version prints it.

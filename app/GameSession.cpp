@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/DataDir.h"
@@ -46,6 +47,12 @@ bool PlaysLevels(const std::string& scene)
 }
 }  // namespace
 
+bool GameSession::UsesDeveloperTools(const RunOptions& options, const std::string& scene)
+{
+    // The pattern tool is a developer's tool through and through; a player's game has none of them.
+    return !options.headless && (options.dev || scene == "PatternEditor");
+}
+
 GameSession::GameSession(RunOptions options) : m_options(std::move(options)) {}
 
 GameSession::~GameSession()
@@ -55,6 +62,12 @@ GameSession::~GameSession()
 
 bool GameSession::Open()
 {
+    std::string replayError;
+    if (!m_replay.Prepare(m_options, replayError))
+    {
+        std::cerr << "snowcrowd: cannot replay: " << replayError << "\n";
+        return false;
+    }
     m_seed = m_options.seedGiven
                  ? m_options.seed
                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -73,10 +86,14 @@ bool GameSession::Open()
         return false;
     }
     Snow::PlayerPrefs::Open(dataDir);
+    m_replay.ApplyPlayerData();
     Snow::Analytics::SetBackend(std::make_unique<RecordingAnalytics>(
         std::make_unique<Snow::JsonLinesAnalytics>(dataDir / Snow::Analytics::FileName), m_recorder));
     m_recorder.onRunCompleted = [this](const LevelRun& run)
-    { std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl; };
+    {
+        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
+        m_replay.OnLevelRun();
+    };
 
     PlatformRequest request;
     request.headless = m_options.headless;
@@ -95,6 +112,18 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: " << note << "\n";
     if (platform->IsHeadless())
         m_options.headless = true;
+    if (m_options.safeArea)
+    {
+        const std::optional<Snow::Rect> safe =
+            m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height());
+        if (!safe)
+        {
+            std::cerr << "snowcrowd: --safe-area leaves nothing of the " << Snow::Screen::Width() << "x"
+                      << Snow::Screen::Height() << " screen\n";
+            return false;
+        }
+        Snow::Screen::SetSafeArea(*safe);
+    }
 
     if (m_options.mute)
     {
@@ -123,7 +152,7 @@ bool GameSession::Open()
         return false;
     }
     // Before the first frame, so the overlay and the screenshot key work from the start.
-    if (!m_options.headless)
+    if (UsesDeveloperTools(m_options, scene))
     {
         AddDeveloperTools(m_engine->GetScene());
         // The frame-rate overlay is for developers: in the game it stays hidden until F1. The pattern editor's
@@ -138,12 +167,17 @@ bool GameSession::Open()
         m_bot = std::make_unique<AutoplayBot>(bot);
         m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
     }
+    if (!m_replay.Attach(*m_engine, m_options, m_seed, dataDir, replayError))
+    {
+        std::cerr << "snowcrowd: " << replayError << "\n";
+        return false;
+    }
     return true;
 }
 
 bool GameSession::Finished() const
 {
-    if (m_engine->QuitRequested())
+    if (m_engine->QuitRequested() || m_replay.ReplayDone())
         return true;
     if (m_options.levels > 0 && m_recorder.Completed() >= m_options.levels)
         return true;
@@ -154,7 +188,7 @@ int GameSession::Run()
 {
     if (!Open())
         return 2;
-    if (m_options.headless && m_options.frames <= 0 && m_options.levels <= 0)
+    if (m_options.headless && m_options.frames <= 0 && m_options.levels <= 0 && !m_replay.Replaying())
         m_options.frames = kDefaultHeadlessFrames;
 
     int status = 0;
@@ -162,9 +196,13 @@ int GameSession::Run()
     {
         m_engine->Tick();
         m_recorder.AfterFrame(Snow::Time::DeltaTime());
+        if (!m_options.headless && !m_replay.Replaying() && Snow::Input::GetKeyDown(Snow::KeyCode::R) &&
+            !Snow::Input::TextInputWanted())
+            m_replay.ToggleFile();
 
-        // A headless run has nobody to rescue it: give up with a clear line rather than run forever.
-        if (!m_options.headless)
+        // A headless run has nobody to rescue it: give up with a clear line rather than run forever. A
+        // replay ends with its frames.
+        if (!m_options.headless || m_replay.Replaying())
             continue;
         m_secondsWithoutRun = m_recorder.InRun() ? 0.0f : m_secondsWithoutRun + Snow::Time::DeltaTime();
         // Waiting for level runs that never start counts only when level runs were asked for, which only
@@ -186,6 +224,7 @@ int GameSession::Run()
                   << " level runs\n";
         status = kExitFailed;
     }
+    m_replay.Stop();
     Snow::Log::Info("Ran {0} frames", m_engine->FramesRun());
     if (!m_options.screenshotFile.empty() && !TakeScreenshot())
         status = status ? status : kExitFailed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ReplayLink.h"
 #include "app/RunRecorder.h"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ public:
     /// Runs to the end and answers the process exit status: 0 when the run completed.
     int Run();
 
+    /// Whether the run gets the developer tools: windowed, and asked for with `--dev` or in the pattern tool.
+    static bool UsesDeveloperTools(const RunOptions& options, const std::string& scene);
+
     /// A headless level run longer than this is taken as stuck. [Units: seconds of simulated time]
     static constexpr float kStuckRunSeconds = 900.0f;
     /// A headless run in which no level starts for this long is taken as stuck. [Units: seconds]
@@ -45,6 +49,7 @@ private:
     RunOptions m_options;
     std::uint64_t m_seed = 0;
     RunRecorder m_recorder;
+    ReplayLink m_replay;
     std::unique_ptr<Snow::Engine> m_engine;
     std::unique_ptr<AutoplayBot> m_bot;
     float m_secondsWithoutRun = 0.0f;

@@ -1,48 +1,10 @@
 #include "app/RunRecorder.h"
 
 #include "engine/scene/Scene.h"
-#include "framework/events/Singleton.h"
-#include "framework/pools/PoolManager.h"
-#include "game/crowd/PlayerController.h"
-#include "game/data/PlayerDataMgr.h"
-#include "game/flow/Consts.h"
-#include "game/flow/MainGameMgr.h"
-#include "game/ui/FinishUI.h"
-#include "game/ui/MainGameUIMgr.h"
+#include "game/flow/LevelReport.h"
 
 #include <algorithm>
 #include <charconv>
-
-namespace
-{
-constexpr int kLastFixedLevel = 10;
-
-FinishUI* ShownFinishScreen()
-{
-    MainGameUIMgr* ui = MainGameUIMgr::Instance();
-    UIWindow* window = ui ? ui->FindUI(Consts::UI::FinishUI) : nullptr;
-    return window && window->Actived() ? window->GetSceneObject().GetComponent<FinishUI>() : nullptr;
-}
-
-int CrowdSize()
-{
-    PlayerController* player = PlayerController::Instance();
-    return player ? player->GetAvatarCount() : 0;
-}
-
-int PooledObjects()
-{
-    using R = Consts::Resource;
-    auto* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    int total = 0;
-    for (std::string_view name :
-         {R::LandingEffect, R::Human, R::TreeRoot, R::SlopePlatform, R::Animal, R::GrowthPlatform,
-          R::FinishLine, R::HumanDisappearEffect, R::FinalReward, R::FinalLastReward})
-        if (pools->HasPool(name))
-            total += static_cast<int>(pools->GetAllObjs(name).size());
-    return total;
-}
-}  // namespace
 
 void RunRecorder::OnGameStarted(std::string_view level)
 {
@@ -52,13 +14,9 @@ void RunRecorder::OnGameStarted(std::string_view level)
 
     LevelRun run;
     std::from_chars(level.data(), level.data() + level.size(), run.level);
-    if (PlayerController* player = PlayerController::Instance())
-        run.speed = player->GetPlayerSpeed();
-    if (run.level <= kLastFixedLevel)
-        run.patterns = {run.level};
-    else
-        run.patterns = Quarn::Singleton<PlayerDataMgr>::Instance()->GetMapData().PatternIdxs;
-    run.crowdMax = CrowdSize();
+    run.speed = LevelReport::CrowdSpeed();
+    run.patterns = LevelReport::CoursePatterns();
+    run.crowdMax = LevelReport::CrowdSize();
     m_current = std::move(run);
     m_started = Clock::now();
     m_ended = false;
@@ -72,7 +30,7 @@ void RunRecorder::OnGameFinished(bool won, int score)
     m_ended = true;
     m_current->won = won;
     m_current->score = score;
-    m_current->crowdAtFinish = won ? CrowdSize() : 0;
+    m_current->crowdAtFinish = won ? LevelReport::CrowdSize() : 0;
 }
 
 void RunRecorder::AfterFrame(float dt)
@@ -83,14 +41,14 @@ void RunRecorder::AfterFrame(float dt)
     ++run.frames;
     run.seconds += dt;
     if (!m_ended)
-        run.crowdMax = std::max(run.crowdMax, CrowdSize());
-    else if (MainGameMgr* mgr = MainGameMgr::Instance(); mgr && run.won)
-        run.bonus = mgr->AddReward();
+        run.crowdMax = std::max(run.crowdMax, LevelReport::CrowdSize());
+    else if (run.won)
+        run.bonus = LevelReport::Bonus();
 
-    if (FinishUI* screen = ShownFinishScreen())
+    if (const std::optional<int> reward = LevelReport::FinishScreenReward())
     {
         m_screenShown = true;
-        run.reward = screen->TargetCoin();
+        run.reward = *reward;
     }
     else if (m_screenShown)
     {
@@ -102,11 +60,11 @@ void RunRecorder::Complete()
 {
     LevelRun run = std::move(*m_current);
     m_current.reset();
-    run.coins = Quarn::Singleton<PlayerDataMgr>::Instance()->Coin();
+    run.coins = LevelReport::Coins();
     run.wallMs = std::chrono::duration<float, std::milli>(Clock::now() - m_started).count();
     if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
         run.objects = static_cast<int>(scene->ObjectCount());
-    run.pooled = PooledObjects();
+    run.pooled = LevelReport::PooledObjects();
     m_runs.push_back(std::move(run));
     if (onRunCompleted)
         onRunCompleted(m_runs.back());

@@ -9,8 +9,8 @@
 #include <vector>
 
 /// Follows the level runs of the game from outside it: the analytics calls mark each start and end, and a
-/// look at the game after every frame picks up the crowd, the bonus, the finish screen and its answer. A
-/// run is complete once its finish screen has been answered.
+/// look at the game's `LevelReport` after every frame picks up the crowd, the bonus, the finish screen and
+/// its answer. A run is complete once its finish screen has been answered.
 class RunRecorder
 {
 public:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Films a real autoplayed level run in a window on a private Xvfb display: a PNG of the game's window
-# every INTERVAL seconds into OUTDIR, numbered in order (0000.png, 0001.png, ...). The frame-rate overlay
-# is switched off with F1 first, as a player sees the game. LEVEL above 1 starts from a saved game at that
-# level (written with the sqlite3 tool). Needs Xvfb, xdotool and ImageMagick.
+# every INTERVAL seconds into OUTDIR, numbered in order (0000.png, 0001.png, ...), as a player sees the game
+# (without --dev it has no frame-rate overlay). LEVEL above 1 starts from a saved game at that
+# level (written with the sqlite3 tool). Needs Xvfb and ImageMagick.
 #   docs/screenshots/capture.sh OUTDIR [INTERVAL=0.2] [SEED=6] [SIZE=1080x1920] [LEVEL=1] [GAME=build/release/app/snowcrowd]
 set -euo pipefail
 out=${1:?usage: capture.sh OUTDIR [INTERVAL] [SEED] [SIZE] [LEVEL] [GAME]}
@@ -11,8 +11,8 @@ seed=${3:-6}
 size=${4:-1080x1920}
 level=${5:-1}
 game=${6:-build/release/app/snowcrowd}
-for tool in Xvfb xdotool import xwininfo; do
-  command -v "$tool" > /dev/null || { echo "capture.sh: $tool is missing (apt-get install xvfb xdotool imagemagick x11-utils)" >&2; exit 1; }
+for tool in Xvfb import xwininfo; do
+  command -v "$tool" > /dev/null || { echo "capture.sh: $tool is missing (apt-get install xvfb imagemagick x11-utils)" >&2; exit 1; }
 done
 mkdir -p "$out"
 data=$(mktemp -d)
@@ -40,7 +40,6 @@ for _ in $(seq 50); do
 done
 [ -n "$window" ] || { echo "capture.sh: the game's window did not appear" >&2; exit 1; }
 sleep 0.5
-DISPLAY=$display xdotool key --window "$window" F1
 i=0
 while kill -0 "$run" 2> /dev/null; do
   DISPLAY=$display import -window "$window" "$out/$(printf %04d $i).png" 2> /dev/null || true

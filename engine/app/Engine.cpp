@@ -79,6 +79,8 @@ void Engine::Tick()
         dt = 0.0f;
     if (m_inputDriver)
         m_inputDriver();
+    if (m_frameTimeSource)
+        dt = m_frameTimeSource(dt);
     Input::BeginFrame(dt);
     Time::BeginFrame(dt);
     const float frameDt = Time::DeltaTime();

@@ -55,6 +55,9 @@ public:
     /// Called every frame after the platform's events and before input is latched: the autoplay bot and
     /// scripted tests write the raw pointer here, through the same path the mouse takes.
     void SetInputDriver(std::function<void()> driver) { m_inputDriver = std::move(driver); }
+    /// Called every frame after the input driver: given the measured frame time, returns the one to run.
+    /// A replay runs the recorded steps this way. [Units: seconds of unscaled frame time]
+    void SetFrameTimeSource(std::function<float(float measured)> source) { m_frameTimeSource = std::move(source); }
     /// Called after the frame is drawn, before it is presented (screenshots, overlays).
     void SetAfterDraw(std::function<void()> hook) { m_afterDraw = std::move(hook); }
 
@@ -78,6 +81,7 @@ private:
     RenderSystem* m_render = nullptr;
     std::function<void()> m_inputDriver;
     std::function<void()> m_afterDraw;
+    std::function<float(float)> m_frameTimeSource;
     double m_lastTime = 0.0;
     float m_physicsAccumulator = 0.0f;
     long m_frames = 0;

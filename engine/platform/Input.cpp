@@ -37,28 +37,48 @@ float Input::GetAxis(std::string_view name) { return name == "Horizontal" ? s_ho
 
 void Input::SetRawButton(int b, bool pressed)
 {
-    if (!ValidButton(b) || s_rawButtons[b] == pressed)
+    if (!ValidButton(b) || s_rawButtons[b] == pressed || !Accepts())
         return;
     s_rawButtons[b] = pressed;
     if (s_rawChangeCount < kMaxButtonChanges)
         s_rawChanges[static_cast<size_t>(s_rawChangeCount++)] = {b, pressed, s_rawPointer};
+    if (s_observer)
+        s_observer->OnRawButton(b, pressed);
 }
 
-void Input::SetRawPointer(const Vector2& p) { s_rawPointer = p; }
+void Input::SetRawPointer(const Vector2& p)
+{
+    if (!Accepts())
+        return;
+    s_rawPointer = p;
+    if (s_observer)
+        s_observer->OnRawPointer(p);
+}
 
 void Input::SetRawKey(KeyCode k, bool pressed)
 {
-    if (k != KeyCode::None && k != KeyCode::Count)
-        s_rawKeys[K(k)] = pressed;
+    if (k == KeyCode::None || k == KeyCode::Count || !Accepts())
+        return;
+    s_rawKeys[K(k)] = pressed;
+    if (pressed)
+        s_tappedKeys[K(k)] = true;
+    if (s_observer)
+        s_observer->OnRawKey(k, pressed);
 }
 
 void Input::AddRawText(std::string_view typed)
 {
+    if (!Accepts())
+        return;
     s_rawText.append(typed);
+    if (s_observer)
+        s_observer->OnRawText(typed);
 }
 
 void Input::BeginFrame(float dt)
 {
+    if (s_observer)
+        s_observer->OnLatch(dt);
     s_buttons = s_rawButtons;
     s_down = {};
     s_up = {};
@@ -77,7 +97,10 @@ void Input::BeginFrame(float dt)
         s_text.swap(s_rawText);
     s_rawText.clear();
     s_prevKeys = s_keys;
-    s_keys = s_rawKeys;
+    // A key pressed and let go again between two frames still counts as held for one frame, so a quick
+    // tap (a developer key at a low frame rate) is not lost.
+    for (size_t i = 0; i < s_keys.size(); ++i) s_keys[i] = s_rawKeys[i] || s_tappedKeys[i];
+    s_tappedKeys = {};
 
     const float target = GetAxisRaw("Horizontal");
     if (target != 0.0f && s_horizontal * target < 0.0f)
@@ -100,6 +123,7 @@ void Input::Reset()
     s_rawText.clear();
     s_text.clear();
     s_rawKeys = {};
+    s_tappedKeys = {};
     s_keys = {};
     s_prevKeys = {};
     s_horizontal = 0.0f;

@@ -28,6 +28,8 @@ enum class KeyCode
     F2,
     Backspace,
     M,
+    // Codes are stored in replays: new keys go at the end.
+    R,
     Count,
 };
 
@@ -38,6 +40,19 @@ struct ButtonChange
     bool pressed = false;
     /// [Units: pixels, origin bottom-left]
     Vector2 position{0.0f};
+};
+
+/// Sees every raw input write and every frame's latch, in the order they happen: what a replay records.
+class InputObserver
+{
+public:
+    virtual ~InputObserver() = default;
+    virtual void OnRawPointer(const Vector2& position) = 0;
+    virtual void OnRawButton(int button, bool pressed) = 0;
+    virtual void OnRawKey(KeyCode key, bool pressed) = 0;
+    virtual void OnRawText(std::string_view typed) = 0;
+    /// The frame latches what was written since the last one. [Units: seconds of unscaled frame time]
+    virtual void OnLatch(float dt) = 0;
 };
 
 /// Input as the game reads it: the primary pointer (mouse or touch), keys, named axes and typed text.
@@ -90,6 +105,20 @@ public:
     static void SetRawKey(KeyCode key, bool pressed);
     /// Platform: typed text (UTF-8, '\b' and '\n' for Backspace and Return), shown at the next frame.
     static void AddRawText(std::string_view typed);
+    /// One observer at most (null: none); it must outlive its registration.
+    static void SetObserver(InputObserver* observer) { s_observer = observer; }
+    /// While blocked, raw writes are dropped unless made inside a `Feed`: a replay alone drives the game,
+    /// whatever the mouse does meanwhile.
+    static void SetLiveInputBlocked(bool blocked) { s_liveBlocked = blocked; }
+    /// Lets raw writes through while live input is blocked, for as long as it lives.
+    class Feed
+    {
+    public:
+        Feed() { ++s_feeding; }
+        ~Feed() { --s_feeding; }
+        Feed(const Feed&) = delete;
+        Feed& operator=(const Feed&) = delete;
+    };
     /// Engine only: latch the raw state for this frame. [Units: seconds of unscaled frame time]
     static void BeginFrame(float dt);
     /// Engine only: release everything (new engine, lost focus).
@@ -110,9 +139,15 @@ private:
     static inline Vector2 s_rawPointer{0.0f};
     static inline Vector2 s_pointer{0.0f};
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_rawKeys{};
+    // Keys pressed since the last frame began, released or not.
+    static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_tappedKeys{};
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_keys{};
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_prevKeys{};
     static inline float s_horizontal = 0.0f;
+    static inline InputObserver* s_observer = nullptr;
+    static inline bool s_liveBlocked = false;
+    static inline int s_feeding = 0;
+    static bool Accepts() { return !s_liveBlocked || s_feeding > 0; }
 };
 
 enum class ScreenOrientation

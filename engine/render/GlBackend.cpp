@@ -313,11 +313,11 @@ void GlBackend::DrawItemNow(const DrawItem& item, const CameraPass* pass, const 
     Uniform(p.shadowColor, mat ? mat->ShadowColor() : Color::White());
     Uniform(p.rimColor, mat ? mat->RimColor() : Color::Black());
     if (p.threshold >= 0)
-        glUniform1f(p.threshold, mat ? mat->GetFloat("_ShadeThreshold") : 0.56f);
+        glUniform1f(p.threshold, mat ? mat->ShadeThreshold() : 0.56f);
     if (p.softness >= 0)
-        glUniform1f(p.softness, mat ? std::max(mat->GetFloat("_ShadeSoftness"), 0.001f) : 0.08f);
+        glUniform1f(p.softness, mat ? std::max(mat->ShadeSoftness(), 0.001f) : 0.08f);
     if (p.vertexAlphaOnly >= 0)
-        glUniform1f(p.vertexAlphaOnly, mat ? mat->GetFloat("_VertexAlphaOnly") : 0.0f);
+        glUniform1f(p.vertexAlphaOnly, mat ? mat->VertexAlphaOnly() : 0.0f);
     const Vector3 light = frame.settings.lightDirection;
     glUniform3f(p.lightDir, light.x, light.y, light.z);
     const bool fog = item.fog && pass && frame.settings.fog;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/font/Font.h"
 #include "engine/render/Texture.h"
 
 #include <cstdint>
@@ -23,60 +24,59 @@ struct GlyphInfo
     bool rendered = false;
 };
 
-/// The game's font (DejaVu Sans Bold, found through fontconfig) as signed-distance glyphs packed into
-/// one texture, made on demand, so texts of any size stay sharp and get outlines for free. Metrics work
-/// without a GPU. When no font can be found every glyph measures as a plain box and draws nothing.
+/// The game's font's glyphs (see `Font`) as signed-distance fields packed into one texture, made on
+/// demand, so texts of any size stay sharp and get outlines for free. Its metrics are the font's. When no
+/// font can be found every glyph measures as a plain box and draws nothing.
 class GlyphAtlas
 {
 public:
-    /// The one atlas of the process; the font is opened on first use.
+    /// The one atlas of the process.
     static GlyphAtlas& Shared();
-    ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     /// Whether a font was found.
-    bool Available() const { return m_face != nullptr; }
+    bool Available() const { return m_font.Available(); }
     /// Pixel size glyphs are rasterised at; scale everything by (wanted size / BasePixelSize()).
-    float BasePixelSize() const { return static_cast<float>(kBaseSize); }
+    float BasePixelSize() const { return m_font.BasePixelSize(); }
     /// Distance from one baseline to the next, ascender above the baseline, descender below (positive).
-    float LineHeight() const { return m_lineHeight; }
-    float Ascender() const { return m_ascender; }
-    float Descender() const { return m_descender; }
+    float LineHeight() const { return m_font.LineHeight(); }
+    float Ascender() const { return m_font.Ascender(); }
+    float Descender() const { return m_font.Descender(); }
     /// Pixels of distance the field covers on each side of a glyph's edge (at the base size).
-    float Spread() const { return static_cast<float>(kSpread); }
+    float Spread() const { return m_font.Spread(); }
 
     /// Metrics of a character (advance always; box only once rendered).
     const GlyphInfo& Metrics(char32_t codepoint);
     /// A character with its distance field in the atlas, rendered now if needed.
     const GlyphInfo& Glyph(char32_t codepoint);
     /// Width of the widest line and height of all lines of a UTF-8 text at a font size in pixels.
-    Vector2 MeasureText(std::string_view utf8, float pixelSize);
+    Vector2 MeasureText(std::string_view utf8, float pixelSize)
+    {
+        return m_font.MeasureText(utf8, pixelSize);
+    }
     /// Advance of one line at a font size in pixels (no line breaks considered).
-    float LineWidth(std::string_view utf8, float pixelSize);
+    float LineWidth(std::string_view utf8, float pixelSize) { return m_font.LineWidth(utf8, pixelSize); }
 
     /// The atlas image: white, with the distance field in alpha (0.5 on the glyph's edge).
     const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
 
     /// Next code point of a UTF-8 string, advancing `pos`; malformed bytes give U+FFFD.
-    static char32_t NextCodepoint(std::string_view text, size_t& pos);
+    static char32_t NextCodepoint(std::string_view text, size_t& pos)
+    {
+        return Font::NextCodepoint(text, pos);
+    }
 
 private:
     GlyphAtlas();
     GlyphInfo& Lookup(char32_t codepoint, bool render);
     bool Pack(int w, int h, int& x, int& y);
 
-    static constexpr int kBaseSize = 48;
-    static constexpr int kSpread = 8;
     static constexpr int kAtlasSize = 1024;
 
-    void* m_library = nullptr;
-    void* m_face = nullptr;
+    Font& m_font;
     std::shared_ptr<Texture> m_texture;
     std::unordered_map<char32_t, GlyphInfo> m_glyphs;
-    float m_lineHeight = 56.0f;
-    float m_ascender = 45.0f;
-    float m_descender = 11.0f;
     int m_shelfX = 1;
     int m_shelfY = 1;
     int m_shelfHeight = 0;

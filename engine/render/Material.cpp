@@ -18,8 +18,6 @@ Material::Material(ShaderKind kind, std::string name)
     : m_name(std::move(name)), m_kind(kind), m_id(NextMaterialId())
 {
     SetShader(kind);
-    m_floats.push_back({"_ShadeThreshold", 0.56f});
-    m_floats.push_back({"_ShadeSoftness", 0.08f});
 }
 
 void Material::SetShader(ShaderKind kind)
@@ -42,6 +40,9 @@ std::shared_ptr<Material> Material::Clone() const
     m->m_mainColor = m_mainColor;
     m->m_shadowColor = m_shadowColor;
     m->m_rimColor = m_rimColor;
+    m->m_shadeThreshold = m_shadeThreshold;
+    m->m_shadeSoftness = m_shadeSoftness;
+    m->m_vertexAlphaOnly = m_vertexAlphaOnly;
     m->m_colors = m_colors;
     m->m_floats = m_floats;
     m->m_texture = m_texture;
@@ -95,6 +96,11 @@ bool Material::HasColor(std::string_view name) const
 
 void Material::SetFloat(std::string_view name, float v)
 {
+    if (float* f = ShaderFloat(*this, name))
+    {
+        *f = v;
+        return;
+    }
     for (FloatProperty& p : m_floats)
         if (p.name == name)
         {
@@ -106,6 +112,8 @@ void Material::SetFloat(std::string_view name, float v)
 
 float Material::GetFloat(std::string_view name) const
 {
+    if (const float* f = ShaderFloat(*this, name))
+        return *f;
     for (const FloatProperty& p : m_floats)
         if (p.name == name)
             return p.value;

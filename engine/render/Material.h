@@ -70,6 +70,10 @@ public:
     /// The toon shadow colour, "_SColor".
     const Color& ShadowColor() const { return m_shadowColor; }
     const Color& RimColor() const { return m_rimColor; }
+    /// The float properties the shaders read, kept in fields so that drawing looks up no names.
+    float ShadeThreshold() const { return m_shadeThreshold; }
+    float ShadeSoftness() const { return m_shadeSoftness; }
+    float VertexAlphaOnly() const { return m_vertexAlphaOnly; }
 
     /// The image sprites and particles are drawn with; white when none.
     const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
@@ -92,6 +96,20 @@ public:
     std::uint32_t Id() const { return m_id; }
 
 private:
+    /// The field behind a float property the shaders read, or null for any other name.
+    template <class Self>
+    static auto* ShaderFloat(Self& self, std::string_view name)
+    {
+        decltype(&self.m_shadeThreshold) field = nullptr;
+        if (name == "_ShadeThreshold")
+            field = &self.m_shadeThreshold;
+        else if (name == "_ShadeSoftness")
+            field = &self.m_shadeSoftness;
+        else if (name == "_VertexAlphaOnly")
+            field = &self.m_vertexAlphaOnly;
+        return field;
+    }
+
     struct ColorProperty
     {
         std::string name;
@@ -109,6 +127,9 @@ private:
     Color m_mainColor = Color::White();
     Color m_shadowColor = Color::FromBytes(178, 190, 214);
     Color m_rimColor = Color::Black();
+    float m_shadeThreshold = 0.56f;
+    float m_shadeSoftness = 0.08f;
+    float m_vertexAlphaOnly = 0.0f;
     std::vector<ColorProperty> m_colors;
     std::vector<FloatProperty> m_floats;
     std::shared_ptr<Texture> m_texture;

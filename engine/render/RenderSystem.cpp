@@ -4,13 +4,11 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
-#include "engine/render/GlyphAtlas.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/UiPainter.h"
-#include "engine/ui/TextMetrics.h"
 
 #include <algorithm>
 
@@ -50,24 +48,13 @@ RenderSystem::RenderSystem(Scene& scene)
     {
         m_backend = CreateGlBackend();
         if (m_backend)
-        {
             m_kind = RenderBackendKind::OpenGL;
-            // Drawn runs lay texts out with the real glyphs; headless ones keep the fixed metrics, so their
-            // layout does not depend on which fonts the machine has.
-            if (GlyphAtlas::Shared().Available())
-                TextMetrics::SetMeasurer([](std::string_view text, float fontSize)
-                                         { return GlyphAtlas::Shared().MeasureText(text, fontSize); });
-        }
         else
             Log::Error("Renderer: OpenGL 3.3 is not available; nothing will be drawn");
     }
 }
 
-RenderSystem::~RenderSystem()
-{
-    if (m_backend)
-        TextMetrics::ClearMeasurer();
-}
+RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Draw()
 {

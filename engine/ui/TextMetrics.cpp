@@ -1,39 +1,16 @@
 #include "engine/ui/TextMetrics.h"
 
+#include "engine/font/Font.h"
+
 #include <algorithm>
 
 namespace Snow
 {
 
-namespace
-{
-TextMetrics::Measurer& Current()
-{
-    static TextMetrics::Measurer measurer;
-    return measurer;
-}
-}  // namespace
-
-void TextMetrics::SetMeasurer(Measurer measurer)
-{
-    Current() = std::move(measurer);
-}
-
-void TextMetrics::ClearMeasurer()
-{
-    Current() = nullptr;
-}
-
-bool TextMetrics::HasMeasurer()
-{
-    return static_cast<bool>(Current());
-}
-
 Vector2 TextMetrics::Measure(std::string_view text, float fontSize)
 {
-    if (const Measurer& m = Current())
-        return m(text, fontSize);
-    return MeasureFallback(text, fontSize);
+    Font& font = Font::Shared();
+    return font.Available() ? font.MeasureText(text, fontSize) : MeasureFallback(text, fontSize);
 }
 
 Vector2 TextMetrics::MeasureFallback(std::string_view text, float fontSize)

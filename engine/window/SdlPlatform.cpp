@@ -12,6 +12,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -63,6 +64,8 @@ KeyCode MapKey(SDL_Scancode s)
             return KeyCode::Backspace;
         case SDL_SCANCODE_M:
             return KeyCode::M;
+        case SDL_SCANCODE_R:
+            return KeyCode::R;
         default:
             return KeyCode::None;
     }
@@ -82,6 +85,24 @@ int MapButton(Uint8 b)
             return -1;
     }
 }
+// Whether a press at a window point (pixels from the top-left) belongs to the overlay. The overlay's own
+// capture flag is as of its last frame, when the pointer may still have been over a panel: a tap, or a
+// quick move and click, would then be swallowed by a panel it never touched. So the press asks which
+// overlay window lies under it now; an open popup takes every press, as the overlay expects.
+bool OverlayTakesPress(int x, int y)
+{
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    if (!g)
+        return false;
+    if (g->OpenPopupStack.Size > 0)
+        return true;
+    const ImVec2 p(static_cast<float>(x), static_cast<float>(y));
+    for (const ImGuiWindow* w : g->Windows)
+        if (w->WasActive && !w->Hidden && w->Rect().Contains(p))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
@@ -238,7 +259,6 @@ void SdlPlatform::PollEvents()
     {
         if (m_impl->imgui)
             ImGui_ImplSDL2_ProcessEvent(&e);
-        const bool overlayWantsMouse = overlayUp && ImGui::GetIO().WantCaptureMouse;
         switch (e.type)
         {
             case SDL_QUIT:
@@ -275,7 +295,8 @@ void SdlPlatform::PollEvents()
                 const int b = MapButton(e.button.button);
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 const Vector2 at = toPixels(e.button.x, e.button.y);
-                if (b < 0 || (down && (overlayWantsMouse || !onScreen(at))))
+                const bool toOverlay = overlayUp && OverlayTakesPress(e.button.x, e.button.y);
+                if (b < 0 || (down && (toOverlay || !onScreen(at))))
                     break;
                 Input::SetRawPointer(at);
                 Input::SetRawButton(b, down);
@@ -325,10 +346,7 @@ void SdlPlatform::PollEvents()
                 const KeyCode k = MapKey(e.key.keysym.scancode);
                 if (k == KeyCode::None)
                     break;
-                const bool down = e.type == SDL_KEYDOWN;
-                if (down && !e.key.repeat && k == KeyCode::F1)
-                    DevGui::ToggleVisible();
-                Input::SetRawKey(k, down);
+                Input::SetRawKey(k, e.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_TEXTINPUT:

@@ -18,7 +18,7 @@ void EventManager::RegisterListener(int eventName, IEventListener* listener, int
             return;
         }
     }
-    list.emplace_back(listener, priority);
+    list.emplace_back(listener, priority, m_nextSerial++);
     std::stable_sort(list.begin(), list.end(),
                      [](const ListenerContainer& a, const ListenerContainer& b)
                      { return a.CompareTo(&b) < 0; });
@@ -52,9 +52,7 @@ OptionalEventResult EventManager::SendEvent(int eventName, const std::any& event
     } guard(*this);
     for (const ListenerContainer& c : *snapshot)
     {
-        if (!m_goneDuringDispatch.empty() &&
-            std::find(m_goneDuringDispatch.begin(), m_goneDuringDispatch.end(), c.Listener()) !=
-                m_goneDuringDispatch.end())
+        if (!m_goneDuringDispatch.empty() && IsGone(c))
             continue;
         OptionalEventResult r = c.Listener()->OnEvent(eventName, eventData);
         if (r)
@@ -66,11 +64,18 @@ OptionalEventResult EventManager::SendEvent(int eventName, const std::any& event
 void EventManager::ListenerGone(const IEventListener* listener)
 {
     if (m_dispatchDepth > 0)
-        m_goneDuringDispatch.push_back(listener);
+        m_goneDuringDispatch.push_back(GoneListener{listener, m_nextSerial});
     for (auto& [id, list] : m_eventListeners)
         if (std::erase_if(list, [listener](const ListenerContainer& c) { return c.Listener() == listener; }) >
             0)
             m_eventListenerArrays[id] = std::make_shared<const Array>(list);
+}
+
+bool EventManager::IsGone(const ListenerContainer& c) const
+{
+    return std::any_of(m_goneDuringDispatch.begin(), m_goneDuringDispatch.end(),
+                       [&c](const GoneListener& g)
+                       { return g.Listener == c.Listener() && c.Serial() < g.SerialsBefore; });
 }
 
 size_t EventManager::ListenerCount(int eventName) const

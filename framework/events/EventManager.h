@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -40,10 +41,14 @@ public:
     class ListenerContainer
     {
     public:
-        ListenerContainer(IEventListener* listener, int priority) : m_listener(listener), m_priority(priority)
+        ListenerContainer(IEventListener* listener, int priority, uint64_t serial = 0)
+            : m_listener(listener), m_priority(priority), m_serial(serial)
         {
         }
         IEventListener* Listener() const { return m_listener; }
+        /// Order of registration on the bus, never reused: tells a registration apart from a later one
+        /// made by another listener at the same address.
+        uint64_t Serial() const { return m_serial; }
         int Priority() const { return m_priority; }
         /// Comparison of other's priority with this one (so higher priorities sort first); 0 against null.
         int CompareTo(const ListenerContainer* other) const
@@ -56,6 +61,7 @@ public:
     private:
         IEventListener* m_listener;
         int m_priority;
+        uint64_t m_serial;
     };
 
     /// Adds `listener` for `eventName`; a listener object already registered for that id is refused with
@@ -80,9 +86,17 @@ private:
     // Dispatch walks an immutable snapshot; registrations swap in a new one, so a send copies no list.
     std::unordered_map<int, std::shared_ptr<const Array>> m_eventListenerArrays;
     // Listeners deleted while a dispatch was running (a handler that changes state drops tasks); the
-    // dispatches skip them. Emptied when the outermost dispatch ends.
-    std::vector<const IEventListener*> m_goneDuringDispatch;
+    // dispatches skip their registrations made before the deletion. The address alone would also skip a
+    // new listener built where the old one lived. Emptied when the outermost dispatch ends.
+    struct GoneListener
+    {
+        const IEventListener* Listener;
+        uint64_t SerialsBefore;
+    };
+    bool IsGone(const ListenerContainer& c) const;
+    std::vector<GoneListener> m_goneDuringDispatch;
     int m_dispatchDepth = 0;
+    uint64_t m_nextSerial = 1;
 };
 
 }  // namespace Quarn::Event

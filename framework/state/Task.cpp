@@ -12,16 +12,7 @@ StateManager* Task::GetStateManager() const
 
 void Task::OnActiveChanged()
 {
-    DeliverCreationShow();
     Show(Active());
-}
-
-void Task::DeliverCreationShow()
-{
-    if (m_shown)
-        return;
-    m_shown = true;
-    Show(true);
 }
 
 }  // namespace Quarn::StateManagement

@@ -13,9 +13,9 @@ class TaskManager;
 /// `Active` calls `Show` with the new value, changed or not; an inactive task is not ticked but keeps its
 /// event subscriptions.
 ///
-/// A new task gets one `Show(true)` for its creation. The base constructor cannot reach the concrete class,
-/// so that call comes just before the task's first other `Show`, or from `TaskManager::AddTask` when there
-/// was none before.
+/// A new task is created shown (active), and that creation show comes before the concrete constructor's own
+/// code: the base constructor cannot reach the concrete class, so the concrete `Show` never hears it, and
+/// a task comes out of creation exactly as its constructor left it (a panel it hid stays hidden).
 class Task : public Event::EventListener, public IUpdate
 {
 public:
@@ -32,11 +32,7 @@ protected:
     void OnActiveChanged() override;
 
 private:
-    friend class TaskManager;
-    void DeliverCreationShow();
-
     TaskManager* m_taskManager = nullptr;
-    bool m_shown = false;
 };
 
 }  // namespace Quarn::StateManagement

@@ -42,8 +42,6 @@ void TaskManager::AddTask(std::shared_ptr<Task> task, std::int64_t activeStates)
         return;
     task->SetTaskManager(this);
     m_tasks.push_back({task, activeStates});
-    // The creation Show(true) the base constructor could not deliver to the concrete class.
-    task->DeliverCreationShow();
 }
 
 bool TaskManager::ContainState(std::int64_t stateFlags, std::int64_t stateId)

@@ -4,6 +4,7 @@
 #include "engine/device/AndroidBridge.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneClone.h"
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
@@ -207,22 +208,10 @@ Snow::SceneObject* QuarnGameUtility::CopyOf(Snow::SceneObject* unit, Snow::Trans
         Snow::Log::Error("[QuarnGameUtility] - CreateUIObjs was given no unit to copy.");
         return nullptr;
     }
-    if (unit->TemplatePath().empty())
-    {
-        Snow::Log::Error("[QuarnGameUtility] - \"{0}\" was not made from a template and cannot be copied.",
-                         unit->GetName());
-        return nullptr;
-    }
-    Snow::SceneObject* copy = unit->GetScene().Instantiate(unit->TemplatePath());
+    Snow::SceneObject* copy = Snow::CloneObject(*unit, parent);
     if (!copy)
-    {
-        Snow::Log::Error("[QuarnGameUtility] - The template \"{0}\" is gone; no copy of \"{1}\" was made.",
-                         unit->TemplatePath(), unit->GetName());
         return nullptr;
-    }
     copy->SetActive(true);
-    if (parent)
-        copy->GetTransform().SetParent(parent, false);
     return copy;
 }
 

@@ -47,10 +47,9 @@ public:
     static std::vector<Snow::RaycastResult> GetEventSystemRaycastResults();
 
     /// `count` copies of `unit`'s object, each switched on and, when `parent` is given, made its child
-    /// keeping the copy's local placement; returns each copy's T. A copy is made by instantiating the
-    /// template `unit`'s object came from (components cannot be cloned), so it is as that template built
-    /// it. Nothing for count <= 0; an empty list with an error line when `unit` is null or was not made
-    /// from a template.
+    /// keeping the copy's local placement; returns each copy's T. Each copy is of the unit as it is now,
+    /// run-time edits included (`Snow::CloneObject`). Nothing for count <= 0; an empty list with an error
+    /// line when `unit` is null or cannot be copied.
     template <typename T>
     static std::vector<T*> CreateUIObjs(Snow::Transform* parent, T* unit, int count)
     {

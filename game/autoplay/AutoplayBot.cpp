@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
+#include "game/course/CourseTuning.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
@@ -25,7 +26,6 @@
 
 namespace
 {
-constexpr float kFullTurnDegrees = 50.0f;
 constexpr float kAimAhead = 1.0f;
 constexpr float kFinishSteadiness = 0.25f;
 
@@ -213,7 +213,7 @@ float AutoplayBot::FollowLine() const
     const size_t j = std::min(i + 1, m_line.size() - 1);
     const float targetX = m_line[i] + (m_line[j] - m_line[i]) * (t - static_cast<float>(i));
     const float heading = std::atan((targetX - m_crowd.reference.x) / kAimAhead) * 180.0f / 3.14159265f;
-    return std::clamp(heading / kFullTurnDegrees, -1.0f, 1.0f);
+    return std::clamp(heading / CourseTuning::SkierFullTurnDegrees, -1.0f, 1.0f);
 }
 
 float AutoplayBot::NextUnit()

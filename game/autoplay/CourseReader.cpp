@@ -5,6 +5,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/course/CourseTuning.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
@@ -21,10 +22,6 @@
 
 namespace
 {
-// What the templates use, for objects whose colliders cannot be read.
-constexpr float kTrunkRadius = 0.25f;
-constexpr float kAnimalRadius = 0.5f;
-
 using Kind = CourseFeature::Kind;
 
 // Half extents of the object's box collider in world units (its scale applied).
@@ -41,8 +38,7 @@ bool BoxHalfExtents(Snow::SceneObject& obj, float& halfWidth, float& halfDepth)
 
 bool IsWaitingSkier(const Avatar& avatar)
 {
-    const AvatarModelRoot* model = avatar.Model();
-    return !avatar.IsInCrowd() && model && model->GetSceneObject().CompareTag(Consts::Tag::RescuePlayer);
+    return !avatar.IsInCrowd() && avatar.Model()->GetSceneObject().CompareTag(Consts::Tag::RescuePlayer);
 }
 }  // namespace
 
@@ -78,10 +74,10 @@ void CourseReader::Collect(Snow::SceneObject& root)
         {
             f.kind = Kind::Tree;
             const Snow::CapsuleCollider* trunk = obj.GetComponentInChildren<Snow::CapsuleCollider>();
-            f.halfWidth = trunk ? trunk->GetRadius() : kTrunkRadius;
+            f.halfWidth = trunk ? trunk->GetRadius() : CourseTuning::TrunkRadius;
             const Snow::SphereCollider* score = obj.GetComponent<Snow::SphereCollider>();
             // The scoring volume's radius rides in halfDepth: trees need no depth of their own.
-            f.halfDepth = score ? score->GetRadius() : 1.5f;
+            f.halfDepth = score ? score->GetRadius() : CourseTuning::TreeScoreRadius;
             Add(f, {});
         }
         else if (GrowthPlatform* gate = obj.GetComponent<GrowthPlatform>())
@@ -91,8 +87,8 @@ void CourseReader::Collect(Snow::SceneObject& root)
             f.kind = Kind::Gate;
             if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
             {
-                f.halfWidth = 1.5f;
-                f.halfDepth = 0.25f;
+                f.halfWidth = 0.5f * CourseTuning::GateSize.x;
+                f.halfDepth = 0.5f * CourseTuning::GateSize.z;
             }
             f.gateType = gate->Data()->Type;
             f.value = gate->CurrentNum();
@@ -103,16 +99,16 @@ void CourseReader::Collect(Snow::SceneObject& root)
             f.kind = Kind::Ramp;
             if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
             {
-                f.halfWidth = 1.25f;
-                f.halfDepth = 1.5f;
+                f.halfWidth = 0.5f * CourseTuning::RampSize.x;
+                f.halfDepth = 0.5f * CourseTuning::RampSize.z;
             }
             Add(f, {});
         }
         else if (Animal* animal = obj.GetComponent<Animal>())
         {
             f.kind = Kind::Animal;
-            f.halfWidth = kAnimalRadius;
-            f.halfDepth = kAnimalRadius;
+            f.halfWidth = CourseTuning::AnimalBodyRadius;
+            f.halfDepth = CourseTuning::AnimalBodyRadius;
             Add(f, {0, nullptr, animal, nullptr});
         }
         else if (Avatar* avatar = obj.GetComponent<Avatar>())
@@ -121,9 +117,8 @@ void CourseReader::Collect(Snow::SceneObject& root)
                 continue;
             f.kind = Kind::Rescue;
             const Snow::SphereCollider* body =
-                avatar->Model() ? avatar->Model()->GetSceneObject().GetComponent<Snow::SphereCollider>()
-                                : nullptr;
-            f.halfWidth = body ? body->GetRadius() : 0.25f;
+                avatar->Model()->GetSceneObject().GetComponent<Snow::SphereCollider>();
+            f.halfWidth = body ? body->GetRadius() : CourseTuning::SkierRadius;
             f.halfDepth = f.halfWidth;
             Add(f, {0, nullptr, nullptr, avatar});
         }
@@ -132,8 +127,8 @@ void CourseReader::Collect(Snow::SceneObject& root)
             f.kind = Kind::Bonus;
             if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
             {
-                f.halfWidth = 1.2f;
-                f.halfDepth = 0.5f;
+                f.halfWidth = 0.5f * CourseTuning::BonusBlockSize.x;
+                f.halfDepth = 0.5f * CourseTuning::BonusBlockSize.z;
             }
             f.value = block->Data().Reward;
             Add(f, {});

@@ -1,4 +1,5 @@
 #include "game/autoplay/SteeringPlanner.h"
+#include "game/course/CourseTuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,6 @@
 
 namespace
 {
-constexpr float kFullTurnDegrees = 50.0f;
 // Losing the whole crowd loses the level: nothing else on the course weighs as much.
 constexpr float kCatastrophe = 1000.0f;
 // Points only: worth a small detour, never a skier.
@@ -454,5 +454,5 @@ float SteeringPlanner::Plan(const Crowd& crowd, const std::vector<CourseFeature>
     const float slope =
         (m_line[static_cast<size_t>(ahead)] - crowd.reference.x) / (float(ahead) * m_settings.sliceDepth);
     const float heading = std::atan(slope) * 180.0f / 3.14159265f;
-    return std::clamp(heading / kFullTurnDegrees, -1.0f, 1.0f);
+    return std::clamp(heading / CourseTuning::SkierFullTurnDegrees, -1.0f, 1.0f);
 }

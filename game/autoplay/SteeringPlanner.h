@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "game/autoplay/CourseFeature.h"
+#include "game/course/CourseTuning.h"
 
 #include <vector>
 
@@ -31,9 +32,9 @@ public:
         /// Room kept from a trunk on top of both radii. [Units: world units]
         float safety = 0.2f;
         /// An animal notices skiers within this distance and gives chase. [Units: world units]
-        float animalNotice = 6.0f;
+        float animalNotice = CourseTuning::AnimalNoticeRadius;
         /// Skier body radius. [Units: world units]
-        float skierRadius = 0.25f;
+        float skierRadius = CourseTuning::SkierRadius;
     };
 
     /// The crowd as the planner sees it.

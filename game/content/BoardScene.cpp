@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -17,9 +18,11 @@
 #include "game/crowd/Controller.h"
 #include "game/flow/Consts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace ObjectTemplateParts;
 using Snow::Color;
@@ -58,20 +61,36 @@ float Scatter(std::uint32_t i, std::uint32_t salt)
     return static_cast<float>(h & 0xFFFFu) / 65535.0f;
 }
 
-// Keeps the run going: a board that reaches the bottom, leaves the slope or stops in a hollow drops in at the
-// top again, a little above the snow, so its skid marks start a new strip rather than joining the old one.
+// Keeps the run going: a board that reaches the bottom, leaves the slope or gets stuck (in a hollow, or
+// sideways against a bank, where the damping of sideways drift holds it for good) drops in at the top
+// again, a little above the snow, so its skid marks start a new strip rather than joining the old one.
 class BoardRun : public Snow::Component
 {
 public:
     Controller* board = nullptr;
+    /// A board that stays within this distance of one point for `stuckSeconds` is stuck. [Units: world units]
+    float stuckDistance = 1.5f;
+    /// [Units: seconds of game time]
+    float stuckSeconds = 3.0f;
 
 protected:
-    void Tick(float /*dt*/) override
+    void Tick(float dt) override
     {
         Snow::Transform& t = board->GetTransform();
         const Vector3 p = t.Position();
         const float s = p.z / std::cos(kSlopeDegrees * Snow::Mathf::Deg2Rad);
         if (s > kSlopeLength - 40.0f || p.y < OnSlope(0.0f, s).y - 5.0f)
+        {
+            Restart();
+            return;
+        }
+        // Distance from a point rather than speed: a board rocking in a hollow has speed but goes nowhere.
+        if (glm::length(p - m_anchor) > stuckDistance)
+        {
+            m_anchor = p;
+            m_stillFor = 0.0f;
+        }
+        else if ((m_stillFor += dt) >= stuckSeconds)
             Restart();
     }
 
@@ -82,9 +101,62 @@ private:
         t.SetPosition(OnSlope(0.0f, kStartS, 1.0f));
         t.SetEulerAngles({kSlopeDegrees, 0.0f, 0.0f});
         if (Snow::Rigidbody* body = board->GetRigidbody())
+        {
             body->SetVelocity(OnSlope(0.0f, 1.0f) * 2.0f);
+            body->SetAngularVelocity({0.0f, 0.0f, 0.0f});
+        }
+        m_anchor = t.Position();
+        m_stillFor = 0.0f;
     }
+
+    Vector3 m_anchor{0.0f};
+    float m_stillFor = 0.0f;
 };
+
+// The part of a mogul's sphere that stands out of the slope, drawn with rings fine enough that the drawn
+// hump lies on the collision sphere (a whole sphere of the same vertex count leaves flat facets up to 7 cm
+// under it on a hump this low, so the board rode above or into the snow it showed). The last ring dips just
+// under the snow, so no seam opens where the hump meets the slope.
+void AddMogulCap(MeshBuilder& snow, float radius, float rise, const Vector3& centre)
+{
+    constexpr int kRings = 8;
+    constexpr int kSegments = 36;
+    const float edge = std::acos(std::clamp((radius - rise) / radius, -1.0f, 1.0f)) * 1.04f;
+    Snow::Mesh cap;
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<std::uint32_t> indices;
+    positions.push_back({0.0f, radius, 0.0f});
+    normals.push_back({0.0f, 1.0f, 0.0f});
+    for (int r = 1; r <= kRings; ++r)
+    {
+        const float phi = edge * static_cast<float>(r) / static_cast<float>(kRings);
+        for (int k = 0; k < kSegments; ++k)
+        {
+            const float theta =
+                2.0f * Snow::Mathf::Pi * static_cast<float>(k) / static_cast<float>(kSegments);
+            const Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            positions.push_back(n * radius);
+            normals.push_back(n);
+        }
+    }
+    auto ringVertex = [](int ring, int k)
+    { return static_cast<std::uint32_t>(1 + (ring - 1) * kSegments + (k % kSegments)); };
+    for (int k = 0; k < kSegments; ++k)
+        indices.insert(indices.end(), {0u, ringVertex(1, k + 1), ringVertex(1, k)});
+    for (int r = 1; r < kRings; ++r)
+        for (int k = 0; k < kSegments; ++k)
+        {
+            const std::uint32_t a = ringVertex(r, k), b = ringVertex(r, k + 1);
+            const std::uint32_t c = ringVertex(r + 1, k), d = ringVertex(r + 1, k + 1);
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    cap.SetVertices(positions);
+    cap.SetNormals(normals);
+    cap.SetColors(std::vector<Snow::Color32>(positions.size(), Snow::Color32::From(kSnow)));
+    cap.SetIndices(indices);
+    snow.AddMesh(cap, MeshBuilder::Place(centre));
+}
 
 // A chase camera behind and above the rider, easing after it so the 50 Hz physics steps do not judder.
 class BoardCamera : public Snow::Component
@@ -132,7 +204,7 @@ void BuildSlope(Snow::Scene& scene)
         const Vector3 centre(x, rise - radius, s);
         Snow::SceneObject* bump = Child(scene, st, "Bump", centre);
         bump->AddComponent<Snow::SphereCollider>()->SetRadius(radius);
-        snow.AddSphere(radius, 28, kSnow, MeshBuilder::Place(centre), true);
+        AddMogulCap(snow, radius, rise, centre);
     }
     // Banks along both edges keep the board on the run.
     for (float side : {-1.0f, 1.0f})

@@ -9,9 +9,12 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
 #include "game/content/Scenery.h"
+#include "game/course/CourseTuning.h"
+#include "game/crowd/RideWithCamera.h"
 #include "game/flow/Consts.h"
 #include "game/objects/Animal.h"
 #include "game/objects/GrowthPlatform.h"
@@ -157,7 +160,7 @@ Snow::SceneObject* BuildTree(Snow::Scene& scene)
     auto* tree = root->AddComponent<TreeObj>();
     auto* score = root->AddComponent<Snow::SphereCollider>();
     score->SetIsTrigger(true);
-    score->SetRadius(1.5f);
+    score->SetRadius(CourseTuning::TreeScoreRadius);
     score->SetCenter({0.0f, 0.5f, 0.0f});
 
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
@@ -170,11 +173,13 @@ Snow::SceneObject* BuildTree(Snow::Scene& scene)
     hit->SetTag(Consts::Tag::Obstacle);
     hit->SetLayer(Layer("Obstacle"));
     auto* trunk = hit->AddComponent<Snow::CapsuleCollider>();
-    trunk->SetRadius(0.25f);
+    trunk->SetRadius(CourseTuning::TrunkRadius);
     trunk->SetHeight(2.0f);
     trunk->SetCenter({0.0f, 1.0f, 0.0f});
 
     Snow::SceneObject* popup = Child(scene, root->GetTransform(), "ScorePopup", {0.0f, 2.6f, 0.0f});
+    // Rides with the camera while it rises and fades, so it never scrolls up onto the HUD's score.
+    popup->AddComponent<RideWithCamera>();
     auto* text = popup->AddComponent<Snow::TextMesh>();
     text->SetCharacterSize(0.7f);
     text->SetOutline(Color::FromBytes(40, 30, 60), 0.12f);
@@ -196,7 +201,7 @@ Snow::SceneObject* BuildRamp(Snow::Scene& scene)
     auto* entry = root->AddComponent<SlopePlatformEntry>();
     auto* trigger = root->AddComponent<Snow::BoxCollider>();
     trigger->SetIsTrigger(true);
-    trigger->SetSize({2.5f, 1.0f, 3.0f});
+    trigger->SetSize(CourseTuning::RampSize);
     trigger->SetCenter({0.0f, 0.5f, 0.0f});
     Snow::SceneObject* model = MeshChild(scene, root->GetTransform(), "Model", look.ramp, look.rampMat);
     entry->m_slopeModel = &model->GetTransform();
@@ -210,7 +215,7 @@ Snow::SceneObject* BuildGate(Snow::Scene& scene)
     auto* gate = root->AddComponent<GrowthPlatform>();
     auto* trigger = root->AddComponent<Snow::BoxCollider>();
     trigger->SetIsTrigger(true);
-    trigger->SetSize({3.0f, 1.5f, 0.5f});
+    trigger->SetSize(CourseTuning::GateSize);
     trigger->SetCenter({0.0f, 0.75f, 0.0f});
 
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
@@ -296,7 +301,7 @@ Snow::SceneObject* BuildAnimal(Snow::Scene& scene)
     agent->SetEnabled(false);
     auto* detect = root->AddComponent<Snow::SphereCollider>();
     detect->SetIsTrigger(true);
-    detect->SetRadius(6.0f);
+    detect->SetRadius(CourseTuning::AnimalNoticeRadius);
 
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
     Snow::Transform& m = model->GetTransform();
@@ -312,7 +317,7 @@ Snow::SceneObject* BuildAnimal(Snow::Scene& scene)
     Snow::SceneObject* hit = Child(scene, root->GetTransform(), "HitBody");
     hit->SetTag(Consts::Tag::Animal);
     auto* hitCollider = hit->AddComponent<Snow::SphereCollider>();
-    hitCollider->SetRadius(0.5f);
+    hitCollider->SetRadius(CourseTuning::AnimalBodyRadius);
     hitCollider->SetCenter({0.0f, 0.55f, 0.0f});
     hitCollider->SetIsTrigger(true);
 
@@ -335,9 +340,9 @@ namespace ObjectTemplateParts
 {
 void RegisterCourseTemplates()
 {
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::TreeRoot), BuildTree);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::SlopePlatform), BuildRamp);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::GrowthPlatform), BuildGate);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::Animal), BuildAnimal);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::TreeRoot), BuildTree);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::SlopePlatform), BuildRamp);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::GrowthPlatform), BuildGate);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::Animal), BuildAnimal);
 }
 }  // namespace ObjectTemplateParts

@@ -6,7 +6,10 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/course/CourseTuning.h"
+#include "game/crowd/RideWithCamera.h"
 #include "game/flow/Consts.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/FinishLine.h"
@@ -145,9 +148,13 @@ Snow::SceneObject* BuildFinishLine(Snow::Scene& scene)
     MeshChild(scene, root->GetTransform(), "Arch", look.arch, look.parts);
     MeshChild(scene, root->GetTransform(), "Line", look.groundLine, look.parts);
 
-    Snow::SceneObject* banner = Child(scene, root->GetTransform(), "Banner", {0.0f, 2.0f, 3.0f});
+    // The banner shows ahead of the crowd, in the middle of the screen, and rides there with the camera
+    // while the crowd runs on into the bonus row, clear of the HUD and of the crowd's own number; it has
+    // been read before the camera closes in on the last block.
+    Snow::SceneObject* banner = Child(scene, root->GetTransform(), "Banner", {0.0f, 0.5f, 5.0f});
+    banner->AddComponent<RideWithCamera>()->m_showFor = 2.2f;
     auto* text = banner->AddComponent<Snow::TextMesh>();
-    text->SetCharacterSize(0.9f);
+    text->SetCharacterSize(1.0f);
     text->SetColor(Color::FromBytes(255, 230, 80));
     text->SetOutline(Color::FromBytes(120, 40, 20), 0.14f);
     text->SetAlwaysOnTop(true);
@@ -183,7 +190,7 @@ Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
     auto* reward = root->AddComponent<FinalReward>();
     auto* trigger = root->AddComponent<Snow::BoxCollider>();
     trigger->SetIsTrigger(true);
-    trigger->SetSize(last ? Vector3(8.4f, 1.5f, 1.4f) : Vector3(2.4f, 1.0f, 1.0f));
+    trigger->SetSize(last ? CourseTuning::LastBonusBlockSize : CourseTuning::BonusBlockSize);
     trigger->SetCenter(last ? Vector3(0.0f, 0.75f, 0.0f) : Vector3(0.0f, 0.5f, 0.0f));
 
     Snow::SceneObject* model = Child(scene, root->GetTransform(), "Model");
@@ -205,6 +212,17 @@ Snow::SceneObject* BuildReward(Snow::Scene& scene, bool last)
     reward->m_render = block->GetComponent<Snow::MeshRenderer>();
     reward->m_effect = effect;
     reward->m_modelRoot = &model->GetTransform();
+    // "+N" for each skier the block takes: one popup that pops again for each, so a stream of skiers into
+    // one block reads as a beat of the same number rather than a pile of them.
+    Snow::SceneObject* popup = Child(scene, root->GetTransform(), "AddPopup", {0.0f, 1.6f, 0.0f});
+    popup->AddComponent<RideWithCamera>();
+    auto* add = popup->AddComponent<Snow::TextMesh>();
+    add->SetCharacterSize(0.8f);
+    add->SetColor(Color::FromBytes(255, 236, 90));
+    add->SetOutline(Color::FromBytes(110, 40, 20), 0.14f);
+    add->SetAlwaysOnTop(true);
+    popup->SetActive(false);
+    reward->m_addPopups.push_back(add);
     return root;
 }
 }  // namespace
@@ -213,10 +231,10 @@ namespace ObjectTemplateParts
 {
 void RegisterFinishTemplates()
 {
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinishLine), BuildFinishLine);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinalReward),
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinishLine), BuildFinishLine);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinalReward),
                                       [](Snow::Scene& scene) { return BuildReward(scene, false); });
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::FinalLastReward),
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::FinalLastReward),
                                       [](Snow::Scene& scene) { return BuildReward(scene, true); });
 }
 }  // namespace ObjectTemplateParts

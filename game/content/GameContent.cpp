@@ -1,4 +1,5 @@
 #include "game/content/GameContent.h"
+#include "game/content/ContentRegistry.h"
 
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
@@ -34,8 +35,8 @@ void RegisterGameContent()
     DefineLayers();
     RegisterObjectTemplates();
     RegisterWindowTemplates();
-    Snow::Scene::RegisterScene("Startup", BuildStartupScene);
-    Snow::Scene::RegisterScene(std::string(Consts::Scene::MainGame), BuildMainGameScene);
-    Snow::Scene::RegisterScene("Board", BuildBoardScene);
+    ContentRegistry::RegisterScene("Startup", BuildStartupScene);
+    ContentRegistry::RegisterScene(std::string(Consts::Scene::MainGame), BuildMainGameScene);
+    ContentRegistry::RegisterScene("Board", BuildBoardScene);
     RegisterRankingScene();
 }

@@ -8,8 +8,10 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
+#include "game/course/CourseTuning.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/Trail.h"
@@ -211,7 +213,7 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     model->SetLayer(Layer("RescuePlayer"));
     auto* trigger = model->AddComponent<Snow::SphereCollider>();
     trigger->SetIsTrigger(true);
-    trigger->SetRadius(0.25f);
+    trigger->SetRadius(CourseTuning::SkierRadius);
     trigger->SetCenter({0.0f, 0.25f, 0.0f});
     auto* modelRoot = model->AddComponent<AvatarModelRoot>();
     modelRoot->m_avatar = avatar;
@@ -329,16 +331,16 @@ namespace ObjectTemplateParts
 {
 void RegisterHumanTemplates()
 {
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::Human), BuildHuman);
-    Snow::Resources::RegisterTemplate("SkidTrail", BuildTrail);
-    Snow::Resources::RegisterTemplate(std::string(Consts::Resource::LandingEffect),
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::Human), BuildHuman);
+    ContentRegistry::RegisterTemplate("SkidTrail", BuildTrail);
+    ContentRegistry::RegisterTemplate(std::string(Consts::Resource::LandingEffect),
                                       [](Snow::Scene& scene)
                                       {
                                           return BuildBurst(
                                               scene, std::string(Consts::Resource::LandingEffect), 16,
                                               Color::White(), Color::FromBytes(200, 230, 255), false, 0.5f);
                                       });
-    Snow::Resources::RegisterTemplate(
+    ContentRegistry::RegisterTemplate(
         std::string(Consts::Resource::HumanDisappearEffect),
         [](Snow::Scene& scene)
         {

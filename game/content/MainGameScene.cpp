@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -30,6 +31,7 @@
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/objects/FinalRewardCreator.h"
+#include "game/ui/CrowdCountUI.h"
 #include "game/ui/MainGameUIMgr.h"
 #include "game/ui/SaveNotice.h"
 
@@ -49,6 +51,9 @@ namespace
 constexpr float kCourseStartZ = -20.0f;
 constexpr float kCourseLength = 640.0f;
 constexpr float kGroundWidth = 11.0f;
+// Steep enough that a jump does not climb far up the screen, flat enough that skiers and trees still stand.
+constexpr float kCameraPitch = 58.0f;
+constexpr float kCameraZ = 15.5f;
 
 struct Theme
 {
@@ -100,9 +105,11 @@ MainCamera* CreateCamera(Snow::Scene& scene)
     Snow::SceneObject* obj = scene.CreateObject("Main Camera");
     obj->SetTag("MainCamera");
     // Looks back up the slope from above and ahead of the crowd: the crowd runs down the screen toward the
-    // player, with the course ahead below it, and world -x is screen right.
-    obj->GetTransform().SetPosition(Vector3(0.0f, 20.0f, 22.0f));
-    obj->GetTransform().SetEulerAngles(Vector3(50.0f, 180.0f, 0.0f));
+    // player, with the course ahead below it, and world -x is screen right. The crowd's feet sit 36 % of the
+    // way down the screen: low enough that a skier at the top of a ramp jump (6 up, 1.8 tall) stays below
+    // the HUD's rows (the top 10 %), high enough to show some 13.5 units of the slope ahead.
+    obj->GetTransform().SetPosition(Vector3(0.0f, 20.0f, kCameraZ));
+    obj->GetTransform().SetEulerAngles(Vector3(kCameraPitch, 180.0f, 0.0f));
     Snow::Camera* cam = obj->AddComponent<Snow::Camera>();
     cam->SetOrthographic(true);
     cam->SetOrthographicSize(9.0f);
@@ -139,19 +146,11 @@ MainMapObj* CreateCourseRoot(Snow::Scene& scene)
     return map;
 }
 
-// A snow bank along the whole course; its origin is where the game manager places it (z -18).
+// A snow bank along the whole course; its origin is where the game manager places it (z -18), its inner face
+// at the screen edge.
 Snow::SceneObject* CreateBank(Snow::Scene& scene, const std::string& name, float side)
 {
-    Snow::SceneObject* bank = scene.CreateObject(name);
-    bank->SetTag(Consts::Tag::Obstacle);
-    bank->GetTransform().SetPosition(Vector3(5.0f * side, 0.7f, -18.0f));
-    Snow::SceneObject* body = scene.CreateObject("Body", &bank->GetTransform());
-    body->SetTag(Consts::Tag::Obstacle);
-    body->SetLayer(Snow::Layers::NameToLayer("Obstacle"));
-    Snow::BoxCollider* box = body->AddComponent<Snow::BoxCollider>();
-    // The inner face stands at the screen edge; the bank itself lies outside it.
-    box->SetSize(Vector3(2.0f, 1.4f, kCourseLength));
-    box->SetCenter(Vector3(side, 0.0f, kCourseLength * 0.5f));
+    Snow::SceneObject* bank = CreateSnowBank(scene, name, side, kCourseLength);
     // The drifts, trees and rocks on the bank are drawn by the scenery; the bank itself only collides.
     Scenery::DressBank(scene, bank->GetTransform(), side, 0.7f, kCourseLength);
     return bank;
@@ -175,7 +174,7 @@ Snow::Text* CreateLevelLabel(Snow::Scene& scene)
     canvas->SetRenderMode(Snow::RenderMode::WorldSpace);
     node->SetSizeDelta(Vector2(800.0f, 200.0f));
     node->GetTransform().SetPosition(Vector3(0.0f, 1.0f, 5.0f));
-    node->GetTransform().SetEulerAngles(Vector3(50.0f, 180.0f, 0.0f));
+    node->GetTransform().SetEulerAngles(Vector3(kCameraPitch, 180.0f, 0.0f));
     node->GetTransform().SetLocalScale(Vector3(0.01f));
     Snow::Text* text = AddText(*Stretch(scene, "Txt", &node->GetTransform()), "Level 1", 130, Color::White());
     // White letters with a deep blue rim, so the label reads on the snow like a painted sign.
@@ -185,6 +184,22 @@ Snow::Text* CreateLevelLabel(Snow::Scene& scene)
         outline->SetEffectDistance(Vector2(11.0f, -11.0f));
     }
     return text;
+}
+// The crowd's own number, big and round over the skiers' heads, drawn over the course it stands above.
+CrowdCountUI* CreateCrowdCount(Snow::Scene& scene)
+{
+    Snow::SceneObject* root = scene.CreateObject("CrowdCount");
+    CrowdCountUI* count = root->AddComponent<CrowdCountUI>();
+    Snow::SceneObject* txt = scene.CreateObject("Txt", &root->GetTransform());
+    Snow::TextMesh* text = txt->AddComponent<Snow::TextMesh>();
+    text->SetCharacterSize(1.15f);
+    text->SetColor(Color::White());
+    text->SetOutline(Color::FromBytes(28, 62, 140), 0.1f);
+    text->SetShadow(Color{0.02f, 0.06f, 0.16f, 0.35f});
+    text->SetAlwaysOnTop(true);
+    count->m_countTxt = text;
+    txt->SetActive(false);
+    return count;
 }
 }  // namespace
 
@@ -212,9 +227,13 @@ void BuildMainGameScene(Snow::Scene& scene)
     Snow::SceneObject* left = CreateBank(scene, "BoundaryLeft", 1.0f);
     Snow::SceneObject* right = CreateBank(scene, "BoundaryRight", -1.0f);
 
+    CreateCrowdCount(scene);
+
     Snow::Canvas* canvas = CreateUICanvas(scene);
-    HUD* hud = CreateHUD(scene, canvas->GetTransform());
-    Snow::RectTransform* debugNode = Node(scene, "DebugTime", &canvas->GetTransform(), Vector2(0.0f, 0.0f),
+    // The HUD reads at the top edge, where a phone's notch sits.
+    Snow::Transform& safeArea = AddSafeArea(scene, canvas->GetTransform(), Vector2(1080.0f, 1920.0f));
+    HUD* hud = CreateHUD(scene, safeArea);
+    Snow::RectTransform* debugNode = Node(scene, "DebugTime", &safeArea, Vector2(0.0f, 0.0f),
                                           Vector2(160.0f, 60.0f), Vector2(300.0f, 80.0f));
     Snow::Text* debugTime = AddText(*debugNode, "0", 40, Color::White(), false);
     debugNode->GetSceneObject().SetActive(false);

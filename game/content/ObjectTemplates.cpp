@@ -1,10 +1,12 @@
 #include "game/content/ObjectTemplates.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/crowd/SnowBank.h"
 
 namespace ObjectTemplateParts
 {
@@ -102,4 +104,19 @@ void RegisterObjectTemplates()
     for (int other : {debris, 0, player, rescue})
         if (debris >= 0 && other >= 0)
             Snow::Physics::IgnoreLayerCollision(debris, other);
+}
+
+Snow::SceneObject* CreateSnowBank(Snow::Scene& scene, const std::string& name, float side, float length)
+{
+    Snow::SceneObject* bank = scene.CreateObject(name);
+    bank->GetTransform().SetPosition(Snow::Vector3(5.0f * side, 0.7f, -18.0f));
+    Snow::SceneObject* body = scene.CreateObject("Body", &bank->GetTransform());
+    // On the obstacle layer so that skiers meet it, but not tagged as an obstacle: it holds, it never
+    // knocks out.
+    body->SetLayer(Snow::Layers::NameToLayer("Obstacle"));
+    Snow::BoxCollider* box = body->AddComponent<Snow::BoxCollider>();
+    box->SetSize(Snow::Vector3(2.0f, 1.4f, length));
+    box->SetCenter(Snow::Vector3(side, 0.0f, length * 0.5f));
+    body->AddComponent<SnowBank>()->m_side = side;
+    return bank;
 }

@@ -21,6 +21,11 @@ class Transform;
 /// safe to call more than once.
 void RegisterObjectTemplates();
 
+/// The colliding part of a snow bank, named `name`, at world (5 x `side`, 0.7, -18): a box 2 wide and 1.4 high
+/// running `length` units down the slope from there, lying outside its origin on the `side` (+1 toward world
+/// +x, -1 toward -x), so the origin is its inner face. It carries the `SnowBank` that holds the crowd.
+Snow::SceneObject* CreateSnowBank(Snow::Scene& scene, const std::string& name, float side, float length);
+
 /// The leaf material every tree shares; the level's colour theme recolours its "_Color" and "_SColor".
 std::shared_ptr<Snow::Material> SharedTreeMaterial();
 

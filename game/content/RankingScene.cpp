@@ -1,4 +1,5 @@
 #include "game/content/RankingScene.h"
+#include "game/content/ContentRegistry.h"
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -270,11 +271,11 @@ void CreateCamera(Snow::Scene& scene)
 
 void RegisterRankingScene()
 {
-    Snow::Resources::RegisterTemplate("UI/PlayerRankUnit", BuildRankUnit);
-    Snow::Resources::RegisterTemplate("UI/RunnerIOEndUI", BuildEndUI);
-    Snow::Resources::RegisterTemplate("UI/RunnerIOStartUI", BuildStartUI);
-    Snow::Resources::RegisterTemplate("UI/PlayerNameTag", BuildNameTag);
-    Snow::Scene::RegisterScene("Ranking", BuildRankingScene);
+    ContentRegistry::RegisterTemplate("UI/PlayerRankUnit", BuildRankUnit);
+    ContentRegistry::RegisterTemplate("UI/RunnerIOEndUI", BuildEndUI);
+    ContentRegistry::RegisterTemplate("UI/RunnerIOStartUI", BuildStartUI);
+    ContentRegistry::RegisterTemplate("UI/PlayerNameTag", BuildNameTag);
+    ContentRegistry::RegisterScene("Ranking", BuildRankingScene);
 }
 
 void BuildRankingScene(Snow::Scene& scene)
@@ -285,11 +286,10 @@ void BuildRankingScene(Snow::Scene& scene)
     atlases->RankIconAtlas = PaintRankIconAtlas();
 
     Snow::Canvas* canvas = CreateCanvas(scene);
+    Snow::Transform& safeArea = AddSafeArea(scene, canvas->GetTransform(), Vector2(1080.0f, 1920.0f));
     RankingDemo* demo = scene.CreateObject("RankingDemo")->AddComponent<RankingDemo>();
-    demo->m_startUI =
-        scene.Instantiate("UI/RunnerIOStartUI", &canvas->GetTransform())->GetComponent<RunnerIOStartUI>();
-    demo->m_endUI =
-        scene.Instantiate("UI/RunnerIOEndUI", &canvas->GetTransform())->GetComponent<RunnerIOEndUI>();
+    demo->m_startUI = scene.Instantiate("UI/RunnerIOStartUI", &safeArea)->GetComponent<RunnerIOStartUI>();
+    demo->m_endUI = scene.Instantiate("UI/RunnerIOEndUI", &safeArea)->GetComponent<RunnerIOEndUI>();
 
     // Five racers lined up on the snow below the screens, each with its tag; the player in the middle.
     for (int i = 0; i < kRacers; ++i)

@@ -1,4 +1,5 @@
 #include "game/content/UiTemplates.h"
+#include "game/content/ContentRegistry.h"
 
 #include "game/content/UiAtlas.h"
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Consts.h"
 #include "game/flow/LoadingTransitionMgr.h"
+#include "game/ui/CanvasHelper.h"
 #include "game/ui/FinishUI.h"
 #include "game/ui/HUD.h"
 #include "game/ui/LevelProgressUI.h"
@@ -255,7 +257,8 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     LevelProgressUI* ui = root->GetSceneObject().AddComponent<LevelProgressUI>();
 
     const Vector2 top(0.5f, 1.0f);
-    const Vector2 rest(0.0f, -170.0f);
+    // The HUD's one row: the bar, its marker above it, all within the top 10 % of the screen.
+    const Vector2 rest(0.0f, -124.0f);
     RectTransform* initBarPos = Node(scene, "InitBarPos", &root->GetTransform(), top, rest, Vector2(10.0f));
     RectTransform* panel = Node(scene, "Root", &root->GetTransform(), top, rest, Vector2(620.0f, 130.0f));
     Snow::Transform& p = panel->GetTransform();
@@ -309,9 +312,9 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
 
 void RegisterWindowTemplates()
 {
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::StartUI), BuildStartUI);
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::FinishUI), BuildFinishUI);
-    Snow::Resources::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI),
+    ContentRegistry::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::StartUI), BuildStartUI);
+    ContentRegistry::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::FinishUI), BuildFinishUI);
+    ContentRegistry::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI),
                                       BuildLevelProgressUI);
 }
 
@@ -331,6 +334,16 @@ LoadingTransitionMgr* CreateFadeOverlay(Snow::Scene& scene, std::string name)
     return mgr;
 }
 
+Snow::Transform& AddSafeArea(Snow::Scene& scene, Snow::Transform& canvas, const Snow::Vector2& reference)
+{
+    RectTransform* safeArea = Stretch(scene, "SafeArea", &canvas);
+    // The helper looks the child up on creation, so the child comes first.
+    auto* helper = canvas.GetSceneObject().AddComponent<CanvasHelper>();
+    helper->m_resolutionX = reference.x;
+    helper->m_resolutionY = reference.y;
+    return safeArea->GetTransform();
+}
+
 HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
 {
     RectTransform* root = Stretch(scene, "HUD", &canvas);
@@ -338,29 +351,37 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
     const Vector2 topLeft(0.0f, 1.0f);
     const Vector2 topRight(1.0f, 1.0f);
 
-    // Each text carries its icon or label as children, so switching the text off hides them too.
-    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-150.0f, -86.0f),
-                               Vector2(220.0f, 100.0f));
-    hud->m_coinTxt = AddHeadline(*coin, "0", 62, Color::White());
+    // Each text carries its icon or label as children, so switching the text off hides them too. Coins and
+    // the best score show only while no crowd runs (start and finish screens), in the corners just above the
+    // progress bar's badges, clear of them and of the finish screen's stars.
+    RectTransform* coin = Node(scene, "CoinTxt", &root->GetTransform(), topRight, Vector2(-130.0f, -40.0f),
+                               Vector2(220.0f, 70.0f));
+    hud->m_coinTxt = AddHeadline(*coin, "0", 54, Color::White());
     hud->m_coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
-    AddSprite(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 0.0f),
-                    Vector2(80.0f)),
+    AddSprite(*Node(scene, "Icon", &coin->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-40.0f, 0.0f),
+                    Vector2(60.0f)),
               "coin", Color::White());
 
-    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(190.0f, -86.0f),
-                               Vector2(220.0f, 100.0f));
-    hud->m_highScoreTxt = AddHeadline(*best, "0", 62, Color::White());
+    RectTransform* best = Node(scene, "HighScoreTxt", &root->GetTransform(), topLeft, Vector2(196.0f, -40.0f),
+                               Vector2(220.0f, 70.0f));
+    hud->m_highScoreTxt = AddHeadline(*best, "0", 54, Color::White());
     hud->m_highScoreTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
-    AddSprite(*Node(scene, "Icon", &best->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-50.0f, 4.0f),
-                    Vector2(80.0f)),
+    AddSprite(*Node(scene, "Icon", &best->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-40.0f, 2.0f),
+                    Vector2(60.0f)),
               "star", kGold);
-    AddText(*Node(scene, "Label", &best->GetTransform(), Vector2(0.0f, 0.0f), Vector2(60.0f, -16.0f),
-                  Vector2(200.0f, 40.0f)),
-            "BEST", 32, Color::White());
+    AddText(*Node(scene, "Label", &best->GetTransform(), Vector2(0.0f, 0.0f), Vector2(50.0f, -12.0f),
+                  Vector2(200.0f, 34.0f)),
+            "BEST", 28, Color::White());
 
-    // Under the progress bar and above the crowd, which runs in the upper part of the screen.
-    RectTransform* score = Node(scene, "ScoreTxt", &root->GetTransform(), Vector2(0.5f, 1.0f),
-                                Vector2(0.0f, -320.0f), Vector2(700.0f, 140.0f));
-    hud->m_scoreTxt = AddHeadline(*score, "0", 120, Color::White());
+    // In play the score stands in the corner beside the progress bar, on its row, so that the whole HUD
+    // stays in one row above the crowd. Its row hides under the finish screen.
+    RectTransform* scoreRow = Stretch(scene, "ScoreRow", &root->GetTransform());
+    RectTransform* score = Node(scene, "ScoreTxt", &scoreRow->GetTransform(), topLeft, Vector2(118.0f, -112.0f),
+                                Vector2(220.0f, 100.0f));
+    hud->m_scoreTxt = AddHeadline(*score, "0", 76, Color::White());
+    AddText(*Node(scene, "Label", &score->GetTransform(), Vector2(0.5f, 0.0f), Vector2(0.0f, -14.0f),
+                  Vector2(200.0f, 40.0f)),
+            "SCORE", 30, Color::White());
+    hud->m_scoreRow = &scoreRow->GetSceneObject();
     return hud;
 }

@@ -23,6 +23,11 @@ void RegisterWindowTemplates();
 /// A fade overlay with its own canvas drawn over everything; its cover starts switched off.
 LoadingTransitionMgr* CreateFadeOverlay(Snow::Scene& scene, std::string name);
 
+/// Fits `canvas` (a screen canvas with its scaler, at the reference resolution `reference`) to the
+/// screen through a `CanvasHelper`, and gives it the child "SafeArea": a node kept clear of notches and
+/// rounded corners. What must stay readable goes under the returned node.
+Snow::Transform& AddSafeArea(Snow::Scene& scene, Snow::Transform& canvas, const Snow::Vector2& reference);
+
 /// The coin, best-score and run-score overlay under `canvas`.
 HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas);
 

@@ -14,6 +14,7 @@
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/KnockedOutParts.h"
 #include "game/crowd/PlayerController.h"
+#include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
 #include "game/flow/Consts.h"
 #include "game/flow/GameEventSender.h"
@@ -22,6 +23,9 @@
 
 namespace
 {
+// Radius of the model's trigger sphere in the "Human" template: a held skier just touches the bank.
+constexpr float kSkierRadius = 0.25f;
+
 Quarn::Pool::PoolManager& Pools()
 {
     return *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
@@ -42,8 +46,7 @@ const std::string& DisappearEffectName()
 
 void Avatar::OnCreate()
 {
-    if (m_model)
-        m_modelRootInitHeight = m_model->GetTransform().LocalPosition().y;
+    m_modelRootInitHeight = m_model->GetTransform().LocalPosition().y;
 
     if (!m_prefabTrail.empty())
     {
@@ -79,16 +82,13 @@ void Avatar::OnDisable()
     VisibleSaveEffect(false);
     // A pooled avatar can be taken back in mid-air; it must come out of the pool standing on its skis,
     // and the unfinished jump must not drop a landing effect at the pool.
-    if (m_model)
-    {
-        Snow::Transform& model = m_model->GetTransform();
-        if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
-            tweens->Kill(&model, false);
-        Snow::Vector3 p = model.LocalPosition();
-        p.y = m_modelRootInitHeight;
-        model.SetLocalPosition(p);
-        model.SetLocalEulerAngles(Snow::Vector3(0.0f));
-    }
+    Snow::Transform& model = m_model->GetTransform();
+    if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
+        tweens->Kill(&model, false);
+    Snow::Vector3 p = model.LocalPosition();
+    p.y = m_modelRootInitHeight;
+    model.SetLocalPosition(p);
+    model.SetLocalEulerAngles(Snow::Vector3(0.0f));
     Reset();
 }
 
@@ -101,13 +101,12 @@ void Avatar::Reset()
     }
     m_isEnterSlope = false;
     m_lastTrailId = -1;
+    m_bankMinX = -std::numeric_limits<float>::infinity();
+    m_bankMaxX = std::numeric_limits<float>::infinity();
 
-    if (m_skiBoard)
-        m_skiBoard->SetActive(false);
-    if (m_helpTxt)
-        m_helpTxt->SetActive(m_showHelp);
-    if (m_render && m_helpMat)
-        m_render->SetMaterial(m_helpMat);
+    m_skiBoard->SetActive(false);
+    m_helpTxt->SetActive(m_showHelp);
+    m_render->SetMaterial(m_helpMat);
 
     SetModelTag(Consts::Tag::RescuePlayer);
     SetModelLayer(Snow::Layers::NameToLayer("RescuePlayer"));
@@ -136,8 +135,7 @@ void Avatar::ResetBodyParts()
             t.SetLocalEulerAngles(m_leaveTeamCollidInitRotate[i]);
         }
     }
-    if (m_anim)
-        m_anim->SetEnabled(true);
+    m_anim->SetEnabled(true);
 }
 
 void Avatar::Init(const std::string& dataStr)
@@ -146,8 +144,7 @@ void Avatar::Init(const std::string& dataStr)
     {
         const AvatarData data = AvatarData::FromJson(dataStr);
         m_showHelp = data.ShowHelp;
-        if (m_helpTxt)
-            m_helpTxt->SetActive(m_showHelp);
+        m_helpTxt->SetActive(m_showHelp);
     }
     PlayAnim(PlayerAnim::Idle);
 }
@@ -164,39 +161,32 @@ void Avatar::PlayAnim(PlayerAnim anim)
     switch (anim)
     {
         case PlayerAnim::Win:
-            if (m_skiBoard)
-                m_skiBoard->SetActive(false);
+            m_skiBoard->SetActive(false);
             break;
         case PlayerAnim::Ski:
-            if (m_skiBoard)
-                m_skiBoard->SetActive(true);
-            if (m_helpTxt)
-                m_helpTxt->SetActive(false);
-            if (m_render && m_skiMat)
-                m_render->SetMaterial(m_skiMat);
+            m_skiBoard->SetActive(true);
+            m_helpTxt->SetActive(false);
+            m_render->SetMaterial(m_skiMat);
             break;
         case PlayerAnim::Idle:
             break;
     }
-    if (m_anim)
-        m_anim->Play(ToString(anim));
+    m_anim->Play(ToString(anim));
 }
 
 void Avatar::VisibleSaveEffect(bool visible)
 {
-    if (m_model)
-        m_model->VisibleSaveEffect(visible);
+    m_model->VisibleSaveEffect(visible);
 }
 
 void Avatar::SetModelTag(std::string_view tag)
 {
-    if (m_model)
-        m_model->GetSceneObject().SetTag(tag);
+    m_model->GetSceneObject().SetTag(tag);
 }
 
 void Avatar::SetModelLayer(int layer)
 {
-    if (m_model && layer >= 0)
+    if (layer >= 0)
         m_model->GetSceneObject().SetLayer(layer);
 }
 
@@ -209,8 +199,7 @@ void Avatar::UpdateMove(float input)
     if (m_currentCheckGroundTime >= m_checkGroundTime)
     {
         m_currentCheckGroundTime = 0.0f;
-        m_isGrounded = m_checkGroundTrans &&
-                       Snow::Physics::CheckSphere(m_checkGroundTrans->Position(), 0.4f, m_groundMask);
+        m_isGrounded = Snow::Physics::CheckSphere(m_checkGroundTrans->Position(), 0.4f, m_groundMask);
     }
 
     ShowSnowTrail();
@@ -218,12 +207,28 @@ void Avatar::UpdateMove(float input)
     Snow::Transform& t = GetTransform();
     const Snow::Vector3 e = t.EulerAngles();
     t.SetEulerAngles(Snow::Vector3(e.x, m_inputValue * m_rotateAngle, e.z));
-    t.SetPosition(t.Position() + t.Forward() * m_speed * dt);
+    Snow::Vector3 next = t.Position() + t.Forward() * m_speed * dt;
+    // A bank takes the sideways part of the move and leaves the rest: the skier slides on down its face.
+    next.x = std::clamp(next.x, m_bankMinX, m_bankMaxX);
+    t.SetPosition(next);
+}
+
+void Avatar::HoldAtBank(const SnowBank& bank)
+{
+    const float face = bank.InnerFaceX() - bank.m_side * kSkierRadius;
+    if (bank.m_side > 0.0f)
+        m_bankMaxX = std::min(m_bankMaxX, face);
+    else
+        m_bankMinX = std::max(m_bankMinX, face);
+    Snow::Transform& t = GetTransform();
+    Snow::Vector3 p = t.Position();
+    p.x = std::clamp(p.x, m_bankMinX, m_bankMaxX);
+    t.SetPosition(p);
 }
 
 void Avatar::ShowSnowTrail()
 {
-    if (m_isGrounded && m_trail && m_checkGroundTrans)
+    if (m_isGrounded && m_trail)
         m_lastTrailId = m_trail->AddSkidMark(m_checkGroundTrans->Position(), Snow::Vector3(0, 1, 0),
                                              m_trailWidth, m_lastTrailId);
     else
@@ -241,8 +246,6 @@ void Avatar::IsEnterSlopePlatform(bool isEnter)
 
 void Avatar::StartToPlaySlopeAnim()
 {
-    if (!m_model)
-        return;
     Snow::Transform& model = m_model->GetTransform();
     Snow::Tweens::LocalMoveY(model, m_slopeUpDist, m_slopeUpTime)
         .SetEase(Snow::Ease::Linear)
@@ -289,8 +292,7 @@ void Avatar::OnCollisionGrowthPlatform()
 void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
 {
     // The flying parts belong to the physics step now; the pose player would pull them back every frame.
-    if (m_anim)
-        m_anim->SetEnabled(false);
+    m_anim->SetEnabled(false);
     const Snow::Vector3 root = GetTransform().Position();
     // One skier's parts may knock into each other; two skiers' parts pass through each other.
     const auto group = static_cast<std::uint32_t>(GetSceneObject().GetInstanceID());

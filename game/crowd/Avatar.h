@@ -4,8 +4,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/course/AvatarData.h"
+#include "game/course/CourseTuning.h"
 #include "game/flow/GameEnums.h"
+#include "game/flow/Wired.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,16 +26,31 @@ class Transform;
 }  // namespace Snow
 
 class AvatarModelRoot;
+class SnowBank;
 class Trail;
 
 /// One skier: a pooled "Human" object that either waits on the course as a rescue skier or belongs to the
 /// crowd and moves itself with the steering value the player controller hands it. Its model child carries
 /// the trigger, tag and layer (see `AvatarModelRoot`).
-class Avatar : public Snow::Component
+class Avatar : public Snow::Component, public Wired
 {
 public:
     // Set by the template.
     bool m_showHelp = true;
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_anim", m_anim);
+        refs.Need("m_checkGroundTrans", m_checkGroundTrans);
+        refs.Need("m_model", m_model);
+        refs.Need("m_snowPs", m_snowPs);
+        refs.Need("m_skiBoard", m_skiBoard);
+        refs.Need("m_helpTxt", m_helpTxt);
+        refs.Need("m_render", m_render);
+        refs.Need("m_helpMat", m_helpMat);
+        refs.Need("m_skiMat", m_skiMat);
+    }
+
     Snow::Animator* m_anim = nullptr;
     /// Point of the ground check and of the skid marks.
     Snow::Transform* m_checkGroundTrans = nullptr;
@@ -65,7 +83,7 @@ public:
     float m_slopeDownTime = 0.8f;
     float m_slopeDownRotateTime = 0.3f;
     /// Heading at a steering value of 1. [Units: degrees]
-    float m_rotateAngle = 50.0f;
+    float m_rotateAngle = CourseTuning::SkierFullTurnDegrees;
     /// Seconds between two ground checks.
     float m_checkGroundTime = 0.1f;
 
@@ -95,6 +113,9 @@ public:
     void FreezeBodyParts();
     /// World position of the first body part (the root's when it has none).
     Snow::Vector3 BodyPartsCentre() const;
+    /// Held by a snow bank it touched: from now until its reset the avatar never crosses that bank's inner
+    /// face (less its own radius), so it slides along the bank instead of running into it.
+    void HoldAtBank(const SnowBank& bank);
     /// Tag of the model's object ("Player" or "RescuePlayer").
     void SetModelTag(std::string_view tag);
     /// Physics layer of the model's object. [Limits: 0 <= layer < 32]
@@ -136,4 +157,7 @@ private:
     std::vector<Snow::Vector3> m_leaveTeamCollidInitPos;
     std::vector<Snow::Vector3> m_leaveTeamCollidInitRotate;
     bool m_inCrowd = false;
+    // Where the banks met so far hold the root; open until a bank is touched.
+    float m_bankMinX = -std::numeric_limits<float>::infinity();
+    float m_bankMaxX = std::numeric_limits<float>::infinity();
 };

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
+#include "game/crowd/SnowBank.h"
 #include "game/flow/Consts.h"
 #include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
@@ -29,14 +30,13 @@ bool EndLevelIfCrowdGone(PlayerController& ctrl, Avatar* avatar)
 
 void AvatarModelRoot::VisibleSaveEffect(bool visible)
 {
-    if (m_saveEffect)
-        m_saveEffect->SetActive(visible);
+    m_saveEffect->SetActive(visible);
 }
 
 void AvatarModelRoot::OnTriggerEnter(Snow::Collider& other)
 {
     const Snow::SceneObject& self = GetSceneObject();
-    if (self.CompareTag(Consts::Tag::RescuePlayer) || !m_avatar)
+    if (self.CompareTag(Consts::Tag::RescuePlayer))
         return;
     PlayerController* ctrl = PlayerController::Instance();
     if (!ctrl)
@@ -51,6 +51,14 @@ void AvatarModelRoot::OnTriggerEnter(Snow::Collider& other)
             ctrl->AddAvatars(rescued->Avatar(), true);
             SendGameEvent(EGameEventTypes::ON_RESCUE_AVATAR, rescued->Avatar());
         }
+        return;
+    }
+
+    // Banks keep the crowd on the slope: running into one costs nobody, the skier slides along it.
+    if (const SnowBank* bank = otherObj.GetComponent<SnowBank>())
+    {
+        if (self.CompareTag(Consts::Tag::Player))
+            m_avatar->HoldAtBank(*bank);
         return;
     }
 

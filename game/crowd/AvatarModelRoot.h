@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/flow/Wired.h"
 
 namespace Snow
 {
@@ -12,9 +13,16 @@ class Avatar;
 
 /// The model of an avatar: owns its trigger and applies the contact rules (rescue, obstacle, animal).
 /// Its tag and layer carry the avatar's role: "Player" in the crowd, "RescuePlayer" waiting.
-class AvatarModelRoot : public Snow::Component
+class AvatarModelRoot : public Snow::Component, public Wired
 {
 public:
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_avatar", m_avatar);
+        refs.Need("m_saveEffect", m_saveEffect);
+    }
+
     // Set by the template.
     ::Avatar* m_avatar = nullptr;
     Snow::SceneObject* m_saveEffect = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/flow/Wired.h"
 
 namespace Snow
 {
@@ -12,11 +13,14 @@ class Transform;
 
 /// The follow camera: keeps one target (an avatar of the crowd) and follows its progress along z and its
 /// height, never its sideways movement. At the bonus finish it slides to the chosen block and zooms in.
-class MainCamera : public Snow::Component
+class MainCamera : public Snow::Component, public Wired
 {
 public:
     /// The camera component of the loaded scene, set when it is created; null when there is none.
     static MainCamera* Instance() { return s_instance.Get(); }
+
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override { refs.Need("m_camera", m_camera); }
 
     /// The orthographic camera this component drives; set by the scene.
     Snow::Camera* m_camera = nullptr;

@@ -51,13 +51,15 @@ public:
     /// The deck of colour theme indices, in dealing order (for tools and tests).
     const std::vector<int>& ColorDeck() const { return m_colorIdxs; }
 
-private:
+    /// The keys of the saved data (a replay carries their values as its starting point).
     static constexpr const char* PLAYER_MAP_LEVEL_KEY = "PLAYER_MAP_LEVEL_KEY";
     static constexpr const char* PLAYER_NAME_KEY = "PLAYER_NAME_KEY";
     static constexpr const char* PLAYER_COIN_KEY = "PLAYER_COIN_KEY";
     static constexpr const char* PLAYER_MAX_SCORE_KEY = "PLAYER_MAX_SCORE_KEY";
     static constexpr const char* PLAYER_MAP_DATA_KEY = "PLAYER_MAP_DATA_KEY";
     static constexpr const char* PLAYER_MUTE_KEY = "PLAYER_MUTE_KEY";
+
+private:
 
     PlayerMapData m_playerLevelData;
     std::vector<int> m_colorIdxs;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/flow/Wired.h"
 
 namespace Quarn
 {
@@ -8,9 +9,12 @@ class QuarnLogo;
 }
 
 /// Drives the start-up scene: plays the logo, then loads the game scene behind a fade.
-class InitScene : public Snow::Component
+class InitScene : public Snow::Component, public Wired
 {
 public:
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override { refs.Need("m_logo", m_logo); }
+
     // Set by the scene.
     Quarn::QuarnLogo* m_logo = nullptr;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "framework/events/Singleton.h"
+#include "game/flow/Wired.h"
 
 #include <functional>
 
@@ -15,7 +16,9 @@ class CanvasGroup;
 
 /// The full-screen fade overlay. It survives scene loads, so the one made by the start-up scene keeps
 /// serving every fade of the game scene. Reach it through `Instance()`.
-class LoadingTransitionMgr : public Snow::Component, public Quarn::SceneSingleton<LoadingTransitionMgr>
+class LoadingTransitionMgr : public Snow::Component,
+                             public Quarn::SceneSingleton<LoadingTransitionMgr>,
+                             public Wired
 {
 public:
     using Callback = std::function<void()>;
@@ -29,6 +32,14 @@ public:
 
     /// The colour of the last fade.
     const Snow::Color& LastColor() const { return m_color; }
+
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_bg", m_bg);
+        refs.Need("m_bgRoot", m_bgRoot);
+        refs.Need("m_uiRoot", m_uiRoot);
+    }
 
     // Set by the scene.
     Snow::Image* m_bg = nullptr;

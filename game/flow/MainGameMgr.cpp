@@ -125,22 +125,24 @@ void MainGameMgr::ResetAll()
     ChangeState(GameState::Init);
 }
 
+const std::vector<MainGameMgr::PoolSize>& MainGameMgr::Pools()
+{
+    using R = Consts::Resource;
+    static const std::vector<PoolSize> pools = {
+        {R::LandingEffect, 10}, {R::Human, 30},          {R::TreeRoot, 100}, {R::SlopePlatform, 10},
+        {R::Animal, 5},         {R::GrowthPlatform, 10}, {R::FinishLine, 1}, {R::HumanDisappearEffect, 10},
+        {R::FinalReward, 15},   {R::FinalLastReward, 1},
+    };
+    return pools;
+}
+
 void MainGameMgr::InitPools()
 {
     if (HasInitPool)
         return;
     HasInitPool = true;
     Quarn::Pool::PoolManager* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    pools->InitPool(std::string(Consts::Resource::LandingEffect), 10);
-    pools->InitPool(std::string(Consts::Resource::Human), 30);
-    pools->InitPool(std::string(Consts::Resource::TreeRoot), 100);
-    pools->InitPool(std::string(Consts::Resource::SlopePlatform), 10);
-    pools->InitPool(std::string(Consts::Resource::Animal), 5);
-    pools->InitPool(std::string(Consts::Resource::GrowthPlatform), 10);
-    pools->InitPool(std::string(Consts::Resource::FinishLine), 1);
-    pools->InitPool(std::string(Consts::Resource::HumanDisappearEffect), 10);
-    pools->InitPool(std::string(Consts::Resource::FinalReward), 15);
-    pools->InitPool(std::string(Consts::Resource::FinalLastReward), 1);
+    for (const PoolSize& pool : Pools()) pools->InitPool(pool.name, pool.size);
 }
 
 void MainGameMgr::Init()

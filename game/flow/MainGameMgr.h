@@ -6,8 +6,10 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
 #include "game/flow/GameEnums.h"
+#include "game/flow/Wired.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Snow
@@ -38,7 +40,7 @@ class FinalReward;
 /// The hub of one level: its state machine, the level start (pools, crowd speed, first avatar, colours,
 /// course, start screen), score and tree streak, the finish line, the loss of the crowd, the bonus blocks,
 /// the reward, and the restart behind a black fade. One per game scene; reach it through `Instance()`.
-class MainGameMgr : public Snow::Component, public Quarn::SceneSingleton<MainGameMgr>
+class MainGameMgr : public Snow::Component, public Quarn::SceneSingleton<MainGameMgr>, public Wired
 {
 public:
     MainGameMgr();
@@ -60,6 +62,8 @@ public:
     float GameTime() const { return m_gameTime; }
     /// Roots of everything built for this level (pattern roots, then the bonus-block root).
     const std::vector<Snow::Ref<Snow::SceneObject>>& PatternRoots() const { return m_patternRoots; }
+    /// Pattern numbers the current course was built from, in course order.
+    const std::vector<int>& CoursePatterns() const { return m_coursePatterns; }
     /// Animals of the current course, each once.
     const std::vector<Animal*>& Animals() const { return m_animals; }
 
@@ -94,6 +98,15 @@ public:
     /// Puts the side walls at the left and right edges of the fitted view.
     void PutBoundary();
 
+    /// A pool the level start makes: its template name and how many objects it starts with.
+    struct PoolSize
+    {
+        std::string_view name;
+        int size = 0;
+    };
+    /// Every pool of the game, in the order they are made.
+    static const std::vector<PoolSize>& Pools();
+
     /// The object pools were made; true for the rest of the process after the first level start.
     static inline bool HasInitPool = false;
 
@@ -105,6 +118,24 @@ public:
     Snow::Text* m_debugTimeTxt = nullptr;
     float m_playerMinSpeed = 13.0f;
     float m_playerMaxSpeed = 15.0f;
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_playerInitPos", m_playerInitPos);
+        refs.Need("m_patternInitPos", m_patternInitPos);
+        refs.Need("m_playerCtrl", m_playerCtrl);
+        refs.Need("m_patternMgr", m_patternMgr);
+        refs.Need("m_finalRewardCreator", m_finalRewardCreator);
+        refs.Need("m_colorMgr", m_colorMgr);
+        refs.Need("m_mainMapRoot", m_mainMapRoot);
+        refs.Need("m_snowLevelTxt", m_snowLevelTxt);
+        refs.Need("m_loadingTransitionObj", m_loadingTransitionObj);
+        refs.Need("m_boundaryLeft", m_boundaryLeft);
+        refs.Need("m_boundaryRight", m_boundaryRight);
+        refs.Need("m_hud", m_hud);
+        refs.Need("m_treeRenderMat", m_treeRenderMat);
+    }
+
     Snow::Transform* m_playerInitPos = nullptr;
     Snow::Transform* m_patternInitPos = nullptr;
     PlayerController* m_playerCtrl = nullptr;
@@ -148,6 +179,7 @@ private:
     float m_gameTime = 0.0f;
     int m_currentScore = 0;
     std::vector<Animal*> m_animals;
+    std::vector<int> m_coursePatterns;
     // The bonus row lay ahead of the crowd when it crossed the finish line.
     bool m_bonusRowAhead = false;
     /// Patterns placed on the current course; when the builder placed none, the level is an empty slope

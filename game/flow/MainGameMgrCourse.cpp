@@ -96,6 +96,7 @@ void MainGameMgr::CreateMap()
             patternIdxs = mapData.PatternIdxs;
         }
     }
+    m_coursePatterns = patternIdxs;
     CreateMapPattern(patternIdxs);
     if (!m_animals.empty() && m_mainMapRoot)
         m_mainMapRoot->BuildNaviMesh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/flow/Wired.h"
 
 #include <functional>
 
@@ -13,7 +14,7 @@ namespace Quarn
 {
 
 /// The maker's logo: fades in over 0.4 s, holds for 0.8 s, then calls back once.
-class QuarnLogo : public Snow::Component
+class QuarnLogo : public Snow::Component, public Wired
 {
 public:
     enum class AnimState
@@ -30,6 +31,13 @@ public:
     AnimState State() const { return m_animState; }
     /// Logo alpha so far; may pass 1 in the frame that ends the fade in.
     float Alpha() const { return m_alpha; }
+
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_logo", m_logo);
+        refs.Need("m_bg", m_bg);
+    }
 
     // Set by the scene.
     Snow::Image* m_logo = nullptr;

@@ -35,15 +35,14 @@ void Animal::Init(const std::string& /*dataStr*/)
 
 void Animal::StartAI()
 {
-    if (m_agent)
-        m_agent->SetEnabled(true);
+    m_agent->SetEnabled(true);
     m_initPos = GetTransform().Position();
     ChangeState(AnimalState::Walk);
 }
 
 void Animal::Stop()
 {
-    if (!m_agent || !m_agent->IsEnabled())
+    if (!m_agent->IsEnabled())
         return;
     m_agent->SetSpeed(0.0f);
     m_agent->SetDestination(GetTransform().Position());
@@ -61,10 +60,8 @@ void Animal::HitPlayer()
 void Animal::Reset()
 {
     m_hasHitPlayer = false;
-    if (m_agent)
-        m_agent->SetSpeed(0.0f);
-    if (m_warningObj)
-        m_warningObj->SetActive(false);
+    m_agent->SetSpeed(0.0f);
+    m_warningObj->SetActive(false);
 }
 
 void Animal::OnDisable()
@@ -89,20 +86,19 @@ void Animal::ChangeState(AnimalState state)
             PlayAnim(AnimalAnimState::Walk, false);
             break;
         case AnimalState::Chase:
-            if (m_warningObj)
-            {
-                m_warningObj->SetActive(true);
-                Snow::Transform& sign = m_warningObj->GetTransform();
-                Snow::Tweens::Kill(&sign, false);
-                Snow::SceneObject* signObj = m_warningObj;
-                Snow::Tweens::Scale(sign, 0.036f, 0.25f)
-                    .SetEase(Snow::Ease::InOutCubic)
-                    .SetLoops(2, Snow::LoopType::Yoyo)
-                    .OnComplete([signObj] { signObj->SetActive(false); });
-            }
+        {
+            m_warningObj->SetActive(true);
+            Snow::Transform& sign = m_warningObj->GetTransform();
+            Snow::Tweens::Kill(&sign, false);
+            Snow::SceneObject* signObj = m_warningObj;
+            Snow::Tweens::Scale(sign, 0.036f, 0.25f)
+                .SetEase(Snow::Ease::InOutCubic)
+                .SetLoops(2, Snow::LoopType::Yoyo)
+                .OnComplete([signObj] { signObj->SetActive(false); });
             m_speed = m_runSpeed;
             PlayAnim(AnimalAnimState::Run, false);
             break;
+        }
     }
 }
 
@@ -111,8 +107,7 @@ void Animal::PlayAnim(AnimalAnimState state, bool force)
     if (!force && state == m_animState)
         return;
     m_animState = state;
-    if (m_anim)
-        m_anim->Play(ToString(state));
+    m_anim->Play(ToString(state));
 }
 
 void Animal::RandomIdlePos()
@@ -159,10 +154,9 @@ void Animal::Tick(float dt)
 
     if (m_currentState == AnimalState::Chase)
         m_speed -= dt;
-    if (m_agent)
-        m_agent->SetSpeed(m_speed);
+    m_agent->SetSpeed(m_speed);
 
-    if (m_warningObj && m_warningObj->ActiveSelf())
+    if (m_warningObj->ActiveSelf())
     {
         if (MainCamera* cam = MainCamera::Instance())
         {
@@ -189,7 +183,7 @@ void Animal::WalkAction()
     const float dz = m_idleTargetPos.z - p.z;
     if (std::sqrt(dx * dx + dz * dz) <= 0.2f)
         ChangeState(AnimalState::Idle);
-    else if (m_agent)
+    else
         m_agent->SetDestination(m_idleTargetPos);
 }
 
@@ -204,7 +198,7 @@ void Animal::ChaseAction()
     const Snow::Vector3 target = leader->Position();
     if (glm::length(target - GetTransform().Position()) >= m_chaseMaxDist)
         ChangeState(AnimalState::Idle);
-    else if (m_agent)
+    else
         m_agent->SetDestination(target);
 }
 

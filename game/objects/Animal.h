@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/flow/GameEnums.h"
+#include "game/flow/Wired.h"
 
 #include <string>
 
@@ -18,9 +19,17 @@ class SceneObject;
 /// leader (the camera target) when a crowd avatar enters its detection trigger, slowing by 1 unit/s, gives
 /// up at `m_chaseMaxDist`, chases no more after a hit, and returns itself to its pool once left 15 units
 /// beyond that behind the leader.
-class Animal : public Snow::Component
+class Animal : public Snow::Component, public Wired
 {
 public:
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_agent", m_agent);
+        refs.Need("m_anim", m_anim);
+        refs.Need("m_warningObj", m_warningObj);
+    }
+
     // Set by the template.
     Snow::NavMeshAgent* m_agent = nullptr;
     /// Distance to the leader that ends a chase; plus 15 (in z) sends the animal back to its pool.

@@ -23,11 +23,8 @@ void FinishLine::OnDisable()
 void FinishLine::Reset()
 {
     m_isTrigger = false;
-    for (Snow::SceneObject* fx : m_victoryEffects)
-        if (fx)
-            fx->SetActive(false);
-    if (m_levelCompletedTxt)
-        m_levelCompletedTxt->GetSceneObject().SetActive(false);
+    for (Snow::SceneObject* fx : m_victoryEffects) fx->SetActive(false);
+    m_levelCompletedTxt->GetSceneObject().SetActive(false);
 }
 
 void FinishLine::OnTriggerEnter(Snow::Collider& other)
@@ -36,14 +33,10 @@ void FinishLine::OnTriggerEnter(Snow::Collider& other)
         return;
     m_isTrigger = true;
     // The banner names the level just completed, so it is written before the manager raises the level.
-    if (m_levelCompletedTxt)
-        m_levelCompletedTxt->SetText(
-            fmt::format("Level {0} Completed", Quarn::Singleton<PlayerDataMgr>::Instance()->MapLevel()));
+    m_levelCompletedTxt->SetText(
+        fmt::format("Level {0} Completed", Quarn::Singleton<PlayerDataMgr>::Instance()->MapLevel()));
     if (MainGameMgr* mgr = MainGameMgr::Instance())
         mgr->OnFinishLine();
-    if (m_levelCompletedTxt)
-        m_levelCompletedTxt->GetSceneObject().SetActive(true);
-    for (Snow::SceneObject* fx : m_victoryEffects)
-        if (fx)
-            fx->SetActive(true);
+    m_levelCompletedTxt->GetSceneObject().SetActive(true);
+    for (Snow::SceneObject* fx : m_victoryEffects) fx->SetActive(true);
 }

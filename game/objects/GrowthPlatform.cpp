@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 void GrowthPlatform::Init(const std::string& dataStr)
 {
     if (!dataStr.empty())
@@ -27,6 +29,7 @@ void GrowthPlatform::Init(const std::string& dataStr)
         m_growthNum = m_data->Num;
         m_type = m_data->Type;
     }
+    m_spawned.clear();
     UpdatePlatform();
     Reset();
 }
@@ -109,6 +112,9 @@ void GrowthPlatform::OnTriggerExit(Snow::Collider& other)
 {
     if (!other.GetSceneObject().CompareTag(Consts::Tag::Player) || !m_data)
         return;
+    const auto* model = other.GetSceneObject().GetComponent<AvatarModelRoot>();
+    if (model && std::find(m_spawned.begin(), m_spawned.end(), model->Avatar()) != m_spawned.end())
+        return;
     ActionGrowth(&other.GetSceneObject());
     UpdatePlatform();
 }
@@ -151,6 +157,7 @@ void GrowthPlatform::SpawnAvatar(Snow::SceneObject* player)
     const Snow::Vector3 pos = p.Position();
     avatar->GetTransform().SetPosition(Snow::Vector3(pos.x, 0.0f, pos.z) + side * p.Right() +
                                        Snow::Vector3(0.0f, 0.0f, 0.5f));
+    m_spawned.push_back(avatar);
     if (PlayerController* ctrl = PlayerController::Instance())
         ctrl->AddAvatars(avatar, true);
 }

@@ -4,9 +4,11 @@
 #include "engine/scene/Component.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/flow/GameEnums.h"
+#include "game/flow/Wired.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Snow
 {
@@ -17,14 +19,24 @@ class TextMesh;
 class Transform;
 }  // namespace Snow
 
+class Avatar;
+
 /// A gate that changes the size of the crowd as each avatar leaves its trigger: MULTIPLE adds N - 1
 /// neighbours to every avatar, ADD one neighbour for each of the first N avatars, SUB takes the first N.
-class GrowthPlatform : public Snow::Component
+class GrowthPlatform : public Snow::Component, public Wired
 {
 public:
     // Set by the template (and, for the first two, by each payload).
     GrowthPlatformType m_type = GrowthPlatformType::MULTIPLE;
     int m_growthNum = 0;
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_modelRoot", m_modelRoot);
+        refs.Need("m_growthImg", m_growthImg);
+        refs.Need("m_growthTxt", m_growthTxt);
+    }
+
     /// The gate model that punches; resting local scale (1, 1, 1).
     Snow::Transform* m_modelRoot = nullptr;
     /// The coloured panel.
@@ -63,4 +75,7 @@ private:
 
     std::optional<GrowthPlatformData> m_data;
     int m_currentNum = 0;
+    // The avatars this placement of the gate made. A newcomer set beside a passer that turns hard can stand
+    // inside the trigger and leave it again; it must not be grown or taken a second time for one passer.
+    std::vector<const Avatar*> m_spawned;
 };

@@ -9,14 +9,14 @@
 
 void SlopePlatformEntry::Init(const std::string& dataStr)
 {
-    if (dataStr.empty() || !m_slopeModel)
+    if (dataStr.empty())
         return;
     m_slopeModel->SetLocalScale(PayloadJson::ReadVector3(dataStr));
 }
 
 std::string SlopePlatformEntry::PackData() const
 {
-    return PayloadJson::WriteVector3(m_slopeModel ? m_slopeModel->LocalScale() : Snow::Vector3(1.0f));
+    return PayloadJson::WriteVector3(m_slopeModel->LocalScale());
 }
 
 void SlopePlatformEntry::OnTriggerEnter(Snow::Collider& other)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/flow/Wired.h"
 
 #include <string>
 
@@ -11,9 +12,12 @@ class Transform;
 }  // namespace Snow
 
 /// A ramp: tells every crowd avatar that enters or leaves its trigger; the jump is the avatar's.
-class SlopePlatformEntry : public Snow::Component
+class SlopePlatformEntry : public Snow::Component, public Wired
 {
 public:
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override { refs.Need("m_slopeModel", m_slopeModel); }
+
     /// The ramp model; its local scale is the ramp's size. Set by the template.
     Snow::Transform* m_slopeModel = nullptr;
 

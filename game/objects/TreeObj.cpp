@@ -34,23 +34,20 @@ Band BandOf(int streak)
 
 void TreeObj::OnCreate()
 {
-    if (m_scoreCanvas)
-    {
-        m_scorePanelInitPos = m_scoreCanvas->GetTransform().LocalPosition();
-        m_scorePanelInitScale = m_scoreCanvas->GetTransform().LocalScale();
-    }
+    m_scorePanelInitPos = m_scoreCanvas->GetTransform().LocalPosition();
+    m_scorePanelInitScale = m_scoreCanvas->GetTransform().LocalScale();
 }
 
 void TreeObj::Init(const std::string& dataStr)
 {
-    if (dataStr.empty() || !m_treeModel)
+    if (dataStr.empty())
         return;
     m_treeModel->SetLocalScale(PayloadJson::ReadVector3(dataStr));
 }
 
 std::string TreeObj::PackData() const
 {
-    return PayloadJson::WriteVector3(m_treeModel ? m_treeModel->LocalScale() : Snow::Vector3(1.0f));
+    return PayloadJson::WriteVector3(m_treeModel->LocalScale());
 }
 
 void TreeObj::OnTriggerEnter(Snow::Collider& other)
@@ -59,13 +56,10 @@ void TreeObj::OnTriggerEnter(Snow::Collider& other)
         return;
     m_isOnAnim = true;
 
-    if (m_treeModel)
-    {
-        const float s = m_treeModel->LocalScale().x * 1.2f;
-        Snow::Tweens::Scale(*m_treeModel, Snow::Vector3(s), 0.1f)
-            .SetEase(Snow::Ease::InOutCubic)
-            .SetLoops(2, Snow::LoopType::Yoyo);
-    }
+    const float s = m_treeModel->LocalScale().x * 1.2f;
+    Snow::Tweens::Scale(*m_treeModel, Snow::Vector3(s), 0.1f)
+        .SetEase(Snow::Ease::InOutCubic)
+        .SetLoops(2, Snow::LoopType::Yoyo);
 
     Quarn::Singleton<Quarn::Event::EventManager>::Instance()->SendEvent(
         EventId(EGameEventTypes::ON_TRIGGER_TREE));
@@ -78,18 +72,13 @@ void TreeObj::PlayScoreAnim()
     const int n = mgr ? mgr->CurrentFeverNum() : 0;
     const Band band = BandOf(n);
 
-    if (m_scoreTxt)
+    // A template with fewer than three colours still shows its popup, in the last colour it has.
+    if (!m_scoreColors.empty())
     {
-        // A template with fewer than three colours still shows its popup, in the last colour it has.
-        if (!m_scoreColors.empty())
-        {
-            const size_t idx = std::min(static_cast<size_t>(band.colorIdx), m_scoreColors.size() - 1);
-            m_scoreTxt->SetColor(m_scoreColors[idx]);
-        }
-        m_scoreTxt->SetText(fmt::format("+{0}", n));
+        const size_t idx = std::min(static_cast<size_t>(band.colorIdx), m_scoreColors.size() - 1);
+        m_scoreTxt->SetColor(m_scoreColors[idx]);
     }
-    if (!m_scoreCanvas)
-        return;
+    m_scoreTxt->SetText(fmt::format("+{0}", n));
 
     Snow::Transform& panel = m_scoreCanvas->GetTransform();
     panel.SetLocalPosition(m_scorePanelInitPos);
@@ -116,8 +105,6 @@ void TreeObj::OnMoveScoreCompleted()
 void TreeObj::SetScoreAlpha(float alpha)
 {
     m_scoreAlpha = alpha;
-    if (!m_scoreTxt)
-        return;
     Snow::Color c = m_scoreTxt->GetColor();
     c.a = alpha;
     m_scoreTxt->SetColor(c);
@@ -134,9 +121,7 @@ void TreeObj::OnDisable()
 void TreeObj::Reset()
 {
     m_isOnAnim = false;
-    if (m_treeModel)
-        if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
-            tweens->Kill(m_treeModel, true);
-    if (m_scoreCanvas)
-        m_scoreCanvas->SetActive(false);
+    if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
+        tweens->Kill(m_treeModel, true);
+    m_scoreCanvas->SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/flow/Wired.h"
 
 #include <string>
 #include <vector>
@@ -17,9 +18,17 @@ class Transform;
 /// A scoring tree: the first crowd avatar that enters its trigger makes it shake, sends ON_TRIGGER_TREE and
 /// shows a "+n" popup coloured and punched by the streak. It reacts once per placement and is re-armed when
 /// its pool takes it back.
-class TreeObj : public Snow::Component
+class TreeObj : public Snow::Component, public Wired
 {
 public:
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_treeModel", m_treeModel);
+        refs.Need("m_scoreCanvas", m_scoreCanvas);
+        refs.Need("m_scoreTxt", m_scoreTxt);
+    }
+
     // Set by the template.
     /// The visible model; its local scale is the tree's size and is what shakes.
     Snow::Transform* m_treeModel = nullptr;

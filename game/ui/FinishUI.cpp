@@ -21,31 +21,25 @@ constexpr float kCountTime = 1.0f;
 
 void SetActive(Snow::SceneObject* obj, bool active)
 {
-    if (obj)
-        obj->SetActive(active);
+    obj->SetActive(active);
 }
 void SetActive(Snow::Button* button, bool active)
 {
-    if (button)
-        button->GetSceneObject().SetActive(active);
+    button->GetSceneObject().SetActive(active);
 }
 }  // namespace
 
 void FinishUI::Init(int targetCoin, bool isWin)
 {
-    if (m_coinGroup)
-        m_coinGroup->SetAlpha(0.0f);
+    m_coinGroup->SetAlpha(0.0f);
     m_currentVale = 0;
     m_targetCoin = targetCoin;
 
     // A screen opened again before its last opening played out must not finish that one: no late fade of
     // the coins over a lost run, no count-up or button of the other panel.
     Snow::Tweens::Kill(this, false);
-    if (m_coinGroup)
-        Snow::Tweens::Kill(m_coinGroup, false);
-    for (Snow::SceneObject* p : {m_win, m_loseWin})
-        if (p)
-            Snow::Tweens::Kill(&p->GetTransform(), false);
+    Snow::Tweens::Kill(m_coinGroup, false);
+    for (Snow::SceneObject* p : {m_win, m_loseWin}) Snow::Tweens::Kill(&p->GetTransform(), false);
 
     SetActive(m_clickContinue, false);
     SetActive(m_win, false);
@@ -54,12 +48,10 @@ void FinishUI::Init(int targetCoin, bool isWin)
     SetActive(m_victoryEffect, false);
 
     Snow::SceneObject* panel = isWin ? m_win : m_loseWin;
-    if (!panel)
-        return;
     Snow::Transform& t = panel->GetTransform();
     Snow::Vector3 p = t.LocalPosition();
     t.SetLocalPosition(Snow::Vector3(kPanelStartX, p.y, p.z));
-    if (isWin && m_coinGroup)
+    if (isWin)
         Snow::UITweens::Fade(*m_coinGroup, 1.0f, kSlideTime);
     panel->SetActive(true);
 
@@ -114,8 +106,7 @@ void FinishUI::OnClickTryAgain()
 
 void FinishUI::Tick(float)
 {
-    if (m_coinTxt)
-        m_coinTxt->SetText(std::to_string(m_currentVale));
+    m_coinTxt->SetText(std::to_string(m_currentVale));
 }
 
 void FinishUI::OnDisable()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/flow/Wired.h"
 #include "game/ui/UIWindow.h"
 
 namespace Snow
@@ -12,7 +13,7 @@ class Button;
 
 /// The finish screen: the win panel with the counted reward and a continue button, or the lose panel with
 /// a try-again button.
-class FinishUI : public UIWindow
+class FinishUI : public UIWindow, public Wired
 {
 public:
     /// Opens the win panel (counting `targetCoin` up) or the lose panel.
@@ -25,6 +26,19 @@ public:
     /// The number the count-up shows now, and the reward of the last Init.
     int CurrentValue() const { return m_currentVale; }
     int TargetCoin() const { return m_targetCoin; }
+
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_win", m_win);
+        refs.Need("m_coinGroup", m_coinGroup);
+        refs.Need("m_coinTxt", m_coinTxt);
+        refs.Need("m_victoryEffect", m_victoryEffect);
+        refs.Need("m_clickContinue", m_clickContinue);
+        refs.Need("m_loseWin", m_loseWin);
+        refs.Need("m_loseTryAgain", m_loseTryAgain);
+        refs.Need("m_loseClickImg", m_loseClickImg);
+    }
 
     // Set by the template.
     Snow::SceneObject* m_win = nullptr;

@@ -4,6 +4,9 @@
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
 #include "game/data/PlayerDataMgr.h"
+#include "game/flow/Consts.h"
+#include "game/ui/MainGameUIMgr.h"
+#include "game/ui/UIWindow.h"
 
 #include <string>
 
@@ -44,4 +47,15 @@ void HUD::VisibleHighScore(bool visible)
 void HUD::VisibleScoreTxt(bool visible)
 {
     Visible(m_scoreTxt, visible);
+}
+
+void HUD::LateTick(float)
+{
+    if (!m_scoreRow)
+        return;
+    const MainGameUIMgr* ui = MainGameUIMgr::Instance();
+    const UIWindow* finish = ui ? ui->FindUI(Consts::UI::FinishUI) : nullptr;
+    const bool covered = finish && finish->Actived();
+    if (m_scoreRow->ActiveSelf() == covered)
+        m_scoreRow->SetActive(!covered);
 }

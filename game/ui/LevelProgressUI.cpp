@@ -19,37 +19,27 @@ void LevelProgressUI::Init(int previousLevel, int nextLevel)
     {
         const Snow::Color bar = colors->GetProgressBarColor(colorIdx);
         const Snow::Color director = colors->GetProgressDirectorColor(colorIdx);
-        for (Snow::Image* img : m_changeColorImgs)
-            if (img)
-                img->SetColor(bar);
+        for (Snow::Image* img : m_changeColorImgs) img->SetColor(bar);
         for (Snow::Text* txt : m_changeColorTexts)
             if (txt)
                 txt->SetColor(bar);
-        for (Snow::Image* img : m_changeDirectorColorImgs)
-            if (img)
-                img->SetColor(director);
+        for (Snow::Image* img : m_changeDirectorColorImgs) img->SetColor(director);
         for (Snow::Text* txt : m_changeDirectorColorTexts)
             if (txt)
                 txt->SetColor(director);
     }
-    if (m_previousLevelTxt)
-        m_previousLevelTxt->SetText(std::to_string(previousLevel));
-    if (m_nextLevelTxt)
-        m_nextLevelTxt->SetText(std::to_string(nextLevel));
+    m_previousLevelTxt->SetText(std::to_string(previousLevel));
+    m_nextLevelTxt->SetText(std::to_string(nextLevel));
     UpdateProgress(0.0f);
     VisibleGotImg(false);
-    if (m_progressIconRoot)
-        m_progressIconRoot->GetSceneObject().SetActive(false);
-    if (m_root)
-        m_root->GetSceneObject().SetActive(false);
+    m_progressIconRoot->GetSceneObject().SetActive(false);
+    m_root->GetSceneObject().SetActive(false);
 }
 
 void LevelProgressUI::PlayAnim()
 {
-    if (!m_root)
-        return;
     Snow::Tweens::Kill(m_root, false);
-    const float restY = m_initBarPos ? m_initBarPos->LocalPosition().y : m_root->LocalPosition().y;
+    const float restY = m_initBarPos->LocalPosition().y;
     const Snow::Vector3 p = m_root->LocalPosition();
     m_root->SetLocalPosition(Snow::Vector3(p.x, restY + 500.0f, p.z));
     m_root->GetSceneObject().SetActive(true);
@@ -59,27 +49,21 @@ void LevelProgressUI::PlayAnim()
 void LevelProgressUI::UpdateProgress(float amount)
 {
     m_progress = amount;
-    if (m_progressBar)
-        m_progressBar->SetFillAmount(amount);
+    m_progressBar->SetFillAmount(amount);
     const bool showMarker = amount > 0.05f && amount < 1.0f;
-    if (m_progressIconRoot)
+    m_progressIconRoot->GetSceneObject().SetActive(showMarker);
+    if (showMarker)
     {
-        m_progressIconRoot->GetSceneObject().SetActive(showMarker);
-        if (showMarker)
-        {
-            const Snow::Vector3 p = m_progressIconRoot->LocalPosition();
-            m_progressIconRoot->SetLocalPosition(
-                Snow::Vector3(static_cast<float>(m_progressBarImgWidth) * amount - 140.0f, p.y, p.z));
-        }
+        const Snow::Vector3 p = m_progressIconRoot->LocalPosition();
+        m_progressIconRoot->SetLocalPosition(
+            Snow::Vector3(static_cast<float>(m_progressBarImgWidth) * amount - 140.0f, p.y, p.z));
     }
-    if (showMarker && m_progressTxt)
+    if (showMarker)
         m_progressTxt->SetText(fmt::format("{0}%", static_cast<int>(amount * 100.0f)));
 }
 
 void LevelProgressUI::VisibleGotImg(bool visible)
 {
-    if (m_nextLevelReachImg)
-        m_nextLevelReachImg->GetSceneObject().SetActive(visible);
-    if (m_nextLevelTxt)
-        m_nextLevelTxt->SetColor(Snow::Color::White());
+    m_nextLevelReachImg->GetSceneObject().SetActive(visible);
+    m_nextLevelTxt->SetColor(Snow::Color::White());
 }

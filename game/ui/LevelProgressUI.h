@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/flow/Wired.h"
 #include "game/ui/UIWindow.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ class Image;
 
 /// The level progress bar at the top of the screen: current and next level, a bar that fills toward the
 /// finish line and a marker with the percentage.
-class LevelProgressUI : public UIWindow
+class LevelProgressUI : public UIWindow, public Wired
 {
 public:
     /// Applies the level's colour theme, writes both level numbers, empties the bar and hides the panel.
@@ -27,6 +28,21 @@ public:
 
     /// Fill amount last set (for tests and tools).
     float Progress() const { return m_progress; }
+
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_root", m_root);
+        refs.Need("m_previousLevelTxt", m_previousLevelTxt);
+        refs.Need("m_nextLevelTxt", m_nextLevelTxt);
+        refs.Need("m_progressBar", m_progressBar);
+        refs.Need("m_nextLevelReachImg", m_nextLevelReachImg);
+        refs.Need("m_progressIconRoot", m_progressIconRoot);
+        refs.Need("m_progressTxt", m_progressTxt);
+        refs.Need("m_initBarPos", m_initBarPos);
+        refs.Need("m_changeColorImgs", m_changeColorImgs);
+        refs.Need("m_changeDirectorColorImgs", m_changeDirectorColorImgs);
+    }
 
     // Set by the template.
     Snow::Transform* m_root = nullptr;

@@ -10,10 +10,8 @@
 
 void PlayerNameUI::Init(const std::string& nameTxt)
 {
-    if (m_nameTxt)
-        m_nameTxt->SetText(nameTxt);
-    if (m_flag)
-        m_flag->SetSprite(Quarn::Singleton<PlayerNameMgr>::Instance()->PickRandomFlag());
+    m_nameTxt->SetText(nameTxt);
+    m_flag->SetSprite(Quarn::Singleton<PlayerNameMgr>::Instance()->PickRandomFlag());
 }
 
 void PlayerNameUI::Tick(float)

@@ -15,50 +15,35 @@ namespace
 constexpr int kLastMedal = 3;
 constexpr float kSlideDistance = 500.0f;
 constexpr float kSlideTime = 0.6f;
-
-void SetActive(Snow::SceneObject* obj, bool active)
-{
-    if (obj)
-        obj->SetActive(active);
-}
 }  // namespace
 
 void PlayerRankUnit::Init(const PlayerRankUnitData& data)
 {
-    SetActive(m_playerBg, data.IsLocalPlayer);
-    SetActive(m_normalBg, !data.IsLocalPlayer);
-    if (m_rankImg)
-        m_rankImg->GetSceneObject().SetActive(false);
-    if (m_rankNumTxt)
-        m_rankNumTxt->GetSceneObject().SetActive(false);
+    m_playerBg->SetActive(data.IsLocalPlayer);
+    m_normalBg->SetActive(!data.IsLocalPlayer);
+    m_rankImg->GetSceneObject().SetActive(false);
+    m_rankNumTxt->GetSceneObject().SetActive(false);
 
     if (data.Rank <= kLastMedal)
     {
-        if (m_rankImg)
-        {
-            AtlasMgr* atlases = AtlasMgr::Instance();
-            Snow::SpritePtr medal =
-                atlases && atlases->RankIconAtlas
-                    ? atlases->RankIconAtlas->GetSprite(fmt::format("rank_{0}", data.Rank))
-                    : nullptr;
-            m_rankImg->SetSprite(std::move(medal));
-            m_rankImg->SetNativeSize();
-            m_rankImg->GetSceneObject().SetActive(true);
-        }
+        AtlasMgr* atlases = AtlasMgr::Instance();
+        Snow::SpritePtr medal = atlases && atlases->RankIconAtlas
+                                    ? atlases->RankIconAtlas->GetSprite(fmt::format("rank_{0}", data.Rank))
+                                    : nullptr;
+        m_rankImg->SetSprite(std::move(medal));
+        m_rankImg->SetNativeSize();
+        m_rankImg->GetSceneObject().SetActive(true);
     }
-    else if (m_rankNumTxt)
+    else
     {
         m_rankNumTxt->SetText(fmt::format("{0}.", data.Rank));
         m_rankNumTxt->GetSceneObject().SetActive(true);
     }
-    if (m_nameTxt)
-        m_nameTxt->SetText(data.Name);
+    m_nameTxt->SetText(data.Name);
 }
 
 void PlayerRankUnit::PlayFadeIn(float delay)
 {
-    if (!m_root)
-        return;
     const Snow::Vector3 p = m_root->LocalPosition();
     m_root->SetLocalPosition(Snow::Vector3(p.x - kSlideDistance, p.y, p.z));
     Snow::Tweens::LocalMoveX(*m_root, p.x, kSlideTime).SetEase(Snow::Ease::OutCubic).SetDelay(delay);

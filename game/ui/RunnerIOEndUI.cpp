@@ -38,8 +38,6 @@ void RunnerIOEndUI::Init(const std::vector<PlayerRankUnitData>& datas)
         }
     }
 
-    if (!m_continueBtn)
-        return;
     m_continueBtn->GetSceneObject().SetActive(false);
     Snow::Ref<Snow::Button> button(m_continueBtn);
     Quarn::Singleton<Quarn::Timer::TimerManager>::Instance()->Add(kContinueDelay,

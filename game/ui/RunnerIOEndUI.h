@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/flow/Wired.h"
 #include "game/ui/PlayerRankUnitData.h"
 
 #include <vector>
@@ -14,7 +15,7 @@ class Transform;
 class PlayerRankUnit;
 
 /// The race end screen: up to five ranked rows sliding in one after another, then a continue button.
-class RunnerIOEndUI : public Snow::Component
+class RunnerIOEndUI : public Snow::Component, public Wired
 {
 public:
     /// Shows the first five entries of `datas` in order (rows made on the first call) and the continue
@@ -25,6 +26,14 @@ public:
 
     /// Rows per screen.
     static constexpr int kRowCount = 5;
+
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_unit", m_unit);
+        refs.Need("m_unitRoot", m_unitRoot);
+        refs.Need("m_continueBtn", m_continueBtn);
+    }
 
     // Set by the template.
     PlayerRankUnit* m_unit = nullptr;

@@ -9,14 +9,11 @@
 
 void RunnerIOStartUI::OnStart()
 {
-    if (m_nameInput)
-        m_nameInput->SetTextWithoutNotify(Quarn::Singleton<PlayerDataMgr>::Instance()->Name());
+    m_nameInput->SetTextWithoutNotify(Quarn::Singleton<PlayerDataMgr>::Instance()->Name());
 }
 
 void RunnerIOStartUI::OnChangeName()
 {
-    if (!m_nameInput)
-        return;
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
     if (m_nameInput->GetText() != data->Name())
         data->SetName(m_nameInput->GetText());

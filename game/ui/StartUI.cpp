@@ -6,8 +6,6 @@
 
 void StartUI::Init()
 {
-    if (!m_finger || !m_fingerInitPos || !m_fingerTarget)
-        return;
     m_finger->SetLocalPosition(m_fingerInitPos->LocalPosition());
     Snow::Tweens::Kill(m_finger, false);
     Snow::Tweens::LocalMoveX(*m_finger, m_fingerTarget->LocalPosition().x, 2.0f)
@@ -24,6 +22,5 @@ void StartUI::OnTap()
 
 void StartUI::OnDisable()
 {
-    if (m_finger)
-        Snow::Tweens::Kill(m_finger, false);
+    Snow::Tweens::Kill(m_finger, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/flow/Wired.h"
 #include "game/ui/UIWindow.h"
 
 namespace Snow
@@ -8,13 +9,21 @@ class Transform;
 }
 
 /// The start screen: waits for the first tap of a level while a finger slides left and right as a hint.
-class StartUI : public UIWindow
+class StartUI : public UIWindow, public Wired
 {
 public:
     /// Restarts the finger hint from its starting marker; called after every show.
     void Init();
     /// Bound to the screen's tap control: starts play.
     void OnTap();
+
+    /// The references its template or scene must set (see `Wired`).
+    void DeclareRequired(RequiredRefs& refs) const override
+    {
+        refs.Need("m_finger", m_finger);
+        refs.Need("m_fingerInitPos", m_fingerInitPos);
+        refs.Need("m_fingerTarget", m_fingerTarget);
+    }
 
     // Set by the template.
     Snow::Transform* m_finger = nullptr;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
         {"--size", "10"},  {"--size", "540x"},   {"--no-such-flag"}, {"--report"},     {"stray"},
         {"--fps", "9"},    {"--fps", "1001"},    {"--fps", "-60"},   {"--fps", "60.5"}, {"--fps", "fast"},
         {"--fps"},         {"--mute", "yes"},
+        {"--safe-area", "80,0,0"}, {"--safe-area", "-1,0,0,0"}, {"--safe-area", "a,b,c,d"},
     };
     for (const auto& args : cases)
     {
@@ -135,6 +137,33 @@ TEST(CommandLine, RefusalsSayTheRangeInPlainNumbers)
     const std::optional<RunOptions> o = Parse({"--seed", "9999999999999999999"}, exitCode);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->seed, 9999999999999999999ull);
+}
+
+TEST(CommandLine, DeveloperToolsOnlyWithDevOrInThePatternToolAndNeverHeadless)
+{
+    int exitCode = 0;
+    const std::optional<RunOptions> player = Parse({}, exitCode);
+    const std::optional<RunOptions> dev = Parse({"--dev"}, exitCode);
+    const std::optional<RunOptions> headlessDev = Parse({"--dev", "--headless"}, exitCode);
+    ASSERT_TRUE(player && dev && headlessDev);
+    EXPECT_FALSE(player->dev);
+    EXPECT_TRUE(dev->dev);
+    EXPECT_FALSE(GameSession::UsesDeveloperTools(*player, "Startup"));
+    EXPECT_FALSE(GameSession::UsesDeveloperTools(*player, "MainGame"));
+    EXPECT_TRUE(GameSession::UsesDeveloperTools(*player, "PatternEditor"));
+    EXPECT_TRUE(GameSession::UsesDeveloperTools(*dev, "Startup"));
+    EXPECT_FALSE(GameSession::UsesDeveloperTools(*headlessDev, "Startup"));
+}
+
+TEST(CommandLine, SafeAreaInsetsAreTopBottomLeftRightPixelsFromTheEdges)
+{
+    int exitCode = 0;
+    const std::optional<RunOptions> o = Parse({"--safe-area", "90,20,10,30"}, exitCode);
+    ASSERT_TRUE(o && o->safeArea);
+    // The screen's safe area is measured from its bottom-left corner.
+    EXPECT_EQ(o->safeArea->On(540, 960), (Snow::Rect{10.0f, 20.0f, 500.0f, 850.0f}));
+    EXPECT_FALSE(o->safeArea->On(40, 960)) << "nothing of the screen left";
+    EXPECT_FALSE(Parse({}, exitCode)->safeArea);
 }
 
 }  // namespace

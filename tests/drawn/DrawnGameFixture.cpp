@@ -63,6 +63,9 @@ void DrawnGameTest::OpenGame()
     auto platform = SnowTest::OpenTestWindow(m_windowWidth, m_windowHeight);
     if (!platform)
         GTEST_SKIP() << SnowTest::kNoWindow;
+    // The window starts with the whole screen safe; a notch is laid over it before the scene fits to it.
+    if (m_safeArea)
+        Snow::Screen::SetSafeArea(*m_safeArea);
     m_engine = std::make_unique<Snow::Engine>(std::move(platform));
     m_engine->SetInputDriver([this] { Drive(); });
     ASSERT_EQ(GetScene().GetSystem<Snow::RenderSystem>().BackendKind(), Snow::RenderBackendKind::OpenGL);
@@ -78,6 +81,7 @@ void DrawnGameTest::CloseGame()
     m_press = false;
     m_release = false;
     Snow::Input::Reset();
+    Snow::Screen::ClearSafeArea();
     Snow::Analytics::Close();
     Snow::PlayerPrefs::Close();
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Avatar;
@@ -68,6 +69,8 @@ protected:
     Snow::Rect ScreenArea() const;
 
     Snow::LogCapture m_log;
+    /// A safe area to give the screen once the window is open (a simulated notch); none by default.
+    std::optional<Snow::Rect> m_safeArea;
     /// The window's size in screen coordinates; set in a fixture's constructor.
     int m_windowWidth = 540;
     int m_windowHeight = 960;

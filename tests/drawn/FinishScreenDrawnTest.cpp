@@ -3,11 +3,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/events/Singleton.h"
+#include "framework/pools/PoolManager.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/ui/FinishUI.h"
+#include "game/ui/HUD.h"
 #include "game/ui/MainGameUIMgr.h"
 #include "tests/drawn/DrawnGameFixture.h"
 
@@ -35,8 +38,8 @@ protected:
         return window && window->Actived() ? window->GetSceneObject().GetComponent<FinishUI>() : nullptr;
     }
 
-    // The leader is put a few units before the finish line and crosses it, then reaches the bonus row; or it
-    // is put into the snow bank and the crowd is gone.
+    // The leader is put a few units before the finish line and crosses it, then reaches the bonus row; or a
+    // tree is put in its way and the crowd is gone (the snow banks hold skiers, they never take them).
     void EndTheRun(bool win)
     {
         PlayerController* player = PlayerController::Instance();
@@ -49,10 +52,10 @@ protected:
         }
         else
         {
-            // A bank's origin is its inner face; the bank lies outside it.
-            ASSERT_NE(Mgr().m_boundaryLeft, nullptr);
-            const float face = Mgr().m_boundaryLeft->GetTransform().Position().x;
-            leader.SetPosition(Snow::Vector3(face + std::copysign(0.6f, face), at.y, at.z));
+            Snow::SceneObject* tree = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(
+                std::string(Consts::Resource::TreeRoot));
+            ASSERT_NE(tree, nullptr);
+            tree->GetTransform().SetPosition(at + Snow::Vector3(0.0f, 0.0f, 3.0f));
         }
     }
 };
@@ -84,6 +87,8 @@ TEST_P(FinishScreenDrawn, ShowsItsPanelWithItsButtonOverTheDimmedSlope)
     const Snow::Rect screen = ScreenArea();
     EXPECT_TRUE(panel->ActiveInHierarchy());
     EXPECT_FALSE(other->ActiveInHierarchy()) << "both panels are up";
+    EXPECT_FALSE(Mgr().m_hud->m_scoreTxt->GetSceneObject().ActiveInHierarchy())
+        << "the run's score shows behind the finish panel";
 
     // The panel stands in the middle of the screen.
     const Snow::Rect rect = ScreenRect(*panel);

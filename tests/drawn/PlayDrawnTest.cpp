@@ -128,7 +128,7 @@ TEST_F(PlayDrawn, TheProgressBarAndTheScoreAreAtTheTop)
 
     const Snow::Rect panel = ScreenRect(*progress->m_root);
     EXPECT_TRUE(Inside(panel, screen));
-    EXPECT_GT(panel.y, screen.height * 0.8f) << "the progress bar is not at the top";
+    EXPECT_GT(panel.y, screen.height * 0.88f) << "the progress bar is not at the top";
     EXPECT_GT(frame.ShareDifferent(scene, panel), 0.15f) << "the progress bar is not drawn";
 
     // The bar is filled from the left in its own colour, as far as the run has come: along its middle row,
@@ -146,8 +146,9 @@ TEST_F(PlayDrawn, TheProgressBarAndTheScoreAreAtTheTop)
     ASSERT_NE(hud->m_scoreTxt, nullptr);
     const Snow::Rect score = ScreenRect(hud->m_scoreTxt->GetSceneObject());
     EXPECT_TRUE(Inside(score, screen));
-    EXPECT_GT(score.y, screen.height * 0.65f) << "the score is not in the top part";
-    EXPECT_LT(score.y + score.height, panel.y + 1.0f) << "the score overlaps the progress bar";
+    // Beside the bar, on its row: the HUD is one row, and the crowd runs clear below it.
+    EXPECT_GT(score.y, screen.height * 0.85f) << "the score is not in the top row";
+    EXPECT_LT(score.x + score.width, panel.x + 1.0f) << "the score overlaps the progress bar";
     EXPECT_GT(frame.ShareDifferent(scene, score), 0.012f) << "the score is not drawn";
 }
 

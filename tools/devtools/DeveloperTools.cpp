@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "tools/devtools/HUDFPS.h"
 #include "tools/devtools/ScreenShotMgr.h"
 
@@ -40,4 +42,17 @@ bool CaptureScreenshot(const std::string& path)
         return false;
     }
     return scene->GetSystem<Snow::RenderSystem>().SaveScreenshot(path);
+}
+
+bool TextFieldHasFocus()
+{
+    Snow::Scene* scene = Snow::Scene::CurrentOrNull();
+    Snow::EventSystem* events = scene ? scene->FindSystem<Snow::EventSystem>() : nullptr;
+    Snow::SceneObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+    return selected && selected->ActiveInHierarchy() && selected->GetComponent<Snow::InputField>();
+}
+
+bool DeveloperKeyDown(Snow::KeyCode key)
+{
+    return Snow::Input::GetKeyDown(key) && !TextFieldHasFocus();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/Input.h"
+
 #include <string>
 
 namespace Snow
@@ -19,3 +21,10 @@ Snow::SceneObject* AddDeveloperTools(Snow::Scene& scene);
 /// nothing was drawn (no window, no GPU) or the file cannot be written. Call it after a frame's drawing,
 /// e.g. from `Engine::SetAfterDraw` or an end-of-frame routine.
 bool CaptureScreenshot(const std::string& path);
+
+/// Whether the UI's selected object is a text input field: what is typed then goes into the field.
+bool TextFieldHasFocus();
+
+/// `key` went down this frame and may act as a developer key: never while a text field has the focus,
+/// so typing a name with a space or pressing F1 in it does nothing but type.
+bool DeveloperKeyDown(Snow::KeyCode key);

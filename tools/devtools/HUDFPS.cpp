@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/window/DevGui.h"
+#include "tools/devtools/DeveloperTools.h"
 #include "tools/devtools/OverlayFont.h"
 
 #include <fmt/format.h>
@@ -105,6 +106,8 @@ void HUDFPS::OnDisable()
 
 void HUDFPS::Tick(float dt)
 {
+    if (DeveloperKeyDown(Snow::KeyCode::F1))
+        Snow::DevGui::ToggleVisible();
     // A paused or unfocused frame has no duration: it counts as a rate of 0, not a division by zero.
     m_accum += dt > 0.0f ? Snow::Time::TimeScale() / dt : 0.0f;
     ++m_frames;

@@ -9,6 +9,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PreferenceStore.h"
+#include "tools/devtools/DeveloperTools.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ constexpr Snow::Color32 kTransparent{0, 0, 0, 0};
 
 void ScreenShotTest::Tick(float /*dt*/)
 {
-    if (Snow::Input::GetKeyDown(Snow::KeyCode::Space))
+    if (DeveloperKeyDown(Snow::KeyCode::Space))
         TakePicture("TestScreenShot");
 }
 

@@ -23,7 +23,7 @@ void ScreenShotToFolder::Capture()
 
 void ScreenShotToFolder::Tick(float /*dt*/)
 {
-    if (Snow::Input::GetKeyDown(Snow::KeyCode::Space))
+    if (DeveloperKeyDown(Snow::KeyCode::Space))
         Capture();
 }
 

@@ -14,6 +14,7 @@
 #include "game/objects/GrowthPlatform.h"
 #include "game/objects/SlopePlatformEntry.h"
 #include "game/objects/TreeObj.h"
+#include "tools/patterneditor/PatternEditorView.h"
 
 #include <fmt/format.h>
 
@@ -27,6 +28,8 @@ namespace
 {
 constexpr std::string_view kEndPos = "EndPos";
 constexpr std::string_view kSlope = "Slope";
+// Where stored positions lie. [Units: world units]
+constexpr float kPositionGrid = 0.1f;
 
 // The template a kind is built from; empty for "EndPos" and for kinds the game does not place.
 std::string_view TemplateOf(std::string_view unitName)
@@ -370,6 +373,9 @@ std::vector<PatternEditorData> PatternEditor::Collect() const
     {
         PatternEditorData d = e.data;
         d.PackData = PayloadOf(e);
+        // Positions live on the tenth grid; a drag or a typed value must not write float noise.
+        d.Pos = {SnapToGrid(d.Pos.x, kPositionGrid), SnapToGrid(d.Pos.y, kPositionGrid),
+                 SnapToGrid(d.Pos.z, kPositionGrid)};
         out.push_back(std::move(d));
     }
     return out;

@@ -48,7 +48,8 @@ void PatternEditorPanel::Draw()
     if (!editor)
         return;
     const ImGuiIO& io = ImGui::GetIO();
-    const float width = std::min(270.0f, io.DisplaySize.x * 0.48f);
+    // Narrow enough on a 540-pixel window that the width the patterns use stays left of it.
+    const float width = std::min(270.0f, io.DisplaySize.x * 0.4f);
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - width - 6.0f, 6.0f), ImGuiCond_Once);
     ImGui::SetNextWindowSize(ImVec2(width, io.DisplaySize.y - 12.0f), ImGuiCond_Once);
     if (ImGui::Begin("Pattern editor"))
@@ -150,7 +151,8 @@ void PatternEditorPanel::DrawSelected()
     ImGui::Text("#%d %s", sel, e.data.UnitName.c_str());
 
     float pos[3] = {e.data.Pos.x, e.data.Pos.y, e.data.Pos.z};
-    if (ImGui::DragFloat3("Pos", pos, 0.05f, 0.0f, 0.0f, "%.2f"))
+    // Positions are saved on the tenth grid, so the panel offers no finer steps.
+    if (ImGui::DragFloat3("Pos", pos, 0.1f, 0.0f, 0.0f, "%.1f"))
         editor->SetPosition(sel, {pos[0], pos[1], pos[2]});
     float rot[3] = {e.data.Rotation.x, e.data.Rotation.y, e.data.Rotation.z};
     if (ImGui::DragFloat3("Rotation", rot, 1.0f, 0.0f, 0.0f, "%.0f"))

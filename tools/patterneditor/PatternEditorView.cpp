@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "tools/patterneditor/PatternEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -34,6 +35,20 @@ Snow::Color KindColor(const std::string& unitName)
     return Snow::Color::FromBytes(230, 40, 160, 190);
 }
 }  // namespace
+
+float SnapToGrid(float value, float step)
+{
+    if (step <= 0.0f || !std::isfinite(value))
+        return value;
+    // In double, and through the whole number of steps per unit where there is one (10 for 0.1): the float
+    // 0.1f is a little more than a tenth, so -9 * 0.1f lands on -0.90000004 instead of -0.9.
+    const double perUnit = 1.0 / static_cast<double>(step);
+    const double wholePerUnit = std::round(perUnit);
+    if (std::fabs(perUnit - wholePerUnit) < 1e-4)
+        return static_cast<float>(std::round(static_cast<double>(value) * wholePerUnit) / wholePerUnit);
+    return static_cast<float>(std::round(static_cast<double>(value) / static_cast<double>(step)) *
+                              static_cast<double>(step));
+}
 
 void PatternEditorView::SetViewZ(float z)
 {
@@ -101,6 +116,12 @@ void PatternEditorView::Tick(float dt)
     if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S))
         scroll += 1.0f;
     m_viewZ += scroll * scrollSpeed * dt;
+    float pan = 0.0f;
+    if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D))
+        pan += 1.0f;
+    if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A))
+        pan -= 1.0f;
+    m_pan = std::clamp(m_pan + pan * scrollSpeed * dt, -maxPan, maxPan);
 
     if (!editor)
         return;
@@ -116,8 +137,8 @@ void PatternEditorView::Tick(float dt)
     {
         Snow::Vector3 pos = editor->Entries()[static_cast<size_t>(m_dragging)].data.Pos;
         const Snow::Vector3 wanted = ground + m_dragOffset;
-        const float x = snap > 0.0f ? std::round(wanted.x / snap) * snap : wanted.x;
-        const float z = snap > 0.0f ? std::round(wanted.z / snap) * snap : wanted.z;
+        const float x = SnapToGrid(wanted.x, snap);
+        const float z = SnapToGrid(wanted.z, snap);
         if (x != pos.x || z != pos.z)
         {
             pos.x = x;
@@ -148,7 +169,7 @@ void PatternEditorView::PlaceCamera()
         return;
     const float halfWidth = camera->OrthographicSize() * camera->Aspect();
     // Screen right is world -x, so shifting the camera toward -x moves the course left on screen.
-    const float x = -halfWidth * (1.0f - 2.0f * kCourseScreenX);
+    const float x = -halfWidth * (1.0f - 2.0f * kCourseScreenX) - m_pan;
     Snow::Transform& t = camera->GetTransform();
     t.SetPosition({x, kCameraHeight, m_viewZ});
     // Straight down, turned as the game's camera: the course runs down the screen with +x on the left.

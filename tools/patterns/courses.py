@@ -41,23 +41,23 @@ def edges(p, z0, z1, step=12.0, size=2.0, start=1):
 # Levels 1-10
 
 
-@pattern(1, "First run: skiers waiting in the line, an avenue and a gentle slalom")
+@pattern(1, "First run: skiers waiting off the line, left then right, an avenue and a gentle slalom")
 def level1(p):
-    p.rescue(0.0, 14.0, help=True)
-    p.rescue(1.0, 24.0, help=True)
-    p.rescue(-1.0, 34.0, help=True)
-    p.avenue(46.0, 3, 8.0)
-    p.column(0.0, 50.0, 2, step=8.0)
-    p.tree(-2.5, 72.0, 1.4)
-    p.rescue(-1.0, 74.0, help=True)
-    p.tree(2.5, 84.0, 1.4)
-    p.rescue(1.0, 86.0)
-    p.slalom(98.0, 4, 9.0, offset=1.6)
-    p.rescues(136.0, [-0.9, 0.0, 0.9])
-    p.avenue(148.0, 3, 8.0)
-    p.column(0.0, 152.0, 2, step=8.0)
+    # Teaches steering: one skier waits on the line, every other one off it, on the player's left (world
+    # +x, the camera looks back up the slope) and then on the right, so a crowd that runs straight
+    # gathers one and a crowd that follows them gathers all. The centre line stays clear of trunks.
+    p.rescue(0.0, 12.0, help=True)
+    p.column(2.6, 24.0, 2, step=4.0, help=True)
+    p.column(-2.6, 40.0, 2, step=4.0, help=True)
+    p.avenue(54.0, 3, 8.0)
+    p.rescues(80.0, [2.2, 3.0])
+    p.rescues(94.0, [-2.2, -3.0])
+    p.slalom(108.0, 4, 9.0, offset=1.6)
+    p.rescues(146.0, [1.9, 2.7, 3.5])
+    p.avenue(156.0, 2, 8.0)
+    p.rescues(170.0, [-2.0, -2.8])
     edges(p, 60.0, 168.0, step=18.0)
-    p.end(180.0)
+    p.end(184.0)
 
 
 @pattern(2, "More trees to weave through and more skiers to collect")

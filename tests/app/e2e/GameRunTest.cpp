@@ -1,6 +1,7 @@
 // Runs the real program headless with the autoplay bot and checks what it leaves behind, the report, the
 // analytics file and the preference store, against the rules of the game.
 #include "engine/store/PreferenceStore.h"
+#include "tests/app/e2e/ProgramRun.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,35 +27,6 @@ const char* const kLevelKey = "PLAYER_MAP_LEVEL_KEY";
 const char* const kCoinKey = "PLAYER_COIN_KEY";
 const char* const kMaxScoreKey = "PLAYER_MAX_SCORE_KEY";
 const char* const kMapDataKey = "PLAYER_MAP_DATA_KEY";
-
-fs::path Scratch(const std::string& name)
-{
-    const fs::path dir = fs::temp_directory_path() / ("snowcrowd-e2e-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with `args`, its output kept in `outDir`; answers its exit status (-1 if it died).
-int Play(const std::string& args, const fs::path& outDir, const std::string& env = {})
-{
-    const char* bin = std::getenv("SNOWCROWD_BIN");
-    if (!bin)
-        return -1;
-    const std::string cmd = env + " '" + std::string(bin) + "' " + args + " > '" +
-                            (outDir / "stdout.txt").string() + "' 2> '" + (outDir / "stderr.txt").string() +
-                            "'";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string RunArgs(int levels, int seed, const fs::path& data, const fs::path& report)
 {

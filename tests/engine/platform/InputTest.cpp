@@ -102,3 +102,22 @@ TEST_F(InputTest, TypedTextIsSeenForOneFrameAndOnlyWhileAFieldWantsIt)
     Input::BeginFrame(0.016f);
     EXPECT_EQ(Input::InputString(), "");
 }
+
+TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsDownForOneFrame)
+{
+    Input::SetRawKey(KeyCode::F1, true);
+    Input::SetRawKey(KeyCode::F1, false);
+    Input::BeginFrame(0.016f);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F1));
+    EXPECT_TRUE(Input::GetKey(KeyCode::F1));
+    Input::BeginFrame(0.016f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::F1));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::F1));
+
+    // A key held across frames is down once and held after.
+    Input::SetRawKey(KeyCode::Space, true);
+    Input::BeginFrame(0.016f);
+    Input::BeginFrame(0.016f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+}

@@ -120,40 +120,19 @@ TEST_F(RenderSystemTest, ShadowColourPropertiesRecolourEveryUser)
     EXPECT_NE(copy->Id(), m_ski->Id());
 }
 
-TEST(GlyphAtlas, DecodesUtf8AndReplacesBrokenBytes)
+TEST(Material, ShaderFloatsReadByNameAndByFieldAgreeAndSurviveCloning)
 {
-    struct Case
-    {
-        std::string text;
-        std::u32string expected;
-    };
-    const Case cases[] = {
-        {"x2", U"x2"},
-        {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
-        {"\xE2\x82\xAC", U"\u20AC"},
-        {"\xF0\x9F\x8E\xBF", U"\U0001F3BF"},
-        {"a\xC3", U"a\uFFFD"},
-        {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},
-        {"\xFF", U"\uFFFD"},
-    };
-    for (const Case& c : cases)
-    {
-        std::u32string out;
-        for (size_t pos = 0; pos < c.text.size();) out.push_back(GlyphAtlas::NextCodepoint(c.text, pos));
-        EXPECT_EQ(out, c.expected) << c.text;
-    }
-}
-
-TEST(GlyphAtlas, MeasuresLinesAndWidths)
-{
-    GlyphAtlas& atlas = GlyphAtlas::Shared();
-    const Vector2 one = atlas.MeasureText("Level 1", 40.0f);
-    const Vector2 two = atlas.MeasureText("Level 1\nLevel 1", 40.0f);
-    EXPECT_GT(one.x, 40.0f);
-    EXPECT_FLOAT_EQ(two.x, one.x);
-    EXPECT_NEAR(two.y, 2.0f * one.y, 1e-3f);
-    EXPECT_NEAR(atlas.MeasureText("Level 1", 80.0f).x, 2.0f * one.x, 1e-3f);
-    EXPECT_EQ(atlas.MeasureText("", 40.0f), Vector2(0.0f));
+    Material m;
+    EXPECT_FLOAT_EQ(m.GetFloat("_ShadeThreshold"), 0.56f);
+    EXPECT_FLOAT_EQ(m.ShadeSoftness(), 0.08f);
+    m.SetFloat("_ShadeThreshold", 0.3f);
+    m.SetFloat("_VertexAlphaOnly", 1.0f);
+    m.SetFloat("_Other", 2.0f);
+    auto copy = m.Clone();
+    EXPECT_FLOAT_EQ(copy->ShadeThreshold(), 0.3f);
+    EXPECT_FLOAT_EQ(copy->GetFloat("_VertexAlphaOnly"), 1.0f);
+    EXPECT_FLOAT_EQ(copy->GetFloat("_Other"), 2.0f);
+    EXPECT_FLOAT_EQ(copy->GetFloat("_Missing"), 0.0f);
 }
 
 TEST(UiPainter, WrapsWordsThatPassTheRectAndKeepsLineBreaks)

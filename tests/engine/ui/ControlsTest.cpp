@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/font/Font.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -134,17 +135,20 @@ TEST_F(ControlsTest, AtlasesHandOutSpritesByNameAndImagesTakeTheirNativeSize)
     EXPECT_EQ(image->GetRectTransform().Size(), Vector2(48, 32));
 }
 
-TEST_F(ControlsTest, TextsAreMeasuredByTheGlyphHookOrAFixedAdvance)
+// No renderer runs here: the layout still measures with the font, as a drawn run does.
+TEST_F(ControlsTest, TextsAreMeasuredWithTheFontWithoutARenderer)
 {
     Text* text = MakeRect(*m_canvas, "T", {0, 0}, {10, 10})->GetSceneObject().AddComponent<Text>();
     text->SetFontSize(20);
     text->SetText("Level 12\nÜber");
-    EXPECT_FLOAT_EQ(text->PreferredWidth(), 8 * TextMetrics::kFallbackAdvance * 20);
-    EXPECT_FLOAT_EQ(text->PreferredHeight(), 2 * TextMetrics::kFallbackLineHeight * 20);
+    const Vector2 measured = Font::Shared().MeasureText("Level 12\nÜber", 20.0f);
+    EXPECT_FLOAT_EQ(text->PreferredWidth(), measured.x);
+    EXPECT_FLOAT_EQ(text->PreferredHeight(), measured.y);
+    EXPECT_NE(text->PreferredWidth(), 8 * TextMetrics::kFallbackAdvance * 20);
 
-    TextMetrics::SetMeasurer([](std::string_view t, float size) { return Vector2(float(t.size()), size); });
-    EXPECT_FLOAT_EQ(text->PreferredWidth(), 14.0f);
-    TextMetrics::ClearMeasurer();
+    const Vector2 fallback = TextMetrics::MeasureFallback("Level 12\nÜber", 20.0f);
+    EXPECT_FLOAT_EQ(fallback.x, 8 * TextMetrics::kFallbackAdvance * 20);
+    EXPECT_FLOAT_EQ(fallback.y, 2 * TextMetrics::kFallbackLineHeight * 20);
 }
 
 TEST_F(ControlsTest, UITweensAnimateGroupsAndColoursAndAreKilledByTheirComponent)

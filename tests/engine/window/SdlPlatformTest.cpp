@@ -229,7 +229,7 @@ TEST_F(WindowTest, TypingReachesInputOnlyWhileAFieldWantsIt)
     EXPECT_EQ(Input::InputString(), "");
 }
 
-TEST_F(WindowTest, OverlayDrawersRunEachFrameUntilF1HidesThem)
+TEST_F(WindowTest, OverlayDrawersRunEachFrameWhileShownAndF1IsAnOrdinaryKey)
 {
     ASSERT_TRUE(DevGui::Active());
     DevGui::SetVisible(true);
@@ -237,11 +237,14 @@ TEST_F(WindowTest, OverlayDrawersRunEachFrameUntilF1HidesThem)
     const int id = DevGui::AddDrawer([&] { ++calls; });
     RunFrames(3);
     EXPECT_EQ(calls, 3);
+    // The developer tools own the F1 key; the window only hands it on.
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_F1);
     RunFrames(2);
-    EXPECT_FALSE(DevGui::Visible());
-    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(DevGui::Visible());
     EXPECT_TRUE(Input::GetKey(KeyCode::F1));
+    DevGui::SetVisible(false);
+    RunFrames(2);
+    EXPECT_EQ(calls, 5);
     DevGui::RemoveDrawer(id);
     DevGui::SetVisible(true);
 }

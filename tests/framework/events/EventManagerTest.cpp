@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,37 @@ TEST_F(EventBusTest, AListenerDeletedByAnEarlierHandlerIsNotAskedAndTheDispatchG
     calls.clear();
     Bus().SendEvent(kId);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
+}
+
+TEST_F(EventBusTest, AListenerMadeWhereADeletedOneLivedIsAskedByLaterSends)
+{
+    // A handler deletes a listener and a new one takes its very address: only the old one is gone.
+    constexpr int kOther = 7;
+    alignas(EventListener) std::byte storage[sizeof(EventListener)];
+    auto* old = new (storage) EventListener();
+    old->ListenForEvent(kId, Record("old"), false, 0);
+    EventListener first;
+    first.ListenForEvent(
+        kId,
+        [&](const std::any&) -> OptionalEventResult
+        {
+            calls.push_back("first");
+            if (calls.size() > 1)
+                return std::nullopt;
+            old->~EventListener();
+            auto* reborn = new (storage) EventListener();
+            reborn->ListenForEvent(kId, Record("reborn"), false, 0);
+            reborn->ListenForEvent(kOther, Record("reborn-other"), false, 0);
+            Bus().SendEvent(kOther);
+            Bus().SendEvent(kId);
+            return std::nullopt;
+        },
+        false, 10);
+
+    Bus().SendEvent(kId);
+    // The outer dispatch still skips the deleted one; the nested sends reach its successor.
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "reborn-other", "first", "reborn"}));
+    std::launder(reinterpret_cast<EventListener*>(storage))->~EventListener();
 }
 
 class SingletonTest : public SnowTest::EngineTest

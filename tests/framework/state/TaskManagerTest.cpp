@@ -83,7 +83,7 @@ TEST_F(TaskManagerTest, EveryChangeStateHidesFirstThenShowsAndCallsEachTaskOnce)
     Add("AB", a | b);
     Add("All", tasks.AllStates());
     Add("None", 0);
-    EXPECT_EQ(log, (CallLog{"A+", "B+", "AB+", "All+", "None+"}));
+    EXPECT_TRUE(log.empty());
 
     struct Case
     {
@@ -104,24 +104,38 @@ TEST_F(TaskManagerTest, EveryChangeStateHidesFirstThenShowsAndCallsEachTaskOnce)
     }
 }
 
-TEST_F(TaskManagerTest, TheCreationShowComesOnceAndBeforeEveryOtherShow)
+TEST_F(TaskManagerTest, ATaskComesOutOfCreationAsItsConstructorLeftIt)
 {
-    // A task that hides itself while it is being built still sees its creation show first.
-    struct SelfHiding : RecordingTask
+    // The creation show belongs before the constructor's own code, so nothing may undo what that code did:
+    // neither a panel hidden directly nor a task switched off.
+    struct HidesItsPanel : RecordingTask
     {
-        SelfHiding(CallLog& log) : RecordingTask("H", log) { SetActive(false); }
+        bool panelVisible = true;
+        HidesItsPanel(CallLog& log) : RecordingTask("P", log) { panelVisible = false; }
+        void Show(bool show) override
+        {
+            RecordingTask::Show(show);
+            panelVisible = show;
+        }
     };
-    auto hiding = std::make_shared<SelfHiding>(log);
-    EXPECT_EQ(log, (CallLog{"H+", "H-"}));
-    tasks.AddTask(hiding, 0);
-    EXPECT_EQ(log, (CallLog{"H+", "H-"}));
-    EXPECT_FALSE(hiding->Active());
+    struct SwitchesOff : RecordingTask
+    {
+        SwitchesOff(CallLog& log) : RecordingTask("S", log) { SetActive(false); }
+    };
+    auto panel = std::make_shared<HidesItsPanel>(log);
+    auto off = std::make_shared<SwitchesOff>(log);
+    tasks.AddTask(panel, 1);
+    tasks.AddTask(off, 1);
+    EXPECT_FALSE(panel->panelVisible);
+    EXPECT_TRUE(panel->Active());
+    EXPECT_FALSE(off->Active());
+    EXPECT_EQ(log, (CallLog{"S-"}));
 
+    // From then on every ChangeState is one Show per task.
     log.clear();
-    auto plain = std::make_shared<RecordingTask>("P", log);
-    plain->SetActive(true);
-    tasks.AddTask(plain, 0);
-    EXPECT_EQ(log, (CallLog{"P+", "P+"}));
+    tasks.ChangeState(1);
+    EXPECT_EQ(log, (CallLog{"P+", "S+"}));
+    EXPECT_TRUE(panel->panelVisible);
 }
 
 TEST_F(TaskManagerTest, TaskAddedAfterTheLastChangeStateStaysActiveUntilTheNext)
@@ -182,7 +196,7 @@ TEST_F(TaskManagerTest, ChangingToTheCurrentStateDestroysItsTasksAndKeepsIt)
     EXPECT_EQ(t->GetStateManager(), &manager);
     manager.ChangeState(state);
     manager.Update(0.1f);
-    EXPECT_EQ(log, (CallLog{"T+", "T~"}));
+    EXPECT_EQ(log, (CallLog{"T~"}));
 
     manager.ChangeState(state);
     EXPECT_EQ(manager.CurrentState(), state.get());

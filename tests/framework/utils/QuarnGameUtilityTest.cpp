@@ -1,8 +1,10 @@
+#include "engine/scene/SceneClone.h"
 #include "framework/utils/QuarnGameUtility.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/AndroidBridge.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneClone.h"
 #include "tests/engine/ui/UITestScene.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +136,23 @@ TEST(QuarnGameUtility, AllSystemLanguagesComeInTableOrderWithHungarianLast)
 
 namespace
 {
-class RowUnit : public Snow::Component
+class RowUnit : public Snow::Component, public Snow::ICloneable
+{
+public:
+    int value = 0;
+    Snow::Component* CloneTo(Snow::SceneObject& copy) const override
+    {
+        RowUnit* c = copy.AddComponent<RowUnit>();
+        c->value = value;
+        return c;
+    }
+    void CopyFrom(const Snow::Component& original) override
+    {
+        value = static_cast<const RowUnit&>(original).value;
+    }
+};
+
+class Plain : public Snow::Component
 {
 };
 
@@ -194,12 +212,47 @@ TEST_F(QuarnGameUtilityUITest, CreateUIObjsMakesActiveCopiesUnderTheParentKeepin
     EXPECT_EQ(loose[0]->GetTransform().GetParent(), nullptr);
 }
 
-TEST_F(QuarnGameUtilityUITest, CreateUIObjsOfAnObjectWithoutTemplateLogsAndMakesNothing)
+TEST_F(QuarnGameUtilityUITest, CreateUIObjsCopiesTheUnitAsItIsNowWithOrWithoutATemplate)
 {
+    Snow::Canvas* canvas = MakeCanvas();
+    Snow::RectTransform* list = MakeRect(*canvas, "List", {100, 0}, {300, 300});
+    RowUnit* fromTemplate =
+        GetScene().Instantiate("Test/RowUnit", &list->GetTransform())->GetComponent<RowUnit>();
     RowUnit* handMade = GetScene().CreateObject("HandMade")->AddComponent<RowUnit>();
-    EXPECT_TRUE(QuarnGameUtility::CreateUIObjs<RowUnit>(nullptr, handMade, 2).empty());
-    EXPECT_TRUE(
-        m_log.Has(Snow::LogLevel::Error,
-                  "[QuarnGameUtility] - \"HandMade\" was not made from a template and cannot be copied."));
+    GetScene().CreateObject("Child", &handMade->GetTransform())->AddComponent<RowUnit>()->value = 9;
+    for (RowUnit* unit : {fromTemplate, handMade})
+    {
+        unit->value = 42;
+        unit->GetSceneObject().SetName("Edited");
+        unit->GetTransform().SetLocalPosition({5, 6, 7});
+        unit->GetSceneObject().SetActive(false);
+        const auto rows = QuarnGameUtility::CreateUIObjs(&list->GetTransform(), unit, 2);
+        ASSERT_EQ(rows.size(), 2u);
+        for (RowUnit* row : rows)
+        {
+            EXPECT_NE(row, unit);
+            EXPECT_EQ(row->value, 42);
+            EXPECT_EQ(row->GetSceneObject().GetName(), "Edited");
+            EXPECT_EQ(row->GetTransform().LocalPosition(), Snow::Vector3(5, 6, 7));
+            EXPECT_TRUE(row->GetSceneObject().ActiveSelf());
+            EXPECT_EQ(row->GetTransform().GetParent(), &list->GetTransform());
+        }
+    }
+    const auto copy = QuarnGameUtility::CreateUIObjs<RowUnit>(nullptr, handMade, 1);
+    ASSERT_EQ(copy.size(), 1u);
+    ASSERT_EQ(copy[0]->GetTransform().ChildCount(), 1);
+    EXPECT_EQ(copy[0]->GetTransform().Children()[0]->GetSceneObject().GetComponent<RowUnit>()->value, 9);
+}
+
+TEST_F(QuarnGameUtilityUITest, CreateUIObjsOfAUnitThatCannotBeCopiedLogsAndMakesNothing)
+{
+    Snow::SceneObject* odd = GetScene().CreateObject("Odd");
+    odd->AddComponent<RowUnit>();
+    GetScene().CreateObject("Inner", &odd->GetTransform())->AddComponent<Plain>();
+    const size_t before = GetScene().ObjectCount();
+    EXPECT_TRUE(QuarnGameUtility::CreateUIObjs(nullptr, odd->GetComponent<RowUnit>(), 2).empty());
+    EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error,
+                          "[Scene] - \"Odd\" holds a component that cannot be copied; no copy was made."));
+    EXPECT_EQ(GetScene().ObjectCount(), before);
     EXPECT_TRUE(QuarnGameUtility::CreateUIObjs<RowUnit>(nullptr, nullptr, 2).empty());
 }

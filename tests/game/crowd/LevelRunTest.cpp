@@ -1,7 +1,9 @@
 #include "engine/platform/Input.h"
+#include "framework/events/Singleton.h"
 #include "game/content/GameContent.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
+#include "game/data/PlayerDataMgr.h"
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 #include "tests/support/EngineFixture.h"
@@ -24,6 +26,8 @@ TEST_P(LevelRunTest, ASteadyDragPlaysALevelToItsEnd)
 {
     RegisterGameContent();
     MainGameMgr::HasInitPool = false;
+    // Level 1, whatever the tests before left in the player data.
+    Quarn::Singleton<PlayerDataMgr>::Instance()->SetMapLevel(1);
     ASSERT_TRUE(GetScene().LoadSceneNow(Consts::Scene::MainGame));
     RunFrames(2);
     MainGameMgr* mgr = MainGameMgr::Instance();
@@ -47,6 +51,10 @@ TEST_P(LevelRunTest, ASteadyDragPlaysALevelToItsEnd)
             break;
     }
     Snow::Input::Reset();
+    if (GetParam() == 0.0f)
+    {
+        EXPECT_LE(crowdMax, 2) << "level 1 run straight should meet only the skier waiting on the line";
+    }
     EXPECT_TRUE(mgr->State() == GameState::Failed || mgr->State() == GameState::BonusFinish)
         << "still " << ToString(mgr->State()) << " after " << frames << " frames, crowd at most " << crowdMax;
     RunSeconds(2.0f);

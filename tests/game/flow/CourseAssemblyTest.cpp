@@ -11,6 +11,7 @@
 #include "game/course/PatternEditorData.h"
 #include "game/crowd/MainCamera.h"
 #include "game/data/PlayerDataMgr.h"
+#include "game/flow/LevelReport.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/flow/MainGameMgr.h"
 #include "tests/game/flow/GameSceneFixture.h"
@@ -47,6 +48,7 @@ TEST_F(CourseAssemblyTest, LevelsUpToTenAreTheirOwnPatternWithTheFinishAndBonusR
 {
     MainGameMgr& mgr = StartGame(7);
     EXPECT_EQ(RootNames(), Expected({7}));
+    EXPECT_EQ(LevelReport::CoursePatterns(), std::vector<int>{7});
     const float start = mgr.m_patternInitPos->Position().z;
     EXPECT_FLOAT_EQ(RootZ(0), start);
     EXPECT_EQ(mgr.PatternRoots()[0]->GetTransform().GetParent(), &mgr.m_mainMapRoot->GetTransform());
@@ -62,6 +64,7 @@ TEST_F(CourseAssemblyTest, AboveLevelTenNineDrawnPatternsAreStoredAndBuiltUntilT
     MainGameMgr& mgr = StartGame(12);
     const std::vector<int> idxs = Data().GetMapData().PatternIdxs;
     ASSERT_EQ(idxs.size(), 9u);
+    EXPECT_EQ(LevelReport::CoursePatterns(), idxs);
     for (int idx : idxs)
     {
         EXPECT_GE(idx, 11);

@@ -8,6 +8,7 @@
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
+#include "game/flow/LevelReport.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/objects/FinalReward.h"
@@ -272,6 +273,7 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
         {"FinalReward", 15},   {"FinalLastReward", 1},
     };
     for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
+    EXPECT_EQ(LevelReport::PooledObjects(), 192);
 
     m_log.Clear();
     mgr.OnStartUITap();

@@ -117,18 +117,37 @@ TEST_F(FinishTest, FiveAvatarsRunningIntoTheFirstBlockEndTheLevelOnIt)
     for (int i = 1; i < 5; ++i) crowd.push_back(AddCrowdAvatar({x, 0.0f, -1.2f * static_cast<float>(i)}));
     const int before = m_mgr->AddReward();
 
+    // Each skier the block takes pops a "+50" from it.
+    auto popupsUp = [first]
+    {
+        int up = 0;
+        for (const Snow::TextMesh* popup : first->m_addPopups)
+            if (popup->GetSceneObject().ActiveSelf())
+            {
+                EXPECT_EQ(popup->Text(), "+50");
+                ++up;
+            }
+        return up;
+    };
+    ASSERT_FALSE(first->m_addPopups.empty());
+    EXPECT_EQ(popupsUp(), 0);
     int lastBonus = before;
     std::vector<int> steps;
+    std::vector<int> popups;
     for (int f = 0; f < 90; ++f)
     {
         RunFrames(1);
         if (m_mgr->AddReward() != lastBonus)
         {
             steps.push_back(m_mgr->AddReward() - lastBonus);
+            popups.push_back(popupsUp());
             lastBonus = m_mgr->AddReward();
         }
     }
     EXPECT_EQ(steps, (std::vector<int>{50, 50, 50, 50, 50}));
+    for (size_t i = 0; i < popups.size(); ++i) EXPECT_GE(popups[i], 1) << "no \"+50\" for skier " << i;
+    RunSeconds(1.0f);
+    EXPECT_EQ(popupsUp(), 0) << "the popups rise, fade and go";
     EXPECT_EQ(m_mgr->State(), GameState::BonusFinish);
     EXPECT_NEAR(first->m_modelRoot->LocalPosition().y, -0.5f, 1e-5f) << "the block that ends the run drops";
     int usedUp = 0;
@@ -154,6 +173,8 @@ TEST_F(FinishTest, APlayerColliderWithoutAnAvatarOnlyPunchesTheBlock)
     block->OnTriggerEnter(*box);
     EXPECT_TRUE(block->m_effect->ActiveSelf());
     EXPECT_EQ(m_mgr->AddReward(), 0);
+    for (const Snow::TextMesh* popup : block->m_addPopups)
+        EXPECT_FALSE(popup->GetSceneObject().ActiveSelf()) << "nothing taken, nothing popped";
     EXPECT_EQ(m_mgr->State(), GameState::Finish);
 }
 

@@ -5,6 +5,8 @@
 #include "tests/game/crowd/CrowdWorld.h"
 
 #include <cmath>
+#include <ostream>
+#include <tuple>
 
 namespace SnowTest
 {
@@ -168,6 +170,56 @@ TEST_F(GrowthPlatformTest, AGateOfAnUnknownTypeLetsTheCrowdThroughUnchanged)
     EXPECT_EQ(gate->CurrentNum(), 3);
     EXPECT_EQ(gate->PackData(), R"({"Type":7,"Num":3})");
 }
+
+// A crowd of ten steered through the real input path and through a real gate: each original skier
+// passes once, and what the gate makes of it must not depend on how hard the crowd is turned.
+struct SteeredCase
+{
+    const char* payload;
+    int crowdAfter;
+};
+void PrintTo(const SteeredCase& c, std::ostream* os)
+{
+    *os << c.payload;
+}
+
+class SteeredThroughAGate : public GrowthPlatformTest,
+                            public ::testing::WithParamInterface<std::tuple<SteeredCase, float>>
+{
+};
+
+TEST_P(SteeredThroughAGate, EveryKindGivesItsCountAtEverySteering)
+{
+    const auto [gateCase, steering] = GetParam();
+    StartPlay();
+    const float heading = steering * 50.0f * Snow::Mathf::Deg2Rad;
+    const Snow::Vector3 ahead(std::sin(heading), 0.0f, std::cos(heading));
+    // Single file along the heading the crowd is about to take, so all ten run one line through the gate.
+    LeaderAt({0.0f, 0.0f, 0.0f});
+    for (int i = 1; i < 10; ++i) AddCrowdAvatar(ahead * (-0.8f * static_cast<float>(i)));
+    const float x0 = 540.0f;
+    Hold(x0);
+    RunFrames(1);
+    Hold(x0 - steering * m_ctrl->ScreenHalfWidth());
+    RunFrames(1);
+    ASSERT_NEAR(m_ctrl->LastInputValue(), steering, 1e-4f);
+
+    const Snow::Vector3 lead = Leader()->GetTransform().Position();
+    const Snow::Vector3 at = lead + ahead * 3.0f;
+    auto* gate = Place<GrowthPlatform>(Consts::Resource::GrowthPlatform, {at.x, 0.0f, at.z});
+    gate->Init(gateCase.payload);
+    RunSeconds(1.5f);
+    EXPECT_EQ(m_ctrl->GetAvatarCount(), gateCase.crowdAfter) << gateCase.payload << " at " << steering;
+    Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(GateKindsAndSteering, SteeredThroughAGate,
+                         ::testing::Combine(::testing::Values(SteeredCase{R"({"Type":0,"Num":2})", 20},
+                                                              SteeredCase{R"({"Type":0,"Num":3})", 30},
+                                                              SteeredCase{R"({"Type":0,"Num":4})", 40},
+                                                              SteeredCase{R"({"Type":1,"Num":4})", 14},
+                                                              SteeredCase{R"({"Type":2,"Num":5})", 5}),
+                                            ::testing::Values(-1.0f, -0.5f, 0.0f, 0.5f, 1.0f)));
 
 }  // namespace
 }  // namespace SnowTest

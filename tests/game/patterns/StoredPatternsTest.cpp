@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -169,6 +170,44 @@ TEST(StoredPatterns, TheFirstLevelOpensWithASkierCallingForHelpInTheLine)
     EXPECT_EQ(first.packData, "{\"ShowHelp\":true}");
     EXPECT_EQ(first.x, 0.0f) << "the crowd starts on the centre line and should meet it without steering";
     EXPECT_LE(first.z, 20.0f);
+}
+
+// Level 1 teaches steering: a crowd that runs straight down the middle stays whole but meets almost no
+// waiting skier; the others wait off the line in groups, on the player's left (world +x, the camera looks
+// back up the slope) first and then on the right, by turns.
+TEST(StoredPatterns, TheFirstLevelRewardsSteeringLeftThenRight)
+{
+    const Loaded loaded = Load(1);
+    ASSERT_TRUE(loaded.problems.empty()) << Joined(loaded.problems);
+    std::vector<Unit> units = loaded.pattern.units;
+    std::sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.z < b.z; });
+    // A straight crowd of a few skiers reaches this far either side of the centre line.
+    constexpr float kStraightReach = 0.9f;
+    int onTheLine = 0;
+    int offTheLine = 0;
+    std::vector<int> sides;
+    for (const Unit& unit : units)
+    {
+        if (unit.name == "TreeRoot")
+        {
+            EXPECT_GT(std::abs(unit.x), kStraightReach) << "a trunk on the centre line at z " << unit.z;
+        }
+        if (unit.name != "Human")
+            continue;
+        if (std::abs(unit.x) <= kStraightReach)
+        {
+            ++onTheLine;
+            continue;
+        }
+        ++offTheLine;
+        const int side = unit.x > 0.0f ? 1 : -1;
+        if (sides.empty() || sides.back() != side)
+            sides.push_back(side);
+    }
+    EXPECT_LE(onTheLine, 1) << "running straight gathers more than a few";
+    EXPECT_GE(offTheLine, 10);
+    ASSERT_GE(sides.size(), 4u) << "the waiting groups do not change sides";
+    EXPECT_EQ(sides.front(), 1) << "the first group waits on the player's left";
 }
 
 }  // namespace

@@ -199,6 +199,21 @@ TEST_F(PatternEditorTest, RefusesBadEditsAndKeepsWhatItHas)
     EXPECT_TRUE(m_editor->Save());
 }
 
+TEST_F(PatternEditorTest, SavedPositionsLieOnTheTenthGridWithoutFloatNoise)
+{
+    m_assets.WritePattern(5, PatternEditor::WriteText(EveryKind()));
+    ASSERT_TRUE(m_editor->Load(5));
+    // What snapping by multiplying leaves behind (-18 * 0.1f), and a value off the grid.
+    ASSERT_TRUE(m_editor->SetPosition(0, {-18.0f * 0.1f, 0.0f, 113.0f * 0.1f}));
+    ASSERT_TRUE(m_editor->SetPosition(1, {0.7300001f, 0.0f, 14.04f}));
+    ASSERT_TRUE(m_editor->Save());
+    const std::string saved = m_assets.ReadPattern(5);
+    EXPECT_NE(saved.find(R"("Pos":{"x":-1.8,"y":0.0,"z":11.3})"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("Pos":{"x":0.7,"y":0.0,"z":14.0})"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("00001"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("99999"), std::string::npos) << saved;
+}
+
 TEST_F(PatternEditorTest, TheSceneOpensItsPatternAndDragsObjectsOnTheSnow)
 {
     Snow::Resources::SetAssetsDir(m_assets.Previous());
@@ -245,6 +260,20 @@ TEST_F(PatternEditorTest, TheSceneOpensItsPatternAndDragsObjectsOnTheSnow)
     RunSeconds(0.5f);
     Snow::Input::SetRawKey(Snow::KeyCode::DownArrow, false);
     EXPECT_NEAR(view->ViewZ() - z, 20.0f, 1.0f);
+
+    // Left and Right (or A and D) pan across the course: Right brings what lies under the panel (world -x,
+    // on the right of the screen) toward the middle.
+    const float edge = view->camera->WorldToScreenPoint({-6.0f, 0.0f, view->ViewZ()}).x;
+    Snow::Input::SetRawKey(Snow::KeyCode::RightArrow, true);
+    RunSeconds(0.25f);
+    Snow::Input::SetRawKey(Snow::KeyCode::RightArrow, false);
+    RunFrames(1);
+    EXPECT_LT(view->camera->WorldToScreenPoint({-6.0f, 0.0f, view->ViewZ()}).x, edge - 200.0f);
+    Snow::Input::SetRawKey(Snow::KeyCode::A, true);
+    RunSeconds(0.25f);
+    Snow::Input::SetRawKey(Snow::KeyCode::A, false);
+    RunFrames(1);
+    EXPECT_NEAR(view->camera->WorldToScreenPoint({-6.0f, 0.0f, view->ViewZ()}).x, edge, 30.0f);
     Snow::Input::Reset();
 }
 

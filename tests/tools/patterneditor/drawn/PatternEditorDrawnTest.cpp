@@ -10,6 +10,9 @@
 #include "tools/patterneditor/PatternEditorScene.h"
 #include "tools/patterneditor/PatternEditorView.h"
 
+#include "engine/render/Camera.h"
+
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -79,6 +82,13 @@ TEST_F(PatternEditorDrawn, ShowsThePatternFromAboveWithItsPanel)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->LastFrameActive, ImGui::GetFrameCount());
     EXPECT_GT(panel->Pos.x, 0.5f * ImGui::GetIO().DisplaySize.x);
+    // Objects stand from x = -4 to 4; with their discs all of that lies left of the panel.
+    for (float x : {4.6f, -4.6f})
+    {
+        const Snow::Vector3 p = view->camera->WorldToScreenPoint({x, 0.0f, view->ViewZ()});
+        EXPECT_GT(p.x, 0.0f) << x;
+        EXPECT_LT(p.x, panel->Pos.x) << "x = " << x << " lies under the panel";
+    }
 
     const int w = Snow::Screen::Width();
     const int h = Snow::Screen::Height();
@@ -95,6 +105,71 @@ TEST_F(PatternEditorDrawn, ShowsThePatternFromAboveWithItsPanel)
     EXPECT_GT(green, 200);
     if (const char* dir = std::getenv("SNOW_SHOT_DIR"); dir && *dir)
         Snow::PngWriter::Write(std::string(dir) + "/pattern-editor.png", w, h, pixels, 3);
+}
+
+// A press and release of the left button at a window point (pixels from the top-left). The pointer
+// really moves there, since the overlay reads where it is; with `framesToGetThere` 0 it arrives with the
+// press, as a tap on a touch screen or a quick flick of the mouse does.
+void ClickAt(Snow::Engine& engine, int x, int y, int framesToGetThere)
+{
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_WarpMouseInWindow(window, x, y);
+    for (int i = 0; i < framesToGetThere; ++i) engine.Tick();
+    for (bool down : {true, false})
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        for (int i = 0; i < 2; ++i) engine.Tick();
+    }
+}
+
+TEST_F(PatternEditorDrawn, APressInTheViewRightAfterAClickInThePanelPicksAnObject)
+{
+    RegisterPatternEditorScene(3);
+    ASSERT_TRUE(m_engine->GetScene().LoadSceneNow("PatternEditor"));
+    std::vector<PatternEditor*> editors;
+    m_engine->GetScene().FindAllActive(editors);
+    ASSERT_EQ(editors.size(), 1u);
+    PatternEditor& editor = *editors[0];
+    auto* view = editor.GetSceneObject().GetComponent<PatternEditorView>();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 5; ++i) m_engine->Tick();
+
+    ImGuiWindow* panel = ImGui::FindWindowByName("Pattern editor");
+    ASSERT_NE(panel, nullptr);
+    const int h = Snow::Screen::Height();
+    // Objects in the left part of the view, clear of the panel.
+    std::vector<std::pair<int, Snow::Vector2>> targets;
+    const auto& entries = editor.Entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (!entries[i].object)
+            continue;
+        const Snow::Vector3 p = view->camera->WorldToScreenPoint(entries[i].object->GetTransform().Position());
+        if (p.x > 20.0f && p.x < panel->Pos.x - 40.0f && p.y > 40.0f && p.y < h - 40.0f)
+            targets.emplace_back(static_cast<int>(i), Snow::Vector2(p.x, p.y));
+        if (targets.size() == 3)
+            break;
+    }
+    ASSERT_EQ(targets.size(), 3u);
+    int previous = -1;
+    for (const auto& [index, at] : targets)
+    {
+        // Anywhere in the panel, then straight onto an object in the view.
+        ClickAt(*m_engine, static_cast<int>(panel->Pos.x + panel->Size.x * 0.5f),
+                static_cast<int>(panel->Pos.y + panel->Size.y * 0.9f), 3);
+        EXPECT_EQ(editor.Selected(), previous) << "a click in the panel reached the view";
+        ClickAt(*m_engine, static_cast<int>(at.x), h - static_cast<int>(at.y), 0);
+        EXPECT_EQ(editor.Selected(), index) << "the press in the view was ignored";
+        previous = index;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#include "tests/app/e2e/ProgramRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+fs::path Scratch(const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("snowcrowd-e2e-" + std::to_string(::getpid())) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Play(const std::string& args, const fs::path& outDir, const std::string& env)
+{
+    const char* bin = std::getenv("SNOWCROWD_BIN");
+    if (!bin)
+        return -1;
+    const std::string cmd = env + " '" + std::string(bin) + "' " + args + " > '" +
+                            (outDir / "stdout.txt").string() + "' 2> '" + (outDir / "stderr.txt").string() +
+                            "'";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

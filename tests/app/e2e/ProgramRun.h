@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+/// Running the real program from the end-to-end tests: the binary comes from $SNOWCROWD_BIN.
+
+/// A fresh folder of this test process for `name`.
+std::filesystem::path Scratch(const std::string& name);
+/// The whole text of `file` (empty when it cannot be read).
+std::string ReadText(const std::filesystem::path& file);
+/// Runs the program with `args` (and environment assignments `env` before it), its output kept in
+/// `outDir`/stdout.txt and stderr.txt; answers its exit status (-1 if it died or there is no binary).
+int Play(const std::string& args, const std::filesystem::path& outDir, const std::string& env = {});

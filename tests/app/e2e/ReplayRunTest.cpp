@@ -1,0 +1,95 @@
+// Records real runs of the program and plays them back headless without the bot: the replay must write the
+// report the recorded run wrote, and a damaged replay must be refused with a message.
+#include "tests/app/e2e/ProgramRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The report less what the wall clock decides.
+json Played(const fs::path& report)
+{
+    json j = json::parse(ReadText(report));
+    for (json& run : j["runs"])
+        run.erase("wallMs");
+    return j;
+}
+
+void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs, const std::string& env = {})
+{
+    const fs::path replay = dir / "run.snowreplay";
+    ASSERT_EQ(Play(recordArgs + " --data-dir '" + (dir / "data").string() + "' --record '" + replay.string() +
+                       "' --report '" + (dir / "recorded.json").string() + "'",
+                   dir, env),
+              0)
+        << ReadText(dir / "stderr.txt");
+    const std::string before = ReadText(dir / "data" / "prefs.sqlite3");
+    ASSERT_EQ(Play("--headless --replay '" + replay.string() + "' --report '" + (dir / "replayed.json").string() + "'",
+                   dir),
+              0)
+        << ReadText(dir / "stderr.txt");
+    const json recorded = Played(dir / "recorded.json");
+    ASSERT_FALSE(recorded["runs"].empty());
+    EXPECT_EQ(Played(dir / "replayed.json"), recorded);
+    // The replay played in a folder of its own: the player's save is as the recorded run left it.
+    EXPECT_EQ(ReadText(dir / "data" / "prefs.sqlite3"), before);
+}
+
+TEST(ReplayRunTest, AHeadlessRunWithJitteredStepsReplaysToTheSameReport)
+{
+    const fs::path dir = Scratch("replay-jitter");
+    ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 5 --seed 11 --jitter-steps");
+    // A few kilobytes a minute of play: the five levels take about two and a half minutes.
+    EXPECT_LT(fs::file_size(dir / "run.snowreplay"), 120u * 1024u);
+}
+
+TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run to open a window";
+    const fs::path dir = Scratch("replay-window");
+    ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5",
+                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'");
+}
+
+TEST(ReplayRunTest, ADamagedOrForeignReplayIsRefusedWithAMessage)
+{
+    const fs::path dir = Scratch("replay-damaged");
+    const fs::path good = dir / "good.snowreplay";
+    ASSERT_EQ(Play("--headless --autoplay --frames 300 --seed 2 --data-dir '" + (dir / "data").string() +
+                       "' --record '" + good.string() + "'",
+                   dir),
+              0);
+    const std::string bytes = ReadText(good);
+    ASSERT_GT(bytes.size(), 100u);
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] = static_cast<char>(flipped[bytes.size() / 2] ^ 0x10);
+    const struct
+    {
+        const char* name;
+        std::string content;
+        const char* says;
+    } cases[] = {
+        {"truncated", bytes.substr(0, bytes.size() - 7), "damaged"},
+        {"foreign", "{\"seed\": 1}", "not a snowcrowd replay"},
+        {"flipped", flipped, "damaged"},
+    };
+    for (const auto& c : cases)
+    {
+        const fs::path file = dir / c.name;
+        std::ofstream(file, std::ios::binary) << c.content;
+        EXPECT_EQ(Play("--headless --replay '" + file.string() + "'", dir), 2) << c.name;
+        const std::string err = ReadText(dir / "stderr.txt");
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.name << ": " << err;
+        EXPECT_NE(err.find(file.string()), std::string::npos) << c.name << ": " << err;
+    }
+}
+
+}  // namespace
