@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -125,6 +126,13 @@ BulletBridge::BulletBridge()
     gDeactivationTime = 0.5f;
     m_filter = std::make_unique<ContactGroupFilter>();
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    // Knocked-out parts are spheres and the ground is a box: Bullet's default sends that pair through the
+    // general convex test (GJK), several times the work of the closed-form sphere-box contact.
+    m_sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    m_boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    m_boxSphere->m_swapped = true;
+    m_dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_sphereBox.get());
+    m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, m_boxSphere.get());
 }
 
 BulletBridge::~BulletBridge()

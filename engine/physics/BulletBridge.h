@@ -17,6 +17,7 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace Snow
 {
@@ -91,6 +92,9 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
+    // Sphere against box in closed form, both ways round, in place of the general convex test.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_boxSphere;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
     // Removed one-sphere bodies, out of the world, waiting for a body of their radius.
