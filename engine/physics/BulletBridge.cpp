@@ -283,6 +283,7 @@ std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vec
     s.used = true;
     Insert(s);
     ++m_bodyCount;
+    ++m_otherBodyCount;
     return h;
 }
 
@@ -346,6 +347,7 @@ void BulletBridge::RemoveBody(std::uint32_t handle)
         m_parked.push_back(handle);
         return;
     }
+    --m_otherBodyCount;
     FreeSlot(handle);
 }
 
@@ -411,6 +413,9 @@ void BulletBridge::Step(float dt)
 {
     if (m_bodyCount == 0)
         return;
+    // Loose spheres (knocked-out parts: a few each, on the ground, a tree or one another, never stacked)
+    // settle their contacts in a handful of solver passes; Bullet's ten are for stacks and resting shapes.
+    m_world->getSolverInfo().m_numIterations = m_otherBodyCount == 0 ? kSphereIterations : kIterations;
     // No sub-steps: the engine already runs a fixed step.
     m_world->stepSimulation(dt, 0, dt);
 }

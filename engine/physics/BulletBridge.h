@@ -29,7 +29,8 @@ namespace Snow
 /// Bodies fall asleep once they come to rest (a velocity change or a new placement wakes them). A body of
 /// one collider is that plain shape, centred on it, rather than a compound of one child. Bodies of two
 /// different non-zero contact groups never touch each other. A removed one-sphere body keeps its Bullet
-/// objects for the next body of that radius, so knock-outs in steady play cost no heap allocation.
+/// objects for the next body of that radius, so knock-outs in steady play cost no heap allocation. A world
+/// whose bodies are all single spheres is solved in fewer passes.
 class BulletBridge
 {
 public:
@@ -78,6 +79,9 @@ private:
     };
 
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+    // Solver passes a step: Bullet's default, and the fewer a world of nothing but one-sphere bodies needs.
+    static constexpr int kIterations = 10;
+    static constexpr int kSphereIterations = 4;
 
     std::uint32_t NewSlot();
     std::uint32_t AddSphereBody(const WorldShape& part, const Vector3& position, const Quaternion& rotation,
@@ -100,6 +104,8 @@ private:
     // Removed one-sphere bodies, out of the world, waiting for a body of their radius.
     std::vector<std::uint32_t> m_parked;
     int m_bodyCount = 0;
+    // Bodies in the world that are not a single sphere.
+    int m_otherBodyCount = 0;
 };
 
 }  // namespace Snow
