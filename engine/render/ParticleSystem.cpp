@@ -187,23 +187,34 @@ void ParticleSystem::Simulate(float dt)
     if (m_playing)
     {
         EnsurePool();
-        const Transform& t = GetTransform();
-        const Matrix4 emitter = s.worldSpace ? t.LocalToWorldMatrix() : Matrix4(1.0f);
-        const Quaternion rot = s.worldSpace ? t.Rotation() : Quaternion(1, 0, 0, 0);
         const int capacity = static_cast<int>(m_particles.size());
+        // Most frames of a steady emitter spawn nothing: its frame is only worked out when one is born.
+        Matrix4 emitter(1.0f);
+        Quaternion rot(1, 0, 0, 0);
+        bool framed = !s.worldSpace;
+        const auto spawn = [&]
+        {
+            if (!framed)
+            {
+                const Transform& t = GetTransform();
+                emitter = t.LocalToWorldMatrix();
+                rot = t.Rotation();
+                framed = true;
+            }
+            SpawnOne(emitter, rot);
+        };
         if (m_emissionEnabled && m_rate > 0.0f)
         {
             m_emitDebt += m_rate * dt;
             const int n = static_cast<int>(m_emitDebt);
             m_emitDebt -= static_cast<float>(n);
-            for (int i = 0; i < n && m_count < capacity; ++i) SpawnOne(emitter, rot);
+            for (int i = 0; i < n && m_count < capacity; ++i) spawn();
         }
         m_cycleTime += dt;
         if (m_emissionEnabled)
             while (m_nextBurst < m_burstCount && m_bursts[m_nextBurst].time <= m_cycleTime)
             {
-                for (int i = 0; i < m_bursts[m_nextBurst].count && m_count < capacity; ++i)
-                    SpawnOne(emitter, rot);
+                for (int i = 0; i < m_bursts[m_nextBurst].count && m_count < capacity; ++i) spawn();
                 ++m_nextBurst;
             }
         const float duration = std::max(s.duration, 0.01f);
