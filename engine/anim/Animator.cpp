@@ -15,6 +15,22 @@ namespace
 
 const std::string kNoState;
 
+// A pose's rotation in degrees as a quaternion, in the order of EulerToQuaternion (y, then x, then z).
+// Most parts swing about one axis: an axis at zero adds the identity, so its sine, cosine and product are
+// skipped, which takes most of the cost out of a crowd's poses.
+Quaternion PoseRotation(const Vector3& degrees)
+{
+    const Vector3 half = degrees * Mathf::Deg2Rad * 0.5f;
+    Quaternion q(1, 0, 0, 0);
+    if (half.y != 0.0f)
+        q = Quaternion(std::cos(half.y), 0.0f, std::sin(half.y), 0.0f);
+    if (half.x != 0.0f)
+        q = q * Quaternion(std::cos(half.x), std::sin(half.x), 0.0f, 0.0f);
+    if (half.z != 0.0f)
+        q = q * Quaternion(std::cos(half.z), 0.0f, 0.0f, std::sin(half.z));
+    return q;
+}
+
 }  // namespace
 
 void Animator::AddState(std::string name, std::shared_ptr<const AnimClip> clip)
@@ -194,7 +210,7 @@ void Animator::Evaluate(float dt)
         if (!part.hasWritten || p.position != part.written.position)
             part.transform->SetLocalPosition(part.restPosition + p.position);
         if (!part.hasWritten || p.rotation != part.written.rotation)
-            part.transform->SetLocalRotation(part.restRotation * EulerToQuaternion(p.rotation));
+            part.transform->SetLocalRotation(part.restRotation * PoseRotation(p.rotation));
         part.written = p;
         part.hasWritten = true;
     }

@@ -73,6 +73,26 @@ TEST_F(AnimatorTest, TheFirstStatePlaysOnTheRestPose)
     EXPECT_LT(AngleBetween(m_body->LocalRotation(), expected), 0.01f);
 }
 
+// Pose rotations skip the axes at zero; every mix of axes must still turn in the engine's Euler order.
+TEST_F(AnimatorTest, PoseRotationsOfEveryMixOfAxesTurnInEulerOrder)
+{
+    const Vector3 cases[] = {{0, 0, 0},     {35, 0, 0},   {0, -50, 0},     {0, 0, 160},
+                             {35, -50, 0},  {35, 0, 160}, {0, -50, 160},   {35, -50, 160},
+                             {-0.0f, 0, 0}, {270, 0, -90}};
+    for (const Vector3& degrees : cases)
+    {
+        auto clip = std::make_shared<AnimClip>();
+        clip->parts = {"Model/Body"};
+        clip->sample = [degrees](float, AnimPose& pose) { pose.Rotate(0, degrees); };
+        m_anim->AddState("Hold", clip);
+        m_anim->Evaluate(0.0f);
+        const Quaternion expected = EulerToQuaternion({0, 90, 0}) * EulerToQuaternion(degrees);
+        // A wrong order is off by tens of degrees; the tolerance is the angle measure's own float noise.
+        EXPECT_LT(AngleBetween(m_body->LocalRotation(), expected), 0.1f)
+            << degrees.x << ", " << degrees.y << ", " << degrees.z;
+    }
+}
+
 TEST_F(AnimatorTest, PlayBlendsBrieflyIntoTheNewState)
 {
     m_anim->AddState("Idle", PoseClip(0.0f, 0.0f));
