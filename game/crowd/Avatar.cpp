@@ -20,6 +20,7 @@
 #include "game/flow/GameEventSender.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -42,6 +43,32 @@ const std::string& DisappearEffectName()
     static const std::string name(Consts::Resource::HumanDisappearEffect);
     return name;
 }
+
+// The crowd steers as one: every skier is handed the same turn in a frame and most share one heading, so
+// the Euler round trip worked out for one skier serves the next. Inputs are compared bit for bit, so the
+// answer kept is exactly the one the conversion would give.
+template <class In, class Out>
+struct LastConversion
+{
+    In in{};
+    Out out{};
+    bool valid = false;
+
+    template <class Convert>
+    const Out& Get(const In& value, Convert convert)
+    {
+        if (!valid || std::memcmp(&in, &value, sizeof(In)) != 0)
+        {
+            in = value;
+            out = convert(value);
+            valid = true;
+        }
+        return out;
+    }
+};
+
+LastConversion<Snow::Quaternion, Snow::Vector3> g_headingEuler;
+LastConversion<Snow::Vector3, Snow::Quaternion> g_headingRotation;
 }  // namespace
 
 void Avatar::OnCreate()
@@ -205,8 +232,10 @@ void Avatar::UpdateMove(float input)
     ShowSnowTrail();
 
     Snow::Transform& t = GetTransform();
-    const Snow::Vector3 e = t.EulerAngles();
-    t.SetEulerAngles(Snow::Vector3(e.x, m_inputValue * m_rotateAngle, e.z));
+    // As t.EulerAngles() and t.SetEulerAngles(), through the conversions the crowd shares.
+    const Snow::Vector3 e = g_headingEuler.Get(t.Rotation(), Snow::QuaternionToEuler);
+    t.SetRotation(g_headingRotation.Get(Snow::Vector3(e.x, m_inputValue * m_rotateAngle, e.z),
+                                        Snow::EulerToQuaternion));
     Snow::Vector3 next = t.Position() + t.Forward() * m_speed * dt;
     // A bank takes the sideways part of the move and leaves the rest: the skier slides on down its face.
     next.x = std::clamp(next.x, m_bankMinX, m_bankMaxX);
