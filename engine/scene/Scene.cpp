@@ -59,8 +59,7 @@ Scene::~Scene()
     m_objects.clear();
     m_components.clear();
     // Systems in reverse order of creation: later ones may depend on earlier ones.
-    while (!m_systems.empty())
-        m_systems.pop_back();
+    m_systems.Clear();
     if (g_current == this)
         g_current = m_previousCurrent;
 }
@@ -72,11 +71,6 @@ Scene& Scene::Current()
 }
 
 Scene* Scene::CurrentOrNull() { return g_current; }
-
-void Scene::MissingSystem(const char* type)
-{
-    throw std::logic_error(std::string("the scene has no system ") + type);
-}
 
 SceneObject* Scene::CreateObject(std::string name, Transform* parent)
 {

@@ -5,6 +5,7 @@
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/System.h"
+#include "engine/scene/SystemRegistry.h"
 
 #include <deque>
 #include <functional>
@@ -84,36 +85,23 @@ public:
     template <typename T>
     T& AddSystem()
     {
-        if (T* s = FindSystem<T>())
-            return *s;
-        auto owned = std::make_unique<T>(*this);
-        T* raw = owned.get();
-        m_systems.push_back({std::type_index(typeid(T)), std::move(owned)});
-        return *raw;
+        return m_systems.Add<T>(*this);
     }
     /// The engine system of type T. It never makes one: a scene without T is a wiring fault, reported
     /// with the type's name.
     template <typename T>
     T& GetSystem() const
     {
-        if (T* s = FindSystem<T>())
-            return *s;
-        MissingSystem(typeid(T).name());
+        return m_systems.Get<T>();
     }
     template <typename T>
     T* FindSystem() const
     {
-        for (const auto& s : m_systems)
-            if (s.type == std::type_index(typeid(T)))
-                return static_cast<T*>(s.system.get());
-        return nullptr;
+        return m_systems.Find<T>();
     }
 
     /// The scene's systems in the order they were made (for tools and tests).
-    void GetSystemTypes(std::vector<std::type_index>& out) const
-    {
-        for (const auto& s : m_systems) out.push_back(s.type);
-    }
+    void GetSystemTypes(std::vector<std::type_index>& out) const { m_systems.GetTypes(out); }
 
     /// While alive, creation hooks of new components wait until the outermost scope ends.
     class BuildScope
@@ -149,13 +137,6 @@ private:
     friend class SceneObject;
     friend class Component;
 
-    struct SystemEntry
-    {
-        std::type_index type;
-        std::unique_ptr<System> system;
-    };
-
-    [[noreturn]] static void MissingSystem(const char* type);
     void RegisterComponent(Component* c);
     void Awaken(Component* c);
     void SyncLive(Component* c);
@@ -176,7 +157,7 @@ private:
     std::uint64_t m_nextOrder = 0;
     std::vector<Component*> m_pendingCreate;
     std::vector<SceneObject*> m_destroyQueue;
-    std::vector<SystemEntry> m_systems;
+    SystemRegistry m_systems;
     RoutineScheduler m_routines;
     std::string m_activeSceneName;
     std::string m_pendingSceneLoad;
