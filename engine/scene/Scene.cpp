@@ -25,20 +25,6 @@ std::map<std::string, SceneBuilder, std::less<>>& SceneBuilders()
 }
 }  // namespace
 
-// Hooks are game code: an exception in one is logged and the frame goes on, as the engine promises.
-template <typename F>
-void Scene::Guard(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const std::exception& e)
-    {
-        Log::Exception(e);
-    }
-}
-
 Scene::Scene() : m_previousCurrent(g_current) { g_current = this; }
 
 Scene::~Scene()
@@ -155,7 +141,7 @@ bool Scene::LoadSceneNow(std::string_view name)
     m_activeSceneName = it->first;
     SceneBuilder builder = it->second;
     BuildScope scope(*this);
-    Guard([&] { builder(*this); });
+    Lifecycle::Guard([&] { builder(*this); });
     return true;
 }
 
@@ -166,142 +152,24 @@ void Scene::GetRootObjects(std::vector<SceneObject*>& out) const
             out.push_back(o.get());
 }
 
-Scene::BuildScope::BuildScope(Scene& scene) : m_scene(scene) { ++m_scene.m_buildDepth; }
+Scene::BuildScope::BuildScope(Scene& scene) : m_scene(scene) { m_scene.m_lifecycle.BeginBuild(); }
 
-Scene::BuildScope::~BuildScope()
-{
-    if (--m_scene.m_buildDepth > 0)
-        return;
-    // Awaken may build further templates, which queue their own components; keep going until none are left.
-    while (!m_scene.m_pendingCreate.empty())
-    {
-        std::vector<Component*> pending;
-        pending.swap(m_scene.m_pendingCreate);
-        for (Component* c : pending)
-            m_scene.Awaken(c);
-    }
-}
+Scene::BuildScope::~BuildScope() { m_scene.m_lifecycle.EndBuild(); }
 
 void Scene::RegisterComponent(Component* c)
 {
-    c->m_order = m_nextOrder++;
     m_components.push_back(c);
     ++m_liveComponents;
-    if (m_buildDepth > 0)
-        m_pendingCreate.push_back(c);
-    else
-        Awaken(c);
+    m_lifecycle.Register(c);
 }
 
-void Scene::Awaken(Component* c)
-{
-    if (c->m_created || c->m_destroyed || !c->m_owner->ActiveInHierarchy())
-        return;
-    if (m_buildDepth > 0 &&
-        std::find(m_pendingCreate.begin(), m_pendingCreate.end(), c) != m_pendingCreate.end())
-        return;
-    c->m_created = true;
-    Guard([&] { c->OnCreate(); });
-    SyncLive(c);
-}
+void Scene::RunPendingStarts() { m_lifecycle.RunPendingStarts(); }
 
-void Scene::SyncLive(Component* c)
-{
-    const bool should = c->m_created && c->m_enabled && !c->m_destroyed && c->m_owner->ActiveInHierarchy();
-    if (should && !c->m_live)
-    {
-        c->m_live = true;
-        RefreshHooks(c);
-        Guard([&] { c->OnEnable(); });
-        if (!c->m_started)
-            QueueStart(c);
-    }
-    else if (!should && c->m_live)
-    {
-        c->m_live = false;
-        RefreshHooks(c);
-        Guard([&] { c->OnDisable(); });
-    }
-}
+void Scene::RunPhysicsTicks(float dt) { m_lifecycle.RunPhysicsTicks(dt); }
 
-void Scene::RefreshHooks(Component* c)
-{
-    const bool wanted = c->m_live && c->m_started && !c->m_destroyed;
-    const std::uint8_t want = wanted ? c->m_hooks : std::uint8_t{0};
-    if (want == c->m_listed)
-        return;
-    const std::uint8_t changed = want ^ c->m_listed;
-    c->m_listed = want;
-    const std::pair<std::uint8_t, HookList*> lists[] = {
-        {Component::kTick, &m_tickList}, {Component::kLateTick, &m_lateTickList},
-        {Component::kPhysicsTick, &m_physicsTickList}};
-    for (const auto& [bit, list] : lists)
-        if (changed & bit)
-        {
-            if (want & bit)
-                list->Add(c);
-            else
-                list->Remove(c);
-        }
-}
+void Scene::RunTicks(float dt) { m_lifecycle.RunTicks(dt); }
 
-void Scene::QueueStart(Component* c)
-{
-    if (c->m_startQueued)
-        return;
-    c->m_startQueued = true;
-    m_startQueue.push_back(c);
-}
-
-void Scene::RunPendingStarts()
-{
-    // OnStart may create components that want starting too; index loop sees them.
-    for (size_t i = 0; i < m_startQueue.size(); ++i)
-    {
-        Component* c = m_startQueue[i];
-        if (!c)
-            continue;
-        c->m_startQueued = false;
-        if (c->m_live && !c->m_started && !c->m_destroyed)
-        {
-            c->m_started = true;
-            RefreshHooks(c);
-            Guard([&] { c->OnStart(); });
-        }
-    }
-    m_startQueue.clear();
-}
-
-// A component whose hook is the base one drops out of that list the first time it is called.
-void Scene::RunPhysicsTicks(float dt)
-{
-    m_physicsTickList.Dispatch(m_nextOrder, [&](Component* c)
-    {
-        Guard([&] { c->PhysicsTick(dt); });
-        if (!(c->m_hooks & Component::kPhysicsTick))
-            RefreshHooks(c);
-    });
-}
-
-void Scene::RunTicks(float dt)
-{
-    m_tickList.Dispatch(m_nextOrder, [&](Component* c)
-    {
-        Guard([&] { c->Tick(dt); });
-        if (!(c->m_hooks & Component::kTick))
-            RefreshHooks(c);
-    });
-}
-
-void Scene::RunLateTicks(float dt)
-{
-    m_lateTickList.Dispatch(m_nextOrder, [&](Component* c)
-    {
-        Guard([&] { c->LateTick(dt); });
-        if (!(c->m_hooks & Component::kLateTick))
-            RefreshHooks(c);
-    });
-}
+void Scene::RunLateTicks(float dt) { m_lifecycle.RunLateTicks(dt); }
 
 void Scene::StartRoutine(Component& owner, Routine routine) { m_routines.Start(owner, std::move(routine)); }
 
@@ -361,20 +229,7 @@ void Scene::DestroyNow(SceneObject* root)
         const auto& ch = o->GetTransform().Children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetSceneObject());
     }
-    for (size_t i = 0; i < subtree.size(); ++i)
-        for (auto& c : subtree[i]->m_components)
-        {
-            c->m_destroyed = true;
-            const bool wasLive = c->m_live;
-            c->m_live = false;
-            RefreshHooks(c.get());
-            if (wasLive)
-                Guard([&] { c->OnDisable(); });
-        }
-    for (size_t i = 0; i < subtree.size(); ++i)
-        for (auto& c : subtree[i]->m_components)
-            if (c->m_created)
-                Guard([&] { c->OnDestroy(); });
+    m_lifecycle.Retire(subtree);
 
     root->GetTransform().DetachFromParent();
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
@@ -390,7 +245,6 @@ void Scene::DestroyNow(SceneObject* root)
         o->m_transform.m_parent = nullptr;
         --m_liveObjects;
     }
-    std::erase_if(m_pendingCreate, [](const Component* c) { return c->m_destroyed; });
     // The dead stay allocated until the end of the frame's compaction, which drops them from every list
     // in one sweep however many were destroyed.
     m_needsCompact = true;
@@ -401,7 +255,7 @@ void Scene::Compact()
 {
     auto dead = [](const Component* c) { return c->m_destroyed; };
     std::erase_if(m_components, dead);
-    std::erase_if(m_startQueue, [&](const Component* c) { return c && dead(c); });
+    m_lifecycle.Compact();
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->GetLifetime().Alive(); });
     m_needsCompact = false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/HookList.h"
+#include "engine/scene/Lifecycle.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
@@ -138,38 +138,22 @@ private:
     friend class Component;
 
     void RegisterComponent(Component* c);
-    void Awaken(Component* c);
-    void SyncLive(Component* c);
-    void RefreshHooks(Component* c);
-    void QueueStart(Component* c);
     void FlushDestroys();
     void DestroyNow(SceneObject* root);
     void Compact();
-    template <typename F>
-    void Guard(F&& f);
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<Component*> m_components;
-    std::vector<Component*> m_startQueue;
-    HookList m_tickList;
-    HookList m_lateTickList;
-    HookList m_physicsTickList;
-    std::uint64_t m_nextOrder = 0;
-    std::vector<Component*> m_pendingCreate;
+    Lifecycle m_lifecycle;
     std::vector<SceneObject*> m_destroyQueue;
     SystemRegistry m_systems;
     RoutineScheduler m_routines;
     std::string m_activeSceneName;
     std::string m_pendingSceneLoad;
-    int m_buildDepth = 0;
     size_t m_liveObjects = 0;
     size_t m_liveComponents = 0;
     bool m_needsCompact = false;
     Scene* m_previousCurrent = nullptr;
-    // Activation changes nest (a hook may switch other objects); one reused buffer per depth keeps pooled
-    // get/recover free of allocations. A deque so deeper buffers never move shallower ones.
-    std::deque<std::vector<SceneObject*>> m_activationScratch;
-    size_t m_activationDepth = 0;
     struct DestroyScratch
     {
         std::vector<SceneObject*> subtree;
