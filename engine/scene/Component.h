@@ -60,6 +60,7 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class SceneObjects;
     friend class Lifecycle;
     friend class HookList;
 

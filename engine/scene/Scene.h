@@ -4,10 +4,10 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneObjects.h"
 #include "engine/scene/System.h"
 #include "engine/scene/SystemRegistry.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,21 +62,14 @@ public:
     template <typename T>
     T* FindFirstActive() const
     {
-        for (Component* c : m_components)
-            if (c && !c->m_destroyed && c->m_owner->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c))
-                    return t;
-        return nullptr;
+        return m_objects.FindFirstActive<T>();
     }
 
     /// Every live component of type T (enabled, on an active object), in creation order.
     template <typename T>
     void FindAllActive(std::vector<T*>& out) const
     {
-        for (Component* c : m_components)
-            if (c && c->m_live)
-                if (auto* t = dynamic_cast<T*>(c))
-                    out.push_back(t);
+        m_objects.FindAllActive(out);
     }
 
     /// Makes the engine system T with `T(Scene&)`; once per type (a second call returns the first).
@@ -128,8 +121,8 @@ public:
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
 
-    size_t ObjectCount() const { return m_liveObjects; }
-    size_t ComponentCount() const { return m_liveComponents; }
+    size_t ObjectCount() const { return m_objects.ObjectCount(); }
+    size_t ComponentCount() const { return m_objects.ComponentCount(); }
     /// Every root object in creation order (for tools and tests).
     void GetRootObjects(std::vector<SceneObject*>& out) const;
 
@@ -138,30 +131,15 @@ private:
     friend class Component;
 
     void RegisterComponent(Component* c);
-    void FlushDestroys();
-    void DestroyNow(SceneObject* root);
-    void Compact();
 
-    std::vector<std::unique_ptr<SceneObject>> m_objects;
-    std::vector<Component*> m_components;
+    // Lifecycle before the objects: the objects' destroy runs its hooks.
     Lifecycle m_lifecycle;
-    std::vector<SceneObject*> m_destroyQueue;
+    SceneObjects m_objects{*this, m_lifecycle};
     SystemRegistry m_systems;
     RoutineScheduler m_routines;
     std::string m_activeSceneName;
     std::string m_pendingSceneLoad;
-    size_t m_liveObjects = 0;
-    size_t m_liveComponents = 0;
-    bool m_needsCompact = false;
     Scene* m_previousCurrent = nullptr;
-    struct DestroyScratch
-    {
-        std::vector<SceneObject*> subtree;
-        std::vector<SceneObject*> stack;
-    };
-    std::deque<DestroyScratch> m_destroyScratch;
-    size_t m_destroyDepth = 0;
-    std::vector<SceneObject*> m_destroyMarkScratch;
 };
 
 }  // namespace Snow

@@ -121,6 +121,7 @@ public:
 private:
     friend class Transform;
     friend class Scene;
+    friend class SceneObjects;
     friend class Lifecycle;
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
