@@ -1,13 +1,7 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/scene/Resources.h"
-
-#include <algorithm>
 #include <cassert>
-#include <map>
-#include <stdexcept>
+#include <utility>
 
 namespace Snow
 {
@@ -15,12 +9,6 @@ namespace Snow
 namespace
 {
 Scene* g_current = nullptr;
-
-std::map<std::string, SceneBuilder, std::less<>>& SceneBuilders()
-{
-    static std::map<std::string, SceneBuilder, std::less<>> builders;
-    return builders;
-}
 }  // namespace
 
 Scene::Scene() : m_previousCurrent(g_current) { g_current = this; }
@@ -48,22 +36,7 @@ Scene* Scene::CurrentOrNull() { return g_current; }
 
 SceneObject* Scene::CreateObject(std::string name, Transform* parent) { return m_objects.Create(std::move(name), parent); }
 
-SceneObject* Scene::Instantiate(std::string_view path, Transform* parent)
-{
-    const TemplateBuilder* builder = Resources::FindTemplate(path);
-    if (!builder)
-        return nullptr;
-    SceneObject* root = nullptr;
-    {
-        BuildScope scope(*this);
-        root = (*builder)(*this);
-        if (root)
-            root->m_templatePath = path;
-        if (root && parent)
-            root->GetTransform().SetParent(parent, false);
-    }
-    return root;
-}
+SceneObject* Scene::Instantiate(std::string_view path, Transform* parent) { return m_loader.Instantiate(path, parent); }
 
 void Scene::Destroy(SceneObject* object) { m_objects.Destroy(object); }
 
@@ -76,28 +49,13 @@ void Scene::DestroyImmediate(SceneObject* object)
 
 void Scene::MarkPersistent(SceneObject* object) { m_objects.MarkPersistent(object); }
 
-void Scene::RegisterScene(std::string name, SceneBuilder builder) { SceneBuilders()[std::move(name)] = std::move(builder); }
+void Scene::RegisterScene(std::string name, SceneBuilder builder) { SceneLoader::Register(std::move(name), std::move(builder)); }
 
-bool Scene::HasScene(std::string_view name) { return SceneBuilders().count(name) > 0; }
+bool Scene::HasScene(std::string_view name) { return SceneLoader::Has(name); }
 
-void Scene::LoadScene(std::string_view name) { m_pendingSceneLoad = name; }
+void Scene::LoadScene(std::string_view name) { m_loader.Request(name); }
 
-bool Scene::LoadSceneNow(std::string_view name)
-{
-    auto& builders = SceneBuilders();
-    auto it = builders.find(name);
-    if (it == builders.end())
-    {
-        Log::Error("Scene \"{}\" does not exist", name);
-        return false;
-    }
-    m_objects.DestroyTransient();
-    m_activeSceneName = it->first;
-    SceneBuilder builder = it->second;
-    BuildScope scope(*this);
-    Lifecycle::Guard([&] { builder(*this); });
-    return true;
-}
+bool Scene::LoadSceneNow(std::string_view name) { return m_loader.LoadNow(name); }
 
 void Scene::GetRootObjects(std::vector<SceneObject*>& out) const { m_objects.GetRoots(out); }
 
@@ -129,12 +87,7 @@ void Scene::RunEndOfFrame()
 {
     m_routines.RunEndOfFrame();
     m_objects.FlushDestroys();
-    if (!m_pendingSceneLoad.empty())
-    {
-        std::string name;
-        name.swap(m_pendingSceneLoad);
-        LoadSceneNow(name);
-    }
+    m_loader.RunPending();
     m_objects.CompactIfNeeded();
 }
 

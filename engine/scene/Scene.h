@@ -3,6 +3,7 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneObjects.h"
 #include "engine/scene/System.h"
@@ -18,13 +19,10 @@
 namespace Snow
 {
 
-/// Builds the content of a scene or a template. A template builder returns its root object.
-using SceneBuilder = std::function<void(Scene&)>;
-using TemplateBuilder = std::function<SceneObject*(Scene&)>;
-
-/// The running scene: owns every scene object (also those that survive scene loads), runs the
-/// components' hooks for the frame, owns the engine systems and the resumable routines.
-/// One scene is current at a time; engine services and singletons reach it through `Scene::Current()`.
+/// The running scene, the one face of its parts: the objects (`SceneObjects`), the components' lifecycle
+/// and hooks (`Lifecycle`), the resumable routines (`RoutineScheduler`), the engine systems
+/// (`SystemRegistry`) and scene loading (`SceneLoader`). One scene is current at a time; engine services and
+/// singletons reach it through `Scene::Current()`.
 class Scene
 {
 public:
@@ -56,7 +54,7 @@ public:
     void LoadScene(std::string_view name);
     /// Loads at once; false (with an error line) when no scene has that name.
     bool LoadSceneNow(std::string_view name);
-    const std::string& ActiveSceneName() const { return m_activeSceneName; }
+    const std::string& ActiveSceneName() const { return m_loader.ActiveName(); }
 
     /// First component of type T on an object active in the hierarchy, in creation order; null if none.
     template <typename T>
@@ -137,8 +135,7 @@ private:
     SceneObjects m_objects{*this, m_lifecycle};
     SystemRegistry m_systems;
     RoutineScheduler m_routines;
-    std::string m_activeSceneName;
-    std::string m_pendingSceneLoad;
+    SceneLoader m_loader{*this, m_objects};
     Scene* m_previousCurrent = nullptr;
 };
 

@@ -122,6 +122,7 @@ private:
     friend class Transform;
     friend class Scene;
     friend class SceneObjects;
+    friend class SceneLoader;
     friend class Lifecycle;
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
