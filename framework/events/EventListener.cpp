@@ -27,7 +27,8 @@ void EventListener::SetActive(bool active)
 
 void EventListener::ListenForEvent(int eventName, EventCallback callback, bool callWhenInactive, int priority)
 {
-    m_eventListeners[eventName] = EventListenerData{std::move(callback), callWhenInactive};
+    m_eventListeners[eventName] =
+        EventListenerData{std::make_shared<const EventCallback>(std::move(callback)), callWhenInactive};
     Singleton<EventManager>::Instance()->RegisterListener(eventName, this, priority);
 }
 
@@ -46,11 +47,11 @@ OptionalEventResult EventListener::OnEvent(int eventName, const std::any& eventD
     if (it == m_eventListeners.end())
         return std::nullopt;
     const EventListenerData& d = it->second;
-    if ((m_active || d.CallWhenInactive) && d.Callback)
+    if ((m_active || d.CallWhenInactive) && d.Callback && *d.Callback)
     {
-        // Copy: the handler may replace its own entry while it runs.
-        const EventCallback callback = d.Callback;
-        return callback(eventData);
+        // Held: the handler may replace its own entry while it runs.
+        const std::shared_ptr<const EventCallback> callback = d.Callback;
+        return (*callback)(eventData);
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace Quarn::Event
 {
@@ -19,7 +20,9 @@ public:
 
     struct EventListenerData
     {
-        EventCallback Callback;
+        /// Shared, so a dispatch can hold on to the handler it runs without copying it (a copy of a
+        /// handler that captures much allocates, on every event).
+        std::shared_ptr<const EventCallback> Callback;
         bool CallWhenInactive = false;
     };
 
