@@ -14,7 +14,7 @@ void Component::SetEnabled(bool enabled)
         return;
     m_enabled = enabled;
     if (m_owner)
-        m_owner->GetScene().SyncLive(this);
+        m_owner->GetScene().m_lifecycle.SyncLive(this);
 }
 
 void Component::StartRoutine(Routine routine) { m_owner->GetScene().StartRoutine(*this, std::move(routine)); }

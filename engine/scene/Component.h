@@ -60,6 +60,8 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class SceneObjects;
+    friend class Lifecycle;
     friend class HookList;
 
     enum HookBits : std::uint8_t

@@ -1,14 +1,7 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/scene/Resources.h"
-
-#include <algorithm>
-#include <atomic>
 #include <cassert>
-#include <map>
-#include <stdexcept>
+#include <utility>
 
 namespace Snow
 {
@@ -16,28 +9,7 @@ namespace Snow
 namespace
 {
 Scene* g_current = nullptr;
-std::atomic<int> g_nextInstanceId{1};
-
-std::map<std::string, SceneBuilder, std::less<>>& SceneBuilders()
-{
-    static std::map<std::string, SceneBuilder, std::less<>> builders;
-    return builders;
-}
 }  // namespace
-
-// Hooks are game code: an exception in one is logged and the frame goes on, as the engine promises.
-template <typename F>
-void Scene::Guard(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const std::exception& e)
-    {
-        Log::Exception(e);
-    }
-}
 
 Scene::Scene() : m_previousCurrent(g_current) { g_current = this; }
 
@@ -45,22 +17,11 @@ Scene::~Scene()
 {
     // Objects go first so that their hooks still find the systems; a hook that makes new objects
     // while the scene dies gets a few rounds, then the rest is freed without hooks.
-    for (int round = 0; round < 4; ++round)
-    {
-        std::vector<SceneObject*> roots;
-        GetRootObjects(roots);
-        if (roots.empty())
-            break;
-        for (SceneObject* r : roots)
-            DestroyNow(r);
-        Compact();
-    }
+    m_objects.DestroyAll();
     m_routines.Clear();
-    m_objects.clear();
-    m_components.clear();
+    m_objects.Free();
     // Systems in reverse order of creation: later ones may depend on earlier ones.
-    while (!m_systems.empty())
-        m_systems.pop_back();
+    m_systems.Clear();
     if (g_current == this)
         g_current = m_previousCurrent;
 }
@@ -73,241 +34,48 @@ Scene& Scene::Current()
 
 Scene* Scene::CurrentOrNull() { return g_current; }
 
-void Scene::MissingSystem(const char* type)
-{
-    throw std::logic_error(std::string("the scene has no system ") + type);
-}
+SceneObject* Scene::CreateObject(std::string name, Transform* parent) { return m_objects.Create(std::move(name), parent); }
 
-SceneObject* Scene::CreateObject(std::string name, Transform* parent)
-{
-    auto obj = std::make_unique<SceneObject>(*this, std::move(name), g_nextInstanceId.fetch_add(1));
-    SceneObject* raw = obj.get();
-    m_objects.push_back(std::move(obj));
-    ++m_liveObjects;
-    if (parent)
-        raw->GetTransform().SetParent(parent, false);
-    return raw;
-}
+SceneObject* Scene::Instantiate(std::string_view path, Transform* parent) { return m_loader.Instantiate(path, parent); }
 
-SceneObject* Scene::Instantiate(std::string_view path, Transform* parent)
-{
-    const TemplateBuilder* builder = Resources::FindTemplate(path);
-    if (!builder)
-        return nullptr;
-    SceneObject* root = nullptr;
-    {
-        BuildScope scope(*this);
-        root = (*builder)(*this);
-        if (root)
-            root->m_templatePath = path;
-        if (root && parent)
-            root->GetTransform().SetParent(parent, false);
-    }
-    return root;
-}
-
-void Scene::Destroy(SceneObject* object)
-{
-    if (!object || object->m_destroyRequested)
-        return;
-    std::vector<SceneObject*>& stack = m_destroyMarkScratch;
-    stack.clear();
-    stack.push_back(object);
-    while (!stack.empty())
-    {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->m_destroyRequested = true;
-        for (Transform* c : o->GetTransform().Children())
-            stack.push_back(&c->GetSceneObject());
-    }
-    m_destroyQueue.push_back(object);
-}
+void Scene::Destroy(SceneObject* object) { m_objects.Destroy(object); }
 
 void Scene::DestroyImmediate(SceneObject* object)
 {
     if (!object)
         return;
-    DestroyNow(object);
+    m_objects.DestroyNow(object);
 }
 
-void Scene::MarkPersistent(SceneObject* object)
-{
-    if (object)
-        object->GetTransform().Root().GetSceneObject().m_persistent = true;
-}
+void Scene::MarkPersistent(SceneObject* object) { m_objects.MarkPersistent(object); }
 
-void Scene::RegisterScene(std::string name, SceneBuilder builder) { SceneBuilders()[std::move(name)] = std::move(builder); }
+void Scene::RegisterScene(std::string name, SceneBuilder builder) { SceneLoader::Register(std::move(name), std::move(builder)); }
 
-bool Scene::HasScene(std::string_view name) { return SceneBuilders().count(name) > 0; }
+bool Scene::HasScene(std::string_view name) { return SceneLoader::Has(name); }
 
-void Scene::LoadScene(std::string_view name) { m_pendingSceneLoad = name; }
+void Scene::LoadScene(std::string_view name) { m_loader.Request(name); }
 
-bool Scene::LoadSceneNow(std::string_view name)
-{
-    auto& builders = SceneBuilders();
-    auto it = builders.find(name);
-    if (it == builders.end())
-    {
-        Log::Error("Scene \"{}\" does not exist", name);
-        return false;
-    }
-    std::vector<SceneObject*> roots;
-    GetRootObjects(roots);
-    for (SceneObject* r : roots)
-        if (!r->m_persistent)
-            DestroyNow(r);
-    Compact();
-    m_activeSceneName = it->first;
-    SceneBuilder builder = it->second;
-    BuildScope scope(*this);
-    Guard([&] { builder(*this); });
-    return true;
-}
+bool Scene::LoadSceneNow(std::string_view name) { return m_loader.LoadNow(name); }
 
-void Scene::GetRootObjects(std::vector<SceneObject*>& out) const
-{
-    for (const auto& o : m_objects)
-        if (o && !o->GetTransform().GetParent() && o->GetLifetime().Alive())
-            out.push_back(o.get());
-}
+void Scene::GetRootObjects(std::vector<SceneObject*>& out) const { m_objects.GetRoots(out); }
 
-Scene::BuildScope::BuildScope(Scene& scene) : m_scene(scene) { ++m_scene.m_buildDepth; }
+Scene::BuildScope::BuildScope(Scene& scene) : m_scene(scene) { m_scene.m_lifecycle.BeginBuild(); }
 
-Scene::BuildScope::~BuildScope()
-{
-    if (--m_scene.m_buildDepth > 0)
-        return;
-    // Awaken may build further templates, which queue their own components; keep going until none are left.
-    while (!m_scene.m_pendingCreate.empty())
-    {
-        std::vector<Component*> pending;
-        pending.swap(m_scene.m_pendingCreate);
-        for (Component* c : pending)
-            m_scene.Awaken(c);
-    }
-}
+Scene::BuildScope::~BuildScope() { m_scene.m_lifecycle.EndBuild(); }
 
 void Scene::RegisterComponent(Component* c)
 {
-    c->m_order = m_nextOrder++;
-    m_components.push_back(c);
-    ++m_liveComponents;
-    if (m_buildDepth > 0)
-        m_pendingCreate.push_back(c);
-    else
-        Awaken(c);
+    m_objects.Add(c);
+    m_lifecycle.Register(c);
 }
 
-void Scene::Awaken(Component* c)
-{
-    if (c->m_created || c->m_destroyed || !c->m_owner->ActiveInHierarchy())
-        return;
-    if (m_buildDepth > 0 &&
-        std::find(m_pendingCreate.begin(), m_pendingCreate.end(), c) != m_pendingCreate.end())
-        return;
-    c->m_created = true;
-    Guard([&] { c->OnCreate(); });
-    SyncLive(c);
-}
+void Scene::RunPendingStarts() { m_lifecycle.RunPendingStarts(); }
 
-void Scene::SyncLive(Component* c)
-{
-    const bool should = c->m_created && c->m_enabled && !c->m_destroyed && c->m_owner->ActiveInHierarchy();
-    if (should && !c->m_live)
-    {
-        c->m_live = true;
-        RefreshHooks(c);
-        Guard([&] { c->OnEnable(); });
-        if (!c->m_started)
-            QueueStart(c);
-    }
-    else if (!should && c->m_live)
-    {
-        c->m_live = false;
-        RefreshHooks(c);
-        Guard([&] { c->OnDisable(); });
-    }
-}
+void Scene::RunPhysicsTicks(float dt) { m_lifecycle.RunPhysicsTicks(dt); }
 
-void Scene::RefreshHooks(Component* c)
-{
-    const bool wanted = c->m_live && c->m_started && !c->m_destroyed;
-    const std::uint8_t want = wanted ? c->m_hooks : std::uint8_t{0};
-    if (want == c->m_listed)
-        return;
-    const std::uint8_t changed = want ^ c->m_listed;
-    c->m_listed = want;
-    const std::pair<std::uint8_t, HookList*> lists[] = {
-        {Component::kTick, &m_tickList}, {Component::kLateTick, &m_lateTickList},
-        {Component::kPhysicsTick, &m_physicsTickList}};
-    for (const auto& [bit, list] : lists)
-        if (changed & bit)
-        {
-            if (want & bit)
-                list->Add(c);
-            else
-                list->Remove(c);
-        }
-}
+void Scene::RunTicks(float dt) { m_lifecycle.RunTicks(dt); }
 
-void Scene::QueueStart(Component* c)
-{
-    if (c->m_startQueued)
-        return;
-    c->m_startQueued = true;
-    m_startQueue.push_back(c);
-}
-
-void Scene::RunPendingStarts()
-{
-    // OnStart may create components that want starting too; index loop sees them.
-    for (size_t i = 0; i < m_startQueue.size(); ++i)
-    {
-        Component* c = m_startQueue[i];
-        if (!c)
-            continue;
-        c->m_startQueued = false;
-        if (c->m_live && !c->m_started && !c->m_destroyed)
-        {
-            c->m_started = true;
-            RefreshHooks(c);
-            Guard([&] { c->OnStart(); });
-        }
-    }
-    m_startQueue.clear();
-}
-
-// A component whose hook is the base one drops out of that list the first time it is called.
-void Scene::RunPhysicsTicks(float dt)
-{
-    m_physicsTickList.Dispatch(m_nextOrder, [&](Component* c)
-    {
-        Guard([&] { c->PhysicsTick(dt); });
-        if (!(c->m_hooks & Component::kPhysicsTick))
-            RefreshHooks(c);
-    });
-}
-
-void Scene::RunTicks(float dt)
-{
-    m_tickList.Dispatch(m_nextOrder, [&](Component* c)
-    {
-        Guard([&] { c->Tick(dt); });
-        if (!(c->m_hooks & Component::kTick))
-            RefreshHooks(c);
-    });
-}
-
-void Scene::RunLateTicks(float dt)
-{
-    m_lateTickList.Dispatch(m_nextOrder, [&](Component* c)
-    {
-        Guard([&] { c->LateTick(dt); });
-        if (!(c->m_hooks & Component::kLateTick))
-            RefreshHooks(c);
-    });
-}
+void Scene::RunLateTicks(float dt) { m_lifecycle.RunLateTicks(dt); }
 
 void Scene::StartRoutine(Component& owner, Routine routine) { m_routines.Start(owner, std::move(routine)); }
 
@@ -318,98 +86,9 @@ void Scene::RunRoutines(float dt) { m_routines.RunFrame(dt); }
 void Scene::RunEndOfFrame()
 {
     m_routines.RunEndOfFrame();
-    FlushDestroys();
-    if (!m_pendingSceneLoad.empty())
-    {
-        std::string name;
-        name.swap(m_pendingSceneLoad);
-        LoadSceneNow(name);
-    }
-    if (m_needsCompact)
-        Compact();
-}
-
-void Scene::FlushDestroys()
-{
-    while (!m_destroyQueue.empty())
-    {
-        std::vector<SceneObject*> queue;
-        queue.swap(m_destroyQueue);
-        for (SceneObject* o : queue)
-        {
-            // Skip objects already freed as part of an earlier root in this flush.
-            if (o->GetLifetime().Alive())
-                DestroyNow(o);
-        }
-    }
-}
-
-void Scene::DestroyNow(SceneObject* root)
-{
-    if (!root || !root->GetLifetime().Alive())
-        return;
-    // OnDestroy may destroy further objects at once; each depth has a buffer of its own.
-    if (m_destroyScratch.size() <= m_destroyDepth)
-        m_destroyScratch.emplace_back();
-    std::vector<SceneObject*>& subtree = m_destroyScratch[m_destroyDepth].subtree;
-    std::vector<SceneObject*>& stack = m_destroyScratch[m_destroyDepth].stack;
-    ++m_destroyDepth;
-    subtree.clear();
-    stack.clear();
-    stack.push_back(root);
-    // Depth first, children in order: each object before its subtree.
-    while (!stack.empty())
-    {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        subtree.push_back(o);
-        o->m_destroyRequested = true;
-        const auto& ch = o->GetTransform().Children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetSceneObject());
-    }
-    for (size_t i = 0; i < subtree.size(); ++i)
-        for (auto& c : subtree[i]->m_components)
-        {
-            c->m_destroyed = true;
-            const bool wasLive = c->m_live;
-            c->m_live = false;
-            RefreshHooks(c.get());
-            if (wasLive)
-                Guard([&] { c->OnDisable(); });
-        }
-    for (size_t i = 0; i < subtree.size(); ++i)
-        for (auto& c : subtree[i]->m_components)
-            if (c->m_created)
-                Guard([&] { c->OnDestroy(); });
-
-    root->GetTransform().DetachFromParent();
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
-    {
-        SceneObject* o = *it;
-        for (auto& c : o->m_components)
-        {
-            c->m_lifetime.End();
-            --m_liveComponents;
-        }
-        o->m_lifetime.End();
-        o->m_transform.m_children.clear();
-        o->m_transform.m_parent = nullptr;
-        --m_liveObjects;
-    }
-    std::erase_if(m_pendingCreate, [](const Component* c) { return c->m_destroyed; });
-    // The dead stay allocated until the end of the frame's compaction, which drops them from every list
-    // in one sweep however many were destroyed.
-    m_needsCompact = true;
-    --m_destroyDepth;
-}
-
-void Scene::Compact()
-{
-    auto dead = [](const Component* c) { return c->m_destroyed; };
-    std::erase_if(m_components, dead);
-    std::erase_if(m_startQueue, [&](const Component* c) { return c && dead(c); });
-    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->GetLifetime().Alive(); });
-    m_needsCompact = false;
+    m_objects.FlushDestroys();
+    m_loader.RunPending();
+    m_objects.CompactIfNeeded();
 }
 
 }  // namespace Snow

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "engine/scene/HookList.h"
+#include "engine/scene/Lifecycle.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneObjects.h"
 #include "engine/scene/System.h"
+#include "engine/scene/SystemRegistry.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,13 +19,10 @@
 namespace Snow
 {
 
-/// Builds the content of a scene or a template. A template builder returns its root object.
-using SceneBuilder = std::function<void(Scene&)>;
-using TemplateBuilder = std::function<SceneObject*(Scene&)>;
-
-/// The running scene: owns every scene object (also those that survive scene loads), runs the
-/// components' hooks for the frame, owns the engine systems and the resumable routines.
-/// One scene is current at a time; engine services and singletons reach it through `Scene::Current()`.
+/// The running scene, the one face of its parts: the objects (`SceneObjects`), the components' lifecycle
+/// and hooks (`Lifecycle`), the resumable routines (`RoutineScheduler`), the engine systems
+/// (`SystemRegistry`) and scene loading (`SceneLoader`). One scene is current at a time; engine services and
+/// singletons reach it through `Scene::Current()`.
 class Scene
 {
 public:
@@ -55,27 +54,20 @@ public:
     void LoadScene(std::string_view name);
     /// Loads at once; false (with an error line) when no scene has that name.
     bool LoadSceneNow(std::string_view name);
-    const std::string& ActiveSceneName() const { return m_activeSceneName; }
+    const std::string& ActiveSceneName() const { return m_loader.ActiveName(); }
 
     /// First component of type T on an object active in the hierarchy, in creation order; null if none.
     template <typename T>
     T* FindFirstActive() const
     {
-        for (Component* c : m_components)
-            if (c && !c->m_destroyed && c->m_owner->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c))
-                    return t;
-        return nullptr;
+        return m_objects.FindFirstActive<T>();
     }
 
     /// Every live component of type T (enabled, on an active object), in creation order.
     template <typename T>
     void FindAllActive(std::vector<T*>& out) const
     {
-        for (Component* c : m_components)
-            if (c && c->m_live)
-                if (auto* t = dynamic_cast<T*>(c))
-                    out.push_back(t);
+        m_objects.FindAllActive(out);
     }
 
     /// Makes the engine system T with `T(Scene&)`; once per type (a second call returns the first).
@@ -84,36 +76,23 @@ public:
     template <typename T>
     T& AddSystem()
     {
-        if (T* s = FindSystem<T>())
-            return *s;
-        auto owned = std::make_unique<T>(*this);
-        T* raw = owned.get();
-        m_systems.push_back({std::type_index(typeid(T)), std::move(owned)});
-        return *raw;
+        return m_systems.Add<T>(*this);
     }
     /// The engine system of type T. It never makes one: a scene without T is a wiring fault, reported
     /// with the type's name.
     template <typename T>
     T& GetSystem() const
     {
-        if (T* s = FindSystem<T>())
-            return *s;
-        MissingSystem(typeid(T).name());
+        return m_systems.Get<T>();
     }
     template <typename T>
     T* FindSystem() const
     {
-        for (const auto& s : m_systems)
-            if (s.type == std::type_index(typeid(T)))
-                return static_cast<T*>(s.system.get());
-        return nullptr;
+        return m_systems.Find<T>();
     }
 
     /// The scene's systems in the order they were made (for tools and tests).
-    void GetSystemTypes(std::vector<std::type_index>& out) const
-    {
-        for (const auto& s : m_systems) out.push_back(s.type);
-    }
+    void GetSystemTypes(std::vector<std::type_index>& out) const { m_systems.GetTypes(out); }
 
     /// While alive, creation hooks of new components wait until the outermost scope ends.
     class BuildScope
@@ -140,8 +119,8 @@ public:
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
 
-    size_t ObjectCount() const { return m_liveObjects; }
-    size_t ComponentCount() const { return m_liveComponents; }
+    size_t ObjectCount() const { return m_objects.ObjectCount(); }
+    size_t ComponentCount() const { return m_objects.ComponentCount(); }
     /// Every root object in creation order (for tools and tests).
     void GetRootObjects(std::vector<SceneObject*>& out) const;
 
@@ -149,54 +128,15 @@ private:
     friend class SceneObject;
     friend class Component;
 
-    struct SystemEntry
-    {
-        std::type_index type;
-        std::unique_ptr<System> system;
-    };
-
-    [[noreturn]] static void MissingSystem(const char* type);
     void RegisterComponent(Component* c);
-    void Awaken(Component* c);
-    void SyncLive(Component* c);
-    void RefreshHooks(Component* c);
-    void QueueStart(Component* c);
-    void FlushDestroys();
-    void DestroyNow(SceneObject* root);
-    void Compact();
-    template <typename F>
-    void Guard(F&& f);
 
-    std::vector<std::unique_ptr<SceneObject>> m_objects;
-    std::vector<Component*> m_components;
-    std::vector<Component*> m_startQueue;
-    HookList m_tickList;
-    HookList m_lateTickList;
-    HookList m_physicsTickList;
-    std::uint64_t m_nextOrder = 0;
-    std::vector<Component*> m_pendingCreate;
-    std::vector<SceneObject*> m_destroyQueue;
-    std::vector<SystemEntry> m_systems;
+    // Lifecycle before the objects: the objects' destroy runs its hooks.
+    Lifecycle m_lifecycle;
+    SceneObjects m_objects{*this, m_lifecycle};
+    SystemRegistry m_systems;
     RoutineScheduler m_routines;
-    std::string m_activeSceneName;
-    std::string m_pendingSceneLoad;
-    int m_buildDepth = 0;
-    size_t m_liveObjects = 0;
-    size_t m_liveComponents = 0;
-    bool m_needsCompact = false;
+    SceneLoader m_loader{*this, m_objects};
     Scene* m_previousCurrent = nullptr;
-    // Activation changes nest (a hook may switch other objects); one reused buffer per depth keeps pooled
-    // get/recover free of allocations. A deque so deeper buffers never move shallower ones.
-    std::deque<std::vector<SceneObject*>> m_activationScratch;
-    size_t m_activationDepth = 0;
-    struct DestroyScratch
-    {
-        std::vector<SceneObject*> subtree;
-        std::vector<SceneObject*> stack;
-    };
-    std::deque<DestroyScratch> m_destroyScratch;
-    size_t m_destroyDepth = 0;
-    std::vector<SceneObject*> m_destroyMarkScratch;
 };
 
 }  // namespace Snow

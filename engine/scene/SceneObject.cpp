@@ -47,31 +47,6 @@ void SceneObject::CollectHierarchyChanges(bool parentActive, std::vector<SceneOb
         child->GetSceneObject().CollectHierarchyChanges(now, changed);
 }
 
-void SceneObject::RefreshActiveInHierarchy()
-{
-    const Transform* parent = m_transform.GetParent();
-    const bool parentActive = parent ? parent->GetSceneObject().ActiveInHierarchy() : true;
-    if (m_scene.m_activationScratch.size() <= m_scene.m_activationDepth)
-        m_scene.m_activationScratch.emplace_back();
-    std::vector<SceneObject*>& changed = m_scene.m_activationScratch[m_scene.m_activationDepth];
-    changed.clear();
-    CollectHierarchyChanges(parentActive, changed);
-    ++m_scene.m_activationDepth;
-    // Flags first, hooks after: a hook sees the whole subtree in its new state.
-    for (size_t k = 0; k < changed.size(); ++k)
-    {
-        SceneObject* obj = changed[k];
-        // A hook may have added components; index loop keeps up with them.
-        for (size_t i = 0; i < obj->m_components.size(); ++i)
-        {
-            Component* c = obj->m_components[i].get();
-            if (obj->m_activeInHierarchy && !c->m_created)
-                m_scene.Awaken(c);
-            else
-                m_scene.SyncLive(c);
-        }
-    }
-    --m_scene.m_activationDepth;
-}
+void SceneObject::RefreshActiveInHierarchy() { m_scene.m_lifecycle.RefreshActive(*this); }
 
 }  // namespace Snow

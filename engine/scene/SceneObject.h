@@ -121,6 +121,9 @@ public:
 private:
     friend class Transform;
     friend class Scene;
+    friend class SceneObjects;
+    friend class SceneLoader;
+    friend class Lifecycle;
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
     void RefreshActiveInHierarchy();

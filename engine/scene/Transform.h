@@ -72,6 +72,7 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class SceneObjects;
     void MarkWorldDirty();
     void UpdateWorld() const;
     void DetachFromParent();
