@@ -62,13 +62,9 @@ bool Keep(benchmark::State& state, GameRun& run, int crowd, int& framesThisRun)
     return restart;
 }
 
-// One frame tick in play with the physics ticks it triggers, on a course of six stored stretches: the
-// crowd steers through trees, gates, ramps, animals and rescue skiers. Gates and obstacles change the
-// crowd, so it is topped up now and then outside the timing, and the mean size is shown.
-void BM_GameFrame(benchmark::State& state)
+// Times frames of `run` in play, the crowd kept near `crowd`; shows the mean crowd and the allocations.
+void TimeFrames(benchmark::State& state, GameRun& run, int crowd)
 {
-    const int crowd = static_cast<int>(state.range(0));
-    GameRun run;
     Restart(run, crowd);
     int framesThisRun = 0;
     std::int64_t frames = 0;
@@ -88,6 +84,15 @@ void BM_GameFrame(benchmark::State& state)
     state.counters["crowd"] = crowdSum / n;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
 }
+
+// One frame tick in play with the physics ticks it triggers, on a course of six stored stretches: the
+// crowd steers through trees, gates, ramps, animals and rescue skiers. Gates and obstacles change the
+// crowd, so it is topped up now and then outside the timing, and the mean size is shown.
+void BM_GameFrame(benchmark::State& state)
+{
+    GameRun run;
+    TimeFrames(state, run, static_cast<int>(state.range(0)));
+}
 BENCHMARK(BM_GameFrame)
     ->ArgName("avatars")
     ->Arg(30)
@@ -101,27 +106,9 @@ BENCHMARK(BM_GameFrame)
 // backend, so the render side's cost is seen beside the simulation's without a GPU in the measurement.
 void BM_WindowedFrame(benchmark::State& state)
 {
-    const int crowd = static_cast<int>(state.range(0));
     GameRun run;
     run.Engine().GetScene().GetSystem<Snow::RenderSystem>().SetBuildWithoutGpu(true);
-    Restart(run, crowd);
-    int framesThisRun = 0;
-    std::int64_t frames = 0;
-    double crowdSum = 0.0;
-    std::uint64_t allocations = 0;
-    for (auto _ : state)
-    {
-        Keep(state, run, crowd, framesThisRun);
-        const std::uint64_t before = SnowBench::AllocationCount();
-        run.Frame();
-        allocations += SnowBench::AllocationCount() - before;
-        crowdSum += run.CrowdSize();
-        ++framesThisRun;
-        ++frames;
-    }
-    const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
-    state.counters["crowd"] = crowdSum / n;
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    TimeFrames(state, run, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_WindowedFrame)->ArgName("avatars")->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 
