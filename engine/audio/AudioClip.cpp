@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/NoiseSource.h"
 #include "engine/core/Math.h"
 
 #include <algorithm>
@@ -10,27 +11,7 @@ namespace Snow
 
 namespace
 {
-// Cosmetic noise has its own generator, so sounds never shift the game's seeded sequence.
-struct NoiseSource
-{
-    std::uint32_t state;
-    explicit NoiseSource(std::uint32_t seed) : state(seed ? seed : 0x6D2B79F5u) {}
-    float Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    }
-};
-
-// One-pole filter coefficient for a cut-off frequency.
-float PoleFor(float hz, int rate)
-{
-    if (hz <= 0.0f)
-        return 1.0f;
-    return 1.0f - std::exp(-2.0f * Mathf::Pi * hz / static_cast<float>(rate));
-}
+constexpr std::uint32_t kNoiseIfZero = 0x6D2B79F5u;
 
 // A random level that glides from one value to the next `hz` times a second.
 struct Glide
@@ -40,7 +21,10 @@ struct Glide
     float to = 0.0f;
     float phase = 1.0f;
     float step;
-    Glide(std::uint32_t seed, float hz, int rate) : noise(seed), step(hz / static_cast<float>(rate)) {}
+    Glide(std::uint32_t seed, float hz, int rate)
+        : noise(seed, kNoiseIfZero), step(hz / static_cast<float>(rate))
+    {
+    }
     float Next()
     {
         phase += step;
@@ -75,10 +59,10 @@ std::shared_ptr<const AudioClip> AudioClip::FilteredNoise(const NoiseShape& shap
     const int fade = std::max(1, std::min(length / 4, rate / 10));
     std::vector<float> raw(static_cast<size_t>(length + fade));
 
-    NoiseSource white(shape.seed);
+    NoiseSource white(shape.seed, kNoiseIfZero);
     Glide grain(shape.seed * 7919u + 1u, std::max(shape.grainHz, 0.01f), rate);
-    const float low = PoleFor(std::min(shape.highCutHz, 0.45f * static_cast<float>(rate)), rate);
-    const float high = PoleFor(shape.lowCutHz, rate);
+    const float low = OnePole(std::min(shape.highCutHz, 0.45f * static_cast<float>(rate)), rate);
+    const float high = OnePole(shape.lowCutHz, rate);
     float lp1 = 0.0f;
     float lp2 = 0.0f;
     float hp = 0.0f;

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/NoiseSource.h"
 #include "engine/audio/ToneShape.h"
 #include "engine/core/Math.h"
 
@@ -10,25 +11,6 @@ namespace Snow
 
 namespace
 {
-// Its own generator, as for the noise loops: sounds never shift the game's seeded sequence.
-struct WhiteNoise
-{
-    std::uint32_t state;
-    explicit WhiteNoise(std::uint32_t seed) : state(seed ? seed * 2654435761u : 0x9E3779B9u) {}
-    float Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    }
-};
-
-float Pole(float hz, float rate)
-{
-    return 1.0f - std::exp(-2.0f * Mathf::Pi * std::max(hz, 1.0f) / rate);
-}
-
 // Two one-pole low passes and a one-pole high pass: a gentle band, enough for swishes and crunch.
 struct Band
 {
@@ -37,10 +19,10 @@ struct Band
     float hp = 0.0f;
     float Next(float in, float lowHz, float highHz, float rate)
     {
-        const float a = Pole(std::min(highHz, 0.45f * rate), rate);
+        const float a = OnePole(std::max(std::min(highHz, 0.45f * rate), 1.0f), rate);
         lp1 += a * (in - lp1);
         lp2 += a * (lp1 - lp2);
-        hp += Pole(lowHz, rate) * (lp2 - hp);
+        hp += OnePole(std::max(lowHz, 1.0f), rate) * (lp2 - hp);
         return lp2 - hp;
     }
 };
@@ -81,7 +63,7 @@ std::shared_ptr<const AudioClip> AudioClip::Tone(const ToneShape& shape, int sam
                                 Mathf::Clamp01(shape.overtone4)};
     const float noiseMix = Mathf::Clamp01(shape.noise);
 
-    WhiteNoise white(shape.seed);
+    NoiseSource white(shape.seed * 2654435761u, 0x9E3779B9u);
     Band toneBand;
     Band breath;
     double phase = 0.0;
