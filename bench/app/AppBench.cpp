@@ -62,6 +62,13 @@ bool Keep(benchmark::State& state, GameRun& run, int crowd, int& framesThisRun)
     return restart;
 }
 
+// One timed frame, a function of its own so that a profiler can count these alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(GameRun& run)
+{
+    run.Frame();
+}
+
 // Times frames of `run` in play, the crowd kept near `crowd`; shows the mean crowd and the allocations.
 void TimeFrames(benchmark::State& state, GameRun& run, int crowd)
 {
@@ -74,7 +81,7 @@ void TimeFrames(benchmark::State& state, GameRun& run, int crowd)
     {
         Keep(state, run, crowd, framesThisRun);
         const std::uint64_t before = SnowBench::AllocationCount();
-        run.Frame();
+        TimedFrame(run);
         allocations += SnowBench::AllocationCount() - before;
         crowdSum += run.CrowdSize();
         ++framesThisRun;
@@ -275,6 +282,18 @@ void PrintSources()
 
 int main(int argc, char** argv)
 {
+    // A fixed number of frames makes the same stretch of play every run, so instruction counts of two
+    // builds compare frame for frame: SNOW_BENCH_FRAMES=600 adds BM_GameFrame/frames:600/avatars:N.
+    if (const char* frames = std::getenv("SNOW_BENCH_FRAMES"); frames && std::atoi(frames) > 0)
+    {
+        const std::string name = "BM_GameFrame/frames:" + std::to_string(std::atoi(frames));
+        benchmark::RegisterBenchmark(name.c_str(), BM_GameFrame)
+            ->ArgName("avatars")
+            ->Arg(300)
+            ->Arg(3000)
+            ->Iterations(std::atoi(frames))
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -81,6 +81,10 @@ struct AnimClip
     std::string next;
     /// Writes the pose at `time` seconds into the clip (0..length; wrapped for looping clips).
     std::function<void(float time, AnimPose& pose)> sample;
+    /// Whether `sample` is a pure function of the time (it reads nothing else and the clip is not changed
+    /// once played): animators that play the clip at the same time in the same frame then share one
+    /// sample, so a crowd that joined together is sampled once per distinct time instead of once a skier.
+    bool shareSamples = false;
 };
 
 }  // namespace Snow

@@ -4,8 +4,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Snow
 {
@@ -31,6 +36,52 @@ Quaternion PoseRotation(const Vector3& degrees)
     return q;
 }
 
+// Samples shared by the animators of one frame (clips that allow it): a crowd that joined together plays
+// its clips at a handful of distinct times. Direct-mapped on the clip and the time. An entry holds its
+// clip, so no other clip can take that address while the entry may still match.
+constexpr std::size_t kSharedParts = 16;
+constexpr std::size_t kSharedEntries = 64;
+
+struct SharedSample
+{
+    std::shared_ptr<const AnimClip> clip;
+    std::int64_t frame = -1;
+    std::uint32_t timeBits = 0;
+    std::array<AnimPartPose, kSharedParts> poses{};
+    std::array<Quaternion, kSharedParts> rotations{};
+};
+
+SharedSample& SharedSampleSlot(const AnimClip* clip, std::uint32_t timeBits)
+{
+    static std::array<SharedSample, kSharedEntries> entries;
+    const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(clip) >> 4);
+    return entries[((timeBits * 2654435761u) ^ address) % kSharedEntries];
+}
+
+const std::array<int, kSharedParts>& IdentitySlots()
+{
+    static const std::array<int, kSharedParts> slots = []
+    {
+        std::array<int, kSharedParts> s{};
+        for (std::size_t i = 0; i < kSharedParts; ++i) s[i] = static_cast<int>(i);
+        return s;
+    }();
+    return slots;
+}
+
+// A clip's samples can be shared when each of its parts has a slot of its own: a sample's writes then
+// land in one place whether they go through a shared pose or straight into the animator's.
+bool CanShare(const AnimClip& clip, const std::vector<int>& slots)
+{
+    if (!clip.shareSamples || slots.size() > kSharedParts)
+        return false;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        for (std::size_t j = i + 1; j < slots.size(); ++j)
+            if (slots[i] >= 0 && slots[i] == slots[j])
+                return false;
+    return true;
+}
+
 }  // namespace
 
 void Animator::AddState(std::string name, std::shared_ptr<const AnimClip> clip)
@@ -41,10 +92,14 @@ void Animator::AddState(std::string name, std::shared_ptr<const AnimClip> clip)
                      GetSceneObject().GetName());
         return;
     }
-    State state{std::move(name), std::move(clip), {}};
+    // A replaced state or new parts change what the pose due would be: it goes out first.
+    WritePoseIfDue();
+    State state{std::move(name), std::move(clip), {}, false};
     state.slots.reserve(state.clip->parts.size());
     for (const std::string& path : state.clip->parts) state.slots.push_back(BindPart(path));
+    state.shared = CanShare(*state.clip, state.slots);
     m_sampled.resize(m_parts.size());
+    m_sampledRotation.resize(m_parts.size(), Quaternion(1, 0, 0, 0));
     m_blendFrom.resize(m_parts.size());
 
     const int existing = FindState(state.name);
@@ -108,6 +163,8 @@ void Animator::Play(std::string_view name)
 
 void Animator::EnterState(int index, bool blend)
 {
+    // The blend starts from the pose of the last evaluation, on screen or due.
+    WritePoseIfDue();
     m_blending = blend && m_blendTime > 0.0f && m_current >= 0;
     if (m_blending)
     {
@@ -134,6 +191,7 @@ bool Animator::IsStateFinished() const
 
 void Animator::CaptureRestPose()
 {
+    WritePoseIfDue();
     for (Part& part : m_parts)
     {
         if (!part.transform)
@@ -149,6 +207,19 @@ void Animator::OnEnable()
 {
     // Others may have moved the parts while the animator was off, so nothing on screen can be trusted.
     for (Part& part : m_parts) part.hasWritten = false;
+}
+
+void Animator::OnDisable()
+{
+    // Whoever takes the parts over (physics, a knock-out) finds them where the pose put them.
+    WritePoseIfDue();
+}
+
+void Animator::SetCulled(bool culled)
+{
+    m_culled = culled;
+    if (!culled)
+        WritePoseIfDue();
 }
 
 void Animator::LateTick(float dt)
@@ -171,8 +242,7 @@ void Animator::Evaluate(float dt)
         }
     }
 
-    const State& state = m_states[static_cast<size_t>(m_current)];
-    const AnimClip& clip = *state.clip;
+    const AnimClip& clip = *m_states[static_cast<size_t>(m_current)].clip;
     const float length = clip.length > 0.0f ? clip.length : 1.0f;
     float time = std::min(m_stateTime, length);
     if (clip.loop)
@@ -182,11 +252,6 @@ void Animator::Evaluate(float dt)
             time += length;
     }
 
-    std::fill(m_sampled.begin(), m_sampled.end(), AnimPartPose{});
-    AnimPose pose(m_sampled.data(), state.slots.data(), static_cast<int>(state.slots.size()));
-    if (clip.sample)
-        clip.sample(time, pose);
-
     float weight = 1.0f;
     if (m_blending)
     {
@@ -195,6 +260,58 @@ void Animator::Evaluate(float dt)
         m_blending = weight < 1.0f;
     }
 
+    m_poseTime = time;
+    m_poseWeight = weight;
+    m_poseDue = true;
+    if (!m_culled)
+        WritePose();
+}
+
+bool Animator::Sample()
+{
+    const State& state = m_states[static_cast<size_t>(m_current)];
+    const AnimClip& clip = *state.clip;
+    std::fill(m_sampled.begin(), m_sampled.end(), AnimPartPose{});
+    if (!clip.sample)
+        return false;
+    const int count = static_cast<int>(state.slots.size());
+    if (!state.shared)
+    {
+        AnimPose pose(m_sampled.data(), state.slots.data(), count);
+        clip.sample(m_poseTime, pose);
+        return false;
+    }
+
+    const auto timeBits = std::bit_cast<std::uint32_t>(m_poseTime);
+    SharedSample& shared = SharedSampleSlot(state.clip.get(), timeBits);
+    const std::int64_t frame = Time::FrameCount();
+    if (shared.clip != state.clip || shared.frame != frame || shared.timeBits != timeBits)
+    {
+        shared.clip = state.clip;
+        shared.frame = frame;
+        shared.timeBits = timeBits;
+        std::fill(shared.poses.begin(), shared.poses.end(), AnimPartPose{});
+        AnimPose pose(shared.poses.data(), IdentitySlots().data(), count);
+        clip.sample(m_poseTime, pose);
+        for (int i = 0; i < count; ++i) shared.rotations[i] = PoseRotation(shared.poses[i].rotation);
+    }
+    std::fill(m_sampledRotation.begin(), m_sampledRotation.end(), Quaternion(1, 0, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        const int slot = state.slots[static_cast<size_t>(i)];
+        if (slot < 0)
+            continue;
+        m_sampled[static_cast<size_t>(slot)] = shared.poses[static_cast<size_t>(i)];
+        m_sampledRotation[static_cast<size_t>(slot)] = shared.rotations[static_cast<size_t>(i)];
+    }
+    return true;
+}
+
+void Animator::WritePose()
+{
+    m_poseDue = false;
+    const bool rotationsSampled = Sample();
+    const float weight = m_poseWeight;
     for (size_t i = 0; i < m_parts.size(); ++i)
     {
         Part& part = m_parts[i];
@@ -210,7 +327,12 @@ void Animator::Evaluate(float dt)
         if (!part.hasWritten || p.position != part.written.position)
             part.transform->SetLocalPosition(part.restPosition + p.position);
         if (!part.hasWritten || p.rotation != part.written.rotation)
-            part.transform->SetLocalRotation(part.restRotation * PoseRotation(p.rotation));
+        {
+            // A shared sample brings the rotation of its own unblended pose along.
+            const Quaternion offset =
+                rotationsSampled && weight >= 1.0f ? m_sampledRotation[i] : PoseRotation(p.rotation);
+            part.transform->SetLocalRotation(part.restRotation * offset);
+        }
         part.written = p;
         part.hasWritten = true;
     }

@@ -51,6 +51,13 @@ public:
     /// Seconds added to the time of looping clips, so a crowd sharing clips does not move in step.
     void SetTimeOffset(float seconds) { m_timeOffset = seconds; }
 
+    /// Marks the model as out of sight (or back in it). While culled the clock and the state changes run
+    /// exactly as before but no pose is written; the pose due is written the moment the animator is
+    /// unculled or disabled (a knock-out hands the parts over where the pose put them), so what anybody
+    /// but the eye reads of the parts never differs.
+    void SetCulled(bool culled);
+    bool IsCulled() const { return m_culled; }
+
     /// Takes the current local placement of every bound part as its rest pose.
     void CaptureRestPose();
     /// Samples the current state and writes the pose now, advancing `dt` seconds first (the late tick
@@ -59,6 +66,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void LateTick(float dt) override;
 
 private:
@@ -76,15 +84,28 @@ private:
         std::string name;
         std::shared_ptr<const AnimClip> clip;
         std::vector<int> slots;
+        // Whether animators playing this clip at the same time share one sample.
+        bool shared = false;
     };
 
     int BindPart(const std::string& path);
     int FindState(std::string_view name) const;
     void EnterState(int index, bool blend);
+    // Samples the current state at the last evaluated time into m_sampled (and m_sampledRotation when
+    // the clip shares its samples); returns whether the rotations were filled.
+    bool Sample();
+    // Writes the pose of the last evaluation to the parts.
+    void WritePose();
+    void WritePoseIfDue()
+    {
+        if (m_poseDue)
+            WritePose();
+    }
 
     std::vector<Part> m_parts;
     std::vector<State> m_states;
     std::vector<AnimPartPose> m_sampled;
+    std::vector<Quaternion> m_sampledRotation;
     std::vector<AnimPartPose> m_blendFrom;
     int m_current = -1;
     float m_stateTime = 0.0f;
@@ -93,6 +114,11 @@ private:
     bool m_blending = false;
     float m_speed = 1.0f;
     float m_timeOffset = 0.0f;
+    // The last evaluation, kept to write its pose later while culled.
+    float m_poseTime = 0.0f;
+    float m_poseWeight = 1.0f;
+    bool m_poseDue = false;
+    bool m_culled = false;
 };
 
 }  // namespace Snow

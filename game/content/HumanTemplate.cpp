@@ -138,6 +138,8 @@ std::shared_ptr<const Snow::AnimClip> MakeClip(float length,
     clip->length = length;
     clip->loop = true;
     clip->sample = std::move(sample);
+    // A sample reads nothing but the time: a crowd that joined together shares its samples.
+    clip->shareSamples = true;
     return clip;
 }
 

@@ -16,6 +16,7 @@
 #include "game/crowd/PlayerController.h"
 #include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
+#include "game/crowd/ViewVolume.h"
 #include "game/flow/Consts.h"
 #include "game/flow/GameEventSender.h"
 
@@ -26,6 +27,10 @@ namespace
 {
 // Radius of the model's trigger sphere in the "Human" template: a held skier just touches the bank.
 constexpr float kSkierRadius = 0.25f;
+// A sphere about the model's middle that holds the skier in any pose, its jump's flip included, with room
+// for the camera's move in the rest of the frame.
+constexpr float kPoseCentreHeight = 0.9f;
+constexpr float kPoseRadius = 2.5f;
 
 Quarn::Pool::PoolManager& Pools()
 {
@@ -119,8 +124,31 @@ void Avatar::OnDisable()
     Reset();
 }
 
+void Avatar::SetInCrowd(bool inCrowd)
+{
+    m_inCrowd = inCrowd;
+    if (!inCrowd)
+        ShowPose();
+}
+
+void Avatar::CullPose(const ViewVolume& view)
+{
+    // The model sits straight above the root, only its height changing (the jump): its local position
+    // added to the root's saves working out the model's world placement here.
+    const Snow::Vector3 centre = GetTransform().Position() + m_model->GetTransform().LocalPosition() +
+                                 Snow::Vector3(0.0f, kPoseCentreHeight, 0.0f);
+    m_anim->SetCulled(!view.Sees(centre, kPoseRadius));
+}
+
+void Avatar::ShowPose()
+{
+    if (m_anim)
+        m_anim->SetCulled(false);
+}
+
 void Avatar::Reset()
 {
+    ShowPose();
     if (m_trail)
     {
         m_trail->Reset();

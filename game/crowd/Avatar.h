@@ -28,6 +28,7 @@ class Transform;
 class AvatarModelRoot;
 class SnowBank;
 class Trail;
+class ViewVolume;
 
 /// One skier: a pooled "Human" object that either waits on the course as a rescue skier or belongs to the
 /// crowd and moves itself with the steering value the player controller hands it. Its model child carries
@@ -130,7 +131,13 @@ public:
     int LastTrailId() const { return m_lastTrailId; }
     /// Whether the player controller lists this avatar (kept by the controller for O(1) membership tests).
     bool IsInCrowd() const { return m_inCrowd; }
-    void SetInCrowd(bool inCrowd) { m_inCrowd = inCrowd; }
+    /// Leaving the crowd also shows the pose again (see `CullPose`).
+    void SetInCrowd(bool inCrowd);
+    /// Stops posing the model while no part of it can be in `view`, and starts again once it may be (the
+    /// crowd's controller asks every frame; outside the crowd the pose is always written).
+    void CullPose(const ViewVolume& view);
+    /// Poses the model every frame again.
+    void ShowPose();
 
 protected:
     void OnCreate() override;

@@ -8,6 +8,7 @@
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
+#include "game/crowd/ViewVolume.h"
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 
@@ -50,7 +51,13 @@ void PlayerController::Move()
 
     const GameState state = CurrentState();
     if (state != GameState::Play && state != GameState::Finish)
+    {
+        // A crowd that stands still is not culled: the camera may go on moving over it.
+        if (m_posesCulled)
+            for (Avatar* avatar : m_avatars) avatar->ShowPose();
+        m_posesCulled = false;
         return;
+    }
 
     float value = 0.0f;
     if (Snow::Input::GetMouseButton(0) && m_screenHalfWidth > 0.0f)
@@ -64,7 +71,21 @@ void PlayerController::Move()
 void PlayerController::UpdateAvatarsMove(float inputValue)
 {
     m_lastInputValue = inputValue;
-    for (Avatar* avatar : m_avatars) avatar->UpdateMove(inputValue);
+    const MainCamera* cam = MainCamera::Instance();
+    const Snow::Camera* camera = cam ? cam->Camera() : nullptr;
+    if (!camera)
+    {
+        for (Avatar* avatar : m_avatars) avatar->UpdateMove(inputValue);
+        return;
+    }
+    // Skiers out of sight are not posed; what play reads of them is the same either way (see CullPose).
+    const ViewVolume view(*camera);
+    for (Avatar* avatar : m_avatars)
+    {
+        avatar->UpdateMove(inputValue);
+        avatar->CullPose(view);
+    }
+    m_posesCulled = true;
 }
 
 void PlayerController::Init(Snow::Transform* /*playerInitPos*/)

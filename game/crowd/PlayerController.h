@@ -65,5 +65,7 @@ private:
     float m_screenHalfWidth = 0.0f;
     std::vector<Avatar*> m_avatars;
     float m_lastInputValue = 0.0f;
+    // Whether the crowd's poses may be culled (they are shown again when the crowd stops).
+    bool m_posesCulled = false;
     KnockedOutParts m_knockedOut;
 };

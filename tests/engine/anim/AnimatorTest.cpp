@@ -243,3 +243,116 @@ TEST_F(AnimatorTest, ReenablingRewritesPartsThatOthersMoved)
     EXPECT_NEAR(m_legs->LocalPosition().y, 0.4f, 1e-5f);
     EXPECT_NEAR(m_legs->LocalPosition().x, 0.0f, 1e-5f);
 }
+
+namespace
+{
+
+struct Skier
+{
+    Animator* anim;
+    Transform* body;
+    Transform* legs;
+};
+
+// A model like the fixture's, with a swinging and a one-shot state over a time-varying pose.
+Skier AddSkier(Scene& scene, const char* name, const std::shared_ptr<const AnimClip>& swing,
+               const std::shared_ptr<const AnimClip>& hit)
+{
+    SceneObject* root = scene.CreateObject(name);
+    Transform* model = &scene.CreateObject("Model", &root->GetTransform())->GetTransform();
+    Skier s{nullptr, &scene.CreateObject("Body", model)->GetTransform(),
+            &scene.CreateObject("Legs", model)->GetTransform()};
+    s.body->SetLocalPosition({0, 1, 0});
+    s.body->SetLocalEulerAngles({0, 90, 0});
+    s.legs->SetLocalPosition({0, 0.5f, 0});
+    s.anim = root->AddComponent<Animator>();
+    s.anim->AddState("Swing", swing);
+    s.anim->AddState("Hit", hit);
+    return s;
+}
+
+std::shared_ptr<AnimClip> SwingClip(bool loop, bool share)
+{
+    auto clip = std::make_shared<AnimClip>();
+    clip->parts = {"Model/Body", "Model/Legs"};
+    clip->length = 0.8f;
+    clip->loop = loop;
+    clip->next = loop ? "" : "Swing";
+    clip->shareSamples = share;
+    clip->sample = [](float t, AnimPose& pose)
+    {
+        pose.Rotate(0, {25.0f * std::sin(t * 7.85f), 0, 10.0f * t});
+        pose.Move(1, {0, 0.05f * std::cos(t * 7.85f), 0.1f * t});
+    };
+    return clip;
+}
+
+bool SamePose(const Skier& a, const Skier& b)
+{
+    return a.body->LocalPosition() == b.body->LocalPosition() &&
+           a.body->LocalRotation() == b.body->LocalRotation() &&
+           a.legs->LocalPosition() == b.legs->LocalPosition() &&
+           a.legs->LocalRotation() == b.legs->LocalRotation();
+}
+
+}  // namespace
+
+// Culling only puts off the writing: the pose written when shown again or handed over is, to the bit,
+// the one an animator never culled has, through state changes and blends made while culled.
+TEST_F(AnimatorTest, ACulledModelGetsExactlyTheUnculledPoseWhenShownOrDisabled)
+{
+    const auto swing = SwingClip(true, false);
+    const auto hit = SwingClip(false, false);
+    const Skier seen = AddSkier(GetScene(), "Seen", swing, hit);
+    const Skier culled = AddSkier(GetScene(), "Culled", swing, hit);
+    RunFrames(3);
+    ASSERT_TRUE(SamePose(seen, culled));
+
+    culled.anim->SetCulled(true);
+    const Vector3 held = culled.body->LocalPosition();
+    const Quaternion heldRotation = culled.body->LocalRotation();
+    RunFrames(10);
+    EXPECT_EQ(culled.body->LocalPosition(), held);
+    EXPECT_EQ(culled.body->LocalRotation(), heldRotation);
+    EXPECT_FALSE(SamePose(seen, culled));
+    // A one-shot that blends in, ends and hands back to the loop, all out of sight.
+    for (const Skier* s : {&seen, &culled}) s->anim->Play("Hit");
+    RunFrames(52);  // into the blend back to the loop
+    culled.anim->SetCulled(false);
+    EXPECT_TRUE(SamePose(seen, culled));
+
+    culled.anim->SetCulled(true);
+    for (const Skier* s : {&seen, &culled}) s->anim->Play("Hit");
+    RunFrames(5);
+    culled.anim->SetEnabled(false);  // what a knock-out does before physics takes the parts
+    EXPECT_TRUE(SamePose(seen, culled));
+}
+
+// Animators that play a sharing clip at the same time take one sample between them; the poses are, to
+// the bit, those of a clip that samples for each, blends included, and other times are not mixed in.
+TEST_F(AnimatorTest, SharedSamplesPoseExactlyAsOwnSamples)
+{
+    const auto shared = SwingClip(true, true);
+    const auto sharedHit = SwingClip(false, true);
+    const Skier a = AddSkier(GetScene(), "A", shared, sharedHit);
+    const Skier b = AddSkier(GetScene(), "B", shared, sharedHit);
+    const Skier offset = AddSkier(GetScene(), "Offset", shared, sharedHit);
+    const Skier own = AddSkier(GetScene(), "Own", SwingClip(true, false), SwingClip(false, false));
+    offset.anim->SetTimeOffset(0.3f);
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        if (frame == 12)
+            for (const Skier* s : {&a, &b, &offset, &own}) s->anim->Play("Hit");
+        RunFrames(1);
+        ASSERT_TRUE(SamePose(a, own)) << "frame " << frame;
+        ASSERT_TRUE(SamePose(b, own)) << "frame " << frame;
+        if (frame < 12)  // the one-shot plays from its start, whatever the offset
+            EXPECT_FALSE(SamePose(offset, own)) << "frame " << frame;
+    }
+    // A time offset only shifts the clip: played from the same point, it matches its own-sampling twin.
+    const Skier ownOffset = AddSkier(GetScene(), "OwnOffset", SwingClip(true, false), SwingClip(false, false));
+    const Skier sharedOffset = AddSkier(GetScene(), "SharedOffset", shared, sharedHit);
+    for (const Skier* s : {&ownOffset, &sharedOffset}) s->anim->SetTimeOffset(0.3f);
+    RunFrames(5);
+    EXPECT_TRUE(SamePose(ownOffset, sharedOffset));
+}
