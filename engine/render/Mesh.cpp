@@ -19,6 +19,15 @@ void Assign(std::vector<T>& dst, std::span<const T> src)
     // assign() reuses the storage when the size fits, which is what keeps per-frame updates allocation-free.
     dst.assign(src.begin(), src.end());
 }
+
+template <typename T>
+void Overwrite(std::vector<T>& dst, std::size_t first, std::span<const T> src)
+{
+    if (first >= dst.size())
+        return;
+    const std::size_t n = std::min(src.size(), dst.size() - first);
+    std::copy_n(src.begin(), n, dst.begin() + static_cast<std::ptrdiff_t>(first));
+}
 }  // namespace
 
 Color32 Color32::From(const Color& c)
@@ -80,6 +89,27 @@ void Mesh::SetTriangles(std::span<const int> indices)
     m_indices.resize(indices.size());
     for (size_t i = 0; i < indices.size(); ++i)
         m_indices[i] = static_cast<std::uint32_t>(std::max(indices[i], 0));
+    ++m_version;
+}
+
+void Mesh::WriteVertices(std::size_t first, std::span<const Vector3> positions, std::span<const Vector3> normals,
+                         std::span<const Vector4> tangents, std::span<const Color32> colors,
+                         std::span<const Vector2> uvs)
+{
+    Overwrite(m_positions, first, positions);
+    Overwrite(m_normals, first, normals);
+    Overwrite(m_tangents, first, tangents);
+    Overwrite(m_colors, first, colors);
+    Overwrite(m_uvs, first, uvs);
+    if (positions.empty())
+        ++m_version;
+    else
+        Touch();
+}
+
+void Mesh::WriteIndices(std::size_t first, std::span<const std::uint32_t> indices)
+{
+    Overwrite(m_indices, first, indices);
     ++m_version;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -67,6 +68,14 @@ public:
     void SetTriangles(std::span<const int> indices);
     /// Empties every array (keeps their storage).
     void Clear();
+    /// Overwrites the vertices from `first` on in place, in each array given (an empty span leaves that
+    /// array alone), for a dynamic mesh of fixed size fed a little at a time: only the run is copied.
+    /// Writes past the end of an array are dropped. [Limits: first >= 0]
+    void WriteVertices(std::size_t first, std::span<const Vector3> positions, std::span<const Vector3> normals,
+                       std::span<const Vector4> tangents, std::span<const Color32> colors,
+                       std::span<const Vector2> uvs);
+    /// Overwrites the indices from `first` on in place, as `WriteVertices`.
+    void WriteIndices(std::size_t first, std::span<const std::uint32_t> indices);
 
     const std::vector<Vector3>& Vertices() const { return m_positions; }
     const std::vector<Vector3>& Normals() const { return m_normals; }

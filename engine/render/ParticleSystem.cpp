@@ -280,6 +280,11 @@ void ParticleSystem::OnDisable()
 
 void ParticleSystem::Tick(float dt)
 {
+    if (m_culled && m_settings.looping && m_settings.stopAction == ParticleStopAction::None)
+    {
+        m_count = 0;
+        return;
+    }
     Simulate(dt);
 }
 

@@ -156,6 +156,11 @@ public:
     std::int64_t EmittedTotal() const { return m_emittedTotal; }
     /// Advances the simulation; the engine calls it every frame tick. [Units: seconds]
     void Simulate(float dt);
+    /// Out of sight (or back in it). A culled looping system without a stop action, whose end nothing
+    /// waits for, drops its particles and neither emits nor moves any until it is shown again; any other
+    /// system runs on as ever, since its end may matter. Only what is drawn differs.
+    void SetCulled(bool culled) { m_culled = culled; }
+    bool IsCulled() const { return m_culled; }
 
     /// Live particles, first `ParticleCount()` entries. Positions are world space when `worldSpace`.
     const std::vector<Particle>& Particles() const { return m_particles; }
@@ -193,6 +198,7 @@ private:
     bool m_emissionEnabled = true;
     bool m_playing = false;
     bool m_stopPending = false;
+    bool m_culled = false;
 };
 
 }  // namespace Snow

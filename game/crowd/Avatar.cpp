@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
@@ -134,16 +135,21 @@ void Avatar::SetInCrowd(bool inCrowd)
 void Avatar::CullPose(const ViewVolume& view)
 {
     // The model sits straight above the root, only its height changing (the jump): its local position
-    // added to the root's saves working out the model's world placement here.
-    const Snow::Vector3 centre = GetTransform().Position() + m_model->GetTransform().LocalPosition() +
-                                 Snow::Vector3(0.0f, kPoseCentreHeight, 0.0f);
-    m_anim->SetCulled(!view.Sees(centre, kPoseRadius));
+    // added to where the move put the root saves working out world placements here.
+    const Snow::Vector3 centre =
+        m_movedTo + m_model->GetTransform().LocalPosition() + Snow::Vector3(0.0f, kPoseCentreHeight, 0.0f);
+    const bool culled = !view.Sees(centre, kPoseRadius);
+    m_anim->SetCulled(culled);
+    // The spray lives under half a second near the skis, so it is out of sight with them.
+    m_snowPs->SetCulled(culled);
 }
 
 void Avatar::ShowPose()
 {
     if (m_anim)
         m_anim->SetCulled(false);
+    if (m_snowPs)
+        m_snowPs->SetCulled(false);
 }
 
 void Avatar::Reset()
@@ -268,6 +274,7 @@ void Avatar::UpdateMove(float input)
     // A bank takes the sideways part of the move and leaves the rest: the skier slides on down its face.
     next.x = std::clamp(next.x, m_bankMinX, m_bankMaxX);
     t.SetPosition(next);
+    m_movedTo = next;
 }
 
 void Avatar::HoldAtBank(const SnowBank& bank)

@@ -133,10 +133,11 @@ public:
     bool IsInCrowd() const { return m_inCrowd; }
     /// Leaving the crowd also shows the pose again (see `CullPose`).
     void SetInCrowd(bool inCrowd);
-    /// Stops posing the model while no part of it can be in `view`, and starts again once it may be (the
-    /// crowd's controller asks every frame; outside the crowd the pose is always written).
+    /// Stops posing the model and its snow spray while no part of them can be in `view`, and starts again
+    /// once they may be (the crowd's controller asks every frame, after `UpdateMove`; outside the crowd
+    /// they always run).
     void CullPose(const ViewVolume& view);
-    /// Poses the model every frame again.
+    /// Poses the model and sprays snow every frame again.
     void ShowPose();
 
 protected:
@@ -164,6 +165,8 @@ private:
     std::vector<Snow::Vector3> m_leaveTeamCollidInitPos;
     std::vector<Snow::Vector3> m_leaveTeamCollidInitRotate;
     bool m_inCrowd = false;
+    // Where the last move put the root (world), for the view test that follows it.
+    Snow::Vector3 m_movedTo{0.0f};
     // Where the banks met so far hold the root; open until a bank is touched.
     float m_bankMinX = -std::numeric_limits<float>::infinity();
     float m_bankMaxX = std::numeric_limits<float>::infinity();

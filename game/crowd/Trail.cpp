@@ -5,7 +5,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 
 namespace
 {
@@ -140,6 +144,8 @@ void Trail::UpdateSkidmarksMesh()
     triangles[t + 4] = v + 3;
     triangles[t + 5] = v + 1;
 
+    dirtyFirst = std::min(dirtyFirst, k);
+    dirtyLast = std::max(dirtyLast, k);
     updated = true;
 }
 
@@ -152,12 +158,34 @@ void Trail::LateTick(float /*dt*/)
 void Trail::Upload()
 {
     updated = false;
-    marksMesh->SetVertices(vertices);
-    marksMesh->SetNormals(normals);
-    marksMesh->SetTangents(tangents);
-    marksMesh->SetTriangles(triangles);
-    marksMesh->SetColors(colors);
-    marksMesh->SetUVs(uvs);
+    if (!meshFilled)
+    {
+        marksMesh->SetVertices(vertices);
+        marksMesh->SetNormals(normals);
+        marksMesh->SetTangents(tangents);
+        marksMesh->SetTriangles(triangles);
+        marksMesh->SetColors(colors);
+        marksMesh->SetUVs(uvs);
+        meshFilled = true;
+    }
+    else if (dirtyFirst <= dirtyLast)
+    {
+        // A mark changes one quad: copying the run of changed quads leaves the mesh equal to the arrays.
+        const auto v = static_cast<std::size_t>(dirtyFirst * 4);
+        const auto vn = static_cast<std::size_t>((dirtyLast - dirtyFirst + 1) * 4);
+        marksMesh->WriteVertices(v, std::span(vertices).subspan(v, vn), std::span(normals).subspan(v, vn),
+                                 std::span(tangents).subspan(v, vn), std::span(colors).subspan(v, vn),
+                                 std::span(uvs).subspan(v, vn));
+        std::array<std::uint32_t, 6> quad{};
+        for (int k = dirtyFirst; k <= dirtyLast; ++k)
+        {
+            for (int i = 0; i < 6; ++i)
+                quad[static_cast<size_t>(i)] = static_cast<std::uint32_t>(triangles[static_cast<size_t>(k * 6 + i)]);
+            marksMesh->WriteIndices(static_cast<std::size_t>(k * 6), quad);
+        }
+    }
+    dirtyFirst = MAX_MARKS;
+    dirtyLast = -1;
     if (!haveSetBounds)
     {
         // Huge fixed bounds: the marks are never culled and the bounds are never recomputed.
@@ -181,6 +209,7 @@ void Trail::Reset()
     std::fill(uvs.begin(), uvs.end(), Snow::Vector2(0.0f));
     std::fill(triangles.begin(), triangles.end(), 0);
     updated = true;
+    meshFilled = false;
     Upload();
     markIndex = 0;
 }

@@ -18,7 +18,7 @@ class MeshRenderer;
 
 /// The skid marks of one skier: one dynamic mesh of up to 32 quads fed one mark at a time. Marks live in a
 /// ring buffer, each mark that continues a strip adds the quad from the previous mark to itself, and the mesh
-/// is uploaded at most once per frame, in the late tick. The trail's object stays at the world origin, so
+/// is uploaded at most once per frame, in the late tick (only the quads that changed, after the first). The trail's object stays at the world origin, so
 /// mark positions are vertex positions. Nothing is allocated after the first activation.
 class Trail : public Snow::Component
 {
@@ -97,6 +97,10 @@ private:
     std::vector<Snow::Vector2> uvs;
     std::vector<int> triangles;
     bool updated = false;
+    // Once the mesh holds every array, an upload copies only the quads written since the last one.
+    bool meshFilled = false;
+    int dirtyFirst = MAX_MARKS;
+    int dirtyLast = -1;
     bool haveSetBounds = false;
     int m_uploadCount = 0;
 };

@@ -111,4 +111,41 @@ TEST_F(ParticleSystemTest, GravityPullsWorldSpaceParticlesDown)
     EXPECT_FALSE(ps->IsAlive());
 }
 
+// Culling takes the cost out of a looping spray nobody waits for, and leaves an effect whose end matters
+// (one that switches its pooled object off) to finish exactly when an unculled twin does.
+TEST_F(ParticleSystemTest, CullingStopsALoopingSprayButNotAnEffectWhoseEndMatters)
+{
+    ParticleSystem* spray = MakeSystem(30.0f);
+    RunFrames(30);
+    ASSERT_GT(spray->ParticleCount(), 0);
+    spray->SetCulled(true);
+    RunFrames(1);
+    EXPECT_EQ(spray->ParticleCount(), 0);
+    const std::int64_t emitted = spray->EmittedTotal();
+    RunFrames(30);
+    EXPECT_EQ(spray->EmittedTotal(), emitted);
+    spray->SetCulled(false);
+    RunFrames(30);
+    EXPECT_GT(spray->ParticleCount(), 0);
+
+    ParticleSystem* effects[2] = {MakeSystem(0.0f), MakeSystem(0.0f)};
+    for (ParticleSystem* ps : effects)
+    {
+        ps->Settings().looping = false;
+        ps->Settings().duration = 0.2f;
+        ps->Settings().lifetimeMin = ps->Settings().lifetimeMax = 0.5f;
+        ps->Settings().stopAction = ParticleStopAction::Disable;
+        ps->Emission().AddBurst({0.0f, 8});
+        ps->Play();
+    }
+    effects[1]->SetCulled(true);
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        RunFrames(1);
+        ASSERT_EQ(effects[0]->GetSceneObject().ActiveSelf(), effects[1]->GetSceneObject().ActiveSelf())
+            << "frame " << frame;
+    }
+    EXPECT_FALSE(effects[1]->GetSceneObject().ActiveSelf());
+}
+
 }  // namespace SnowTest

@@ -117,6 +117,35 @@ TEST_F(TrailTest, TheMeshIsUploadedAtMostOncePerFrame)
     EXPECT_EQ(m_trail->UploadCount(), before + 1) << "nothing changed, nothing uploaded";
 }
 
+// Uploads after the first copy only the quads that changed; the mesh must still equal the arrays, across
+// the ring's wrap, new strips, several marks in one frame and a reset.
+TEST_F(TrailTest, TheMeshAlwaysHoldsWhatTheArraysHold)
+{
+    const auto sameAsArrays = [this]
+    {
+        const Snow::Mesh& m = *m_trail->MarksMesh();
+        std::vector<std::uint32_t> indices(m_trail->Triangles().begin(), m_trail->Triangles().end());
+        return m.Vertices() == m_trail->Vertices() && m.Colors() == m_trail->Colors() && m.Indices() == indices;
+    };
+    int last = -1;
+    for (int frame = 0; frame < 90; ++frame)
+    {
+        if (frame == 40)
+            m_trail->Reset();
+        const int marks = frame % 7 == 0 ? 3 : 1;
+        for (int i = 0; i < marks; ++i)
+        {
+            const float z = 1.5f * static_cast<float>(frame * 3 + i);
+            last = Add({0.1f * static_cast<float>(frame % 5), 0.0f, z}, frame % 11 == 0 ? -1 : last,
+                       0.2f + 0.01f * static_cast<float>(frame % 50));
+        }
+        RunFrames(1);
+        if (m_trail->UploadCount() > 0)  // the mesh stays empty until the first quad
+            ASSERT_TRUE(sameAsArrays()) << "frame " << frame;
+    }
+    EXPECT_GT(m_trail->UploadCount(), 40);
+}
+
 TEST_F(TrailTest, ResetEmptiesTheMeshAtOnceAndRestartsAtSlotZero)
 {
     int last = -1;
