@@ -171,7 +171,7 @@ void Transform::UpdateWorld() const
     if (m_parent)
     {
         m_parent->UpdateWorld();
-        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+        m_worldRotation = WorldRotationUnder(m_parent->m_worldRotation, m_localRotation);
         m_worldScale = m_parent->m_worldScale * m_localScale;
         m_worldPosition = m_parent->m_worldPosition + m_parent->m_worldRotation * (m_parent->m_worldScale * m_localPosition);
     }
@@ -221,7 +221,7 @@ void Transform::SetRotation(const Quaternion& q)
         SetLocalRotation(q);
         return;
     }
-    SetLocalRotation(glm::normalize(glm::inverse(m_parent->Rotation()) * q));
+    SetLocalRotation(LocalRotationUnder(m_parent->Rotation(), q));
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const

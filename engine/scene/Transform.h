@@ -57,6 +57,18 @@ public:
     /// World scale, ignoring skew from rotated non-uniform parents.
     Vector3 LossyScale() const;
 
+    /// The local rotation that gives world rotation `world` under a parent turned `parentWorld` (what
+    /// `SetRotation` writes), and the world rotation that a local one gives there (what `Rotation` reads):
+    /// for callers that turn many siblings alike and work the pair out once for all of them.
+    static Quaternion LocalRotationUnder(const Quaternion& parentWorld, const Quaternion& world)
+    {
+        return glm::normalize(glm::inverse(parentWorld) * world);
+    }
+    static Quaternion WorldRotationUnder(const Quaternion& parentWorld, const Quaternion& local)
+    {
+        return parentWorld * local;
+    }
+
     Vector3 Forward() const { return Snow::Forward(Rotation()); }
     Vector3 Right() const { return Snow::Right(Rotation()); }
     Vector3 Up() const { return Snow::Up(Rotation()); }

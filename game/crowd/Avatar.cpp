@@ -75,6 +75,24 @@ struct LastConversion
 
 LastConversion<Snow::Quaternion, Snow::Vector3> g_headingEuler;
 LastConversion<Snow::Vector3, Snow::Quaternion> g_headingRotation;
+
+// A heading under a parent turned `parent` (the crowd shares both: the same turn, the pool's holder).
+struct HeadingUnder
+{
+    Snow::Quaternion parent;
+    Snow::Quaternion world;
+};
+struct Turn
+{
+    Snow::Quaternion local;
+    Snow::Vector3 forward;
+};
+LastConversion<HeadingUnder, Turn> g_turn;
+
+bool SameBits(const Snow::Quaternion& a, const Snow::Quaternion& b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
 }  // namespace
 
 void Avatar::OnCreate()
@@ -266,11 +284,35 @@ void Avatar::UpdateMove(float input)
     ShowSnowTrail();
 
     Snow::Transform& t = GetTransform();
+    // The root's world position does not depend on its own rotation, so it is read before the turn, from
+    // the one placement worked out for the ground check and the heading.
+    const Snow::Vector3 position = t.Position();
     // As t.EulerAngles() and t.SetEulerAngles(), through the conversions the crowd shares.
     const Snow::Vector3 e = g_headingEuler.Get(t.Rotation(), Snow::QuaternionToEuler);
-    t.SetRotation(g_headingRotation.Get(Snow::Vector3(e.x, m_inputValue * m_rotateAngle, e.z),
-                                        Snow::EulerToQuaternion));
-    Snow::Vector3 next = t.Position() + t.Forward() * m_speed * dt;
+    const Snow::Quaternion heading =
+        g_headingRotation.Get(Snow::Vector3(e.x, m_inputValue * m_rotateAngle, e.z), Snow::EulerToQuaternion);
+    Snow::Vector3 forward;
+    if (const Snow::Transform* parent = t.GetParent())
+    {
+        // As t.SetRotation(heading) and t.Forward(), with the turn under the parent worked out once for the
+        // crowd. A local rotation kept because it equals the new one but for the sign of a zero is the one
+        // t.Forward() would turn, so then the forward is worked out from it.
+        const Turn& turn = g_turn.Get(HeadingUnder{parent->Rotation(), heading},
+                                      [](const HeadingUnder& h)
+                                      {
+                                          const auto local = Snow::Transform::LocalRotationUnder(h.parent, h.world);
+                                          return Turn{local, Snow::Forward(Snow::Transform::WorldRotationUnder(
+                                                                 h.parent, local))};
+                                      });
+        t.SetLocalRotation(turn.local);
+        forward = SameBits(t.LocalRotation(), turn.local) ? turn.forward : t.Forward();
+    }
+    else
+    {
+        t.SetRotation(heading);
+        forward = t.Forward();
+    }
+    Snow::Vector3 next = position + forward * m_speed * dt;
     // A bank takes the sideways part of the move and leaves the rest: the skier slides on down its face.
     next.x = std::clamp(next.x, m_bankMinX, m_bankMaxX);
     t.SetPosition(next);

@@ -347,7 +347,9 @@ TEST_F(AnimatorTest, SharedSamplesPoseExactlyAsOwnSamples)
         ASSERT_TRUE(SamePose(a, own)) << "frame " << frame;
         ASSERT_TRUE(SamePose(b, own)) << "frame " << frame;
         if (frame < 12)  // the one-shot plays from its start, whatever the offset
+        {
             EXPECT_FALSE(SamePose(offset, own)) << "frame " << frame;
+        }
     }
     // A time offset only shifts the clip: played from the same point, it matches its own-sampling twin.
     const Skier ownOffset = AddSkier(GetScene(), "OwnOffset", SwingClip(true, false), SwingClip(false, false));

@@ -141,7 +141,9 @@ TEST_F(TrailTest, TheMeshAlwaysHoldsWhatTheArraysHold)
         }
         RunFrames(1);
         if (m_trail->UploadCount() > 0)  // the mesh stays empty until the first quad
+        {
             ASSERT_TRUE(sameAsArrays()) << "frame " << frame;
+        }
     }
     EXPECT_GT(m_trail->UploadCount(), 40);
 }
