@@ -242,16 +242,6 @@ void Animator::Evaluate(float dt)
         }
     }
 
-    const AnimClip& clip = *m_states[static_cast<size_t>(m_current)].clip;
-    const float length = clip.length > 0.0f ? clip.length : 1.0f;
-    float time = std::min(m_stateTime, length);
-    if (clip.loop)
-    {
-        time = std::fmod(m_stateTime + m_timeOffset, length);
-        if (time < 0.0f)
-            time += length;
-    }
-
     float weight = 1.0f;
     if (m_blending)
     {
@@ -260,11 +250,26 @@ void Animator::Evaluate(float dt)
         m_blending = weight < 1.0f;
     }
 
-    m_poseTime = time;
+    // The clip's time is worked out when the pose is written: a culled crowd skips it.
+    m_poseStateTime = m_stateTime;
     m_poseWeight = weight;
     m_poseDue = true;
     if (!m_culled)
         WritePose();
+}
+
+float Animator::PoseTime() const
+{
+    const AnimClip& clip = *m_states[static_cast<size_t>(m_current)].clip;
+    const float length = clip.length > 0.0f ? clip.length : 1.0f;
+    float time = std::min(m_poseStateTime, length);
+    if (clip.loop)
+    {
+        time = std::fmod(m_poseStateTime + m_timeOffset, length);
+        if (time < 0.0f)
+            time += length;
+    }
+    return time;
 }
 
 bool Animator::Sample()
@@ -274,15 +279,16 @@ bool Animator::Sample()
     std::fill(m_sampled.begin(), m_sampled.end(), AnimPartPose{});
     if (!clip.sample)
         return false;
+    const float poseTime = PoseTime();
     const int count = static_cast<int>(state.slots.size());
     if (!state.shared)
     {
         AnimPose pose(m_sampled.data(), state.slots.data(), count);
-        clip.sample(m_poseTime, pose);
+        clip.sample(poseTime, pose);
         return false;
     }
 
-    const auto timeBits = std::bit_cast<std::uint32_t>(m_poseTime);
+    const auto timeBits = std::bit_cast<std::uint32_t>(poseTime);
     SharedSample& shared = SharedSampleSlot(state.clip.get(), timeBits);
     const std::int64_t frame = Time::FrameCount();
     if (shared.clip != state.clip || shared.frame != frame || shared.timeBits != timeBits)
@@ -292,7 +298,7 @@ bool Animator::Sample()
         shared.timeBits = timeBits;
         std::fill(shared.poses.begin(), shared.poses.end(), AnimPartPose{});
         AnimPose pose(shared.poses.data(), IdentitySlots().data(), count);
-        clip.sample(m_poseTime, pose);
+        clip.sample(poseTime, pose);
         for (int i = 0; i < count; ++i) shared.rotations[i] = PoseRotation(shared.poses[i].rotation);
     }
     std::fill(m_sampledRotation.begin(), m_sampledRotation.end(), Quaternion(1, 0, 0, 0));

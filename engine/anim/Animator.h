@@ -49,7 +49,11 @@ public:
     void SetSpeed(float speed) { m_speed = speed < 0.0f ? 0.0f : speed; }
     float Speed() const { return m_speed; }
     /// Seconds added to the time of looping clips, so a crowd sharing clips does not move in step.
-    void SetTimeOffset(float seconds) { m_timeOffset = seconds; }
+    void SetTimeOffset(float seconds)
+    {
+        WritePoseIfDue();
+        m_timeOffset = seconds;
+    }
 
     /// Marks the model as out of sight (or back in it). While culled the clock and the state changes run
     /// exactly as before but no pose is written; the pose due is written the moment the animator is
@@ -91,6 +95,8 @@ private:
     int BindPart(const std::string& path);
     int FindState(std::string_view name) const;
     void EnterState(int index, bool blend);
+    // Seconds into the current clip at the last evaluation (looping clips wrapped, with the offset).
+    float PoseTime() const;
     // Samples the current state at the last evaluated time into m_sampled (and m_sampledRotation when
     // the clip shares its samples); returns whether the rotations were filled.
     bool Sample();
@@ -115,7 +121,7 @@ private:
     float m_speed = 1.0f;
     float m_timeOffset = 0.0f;
     // The last evaluation, kept to write its pose later while culled.
-    float m_poseTime = 0.0f;
+    float m_poseStateTime = 0.0f;
     float m_poseWeight = 1.0f;
     bool m_poseDue = false;
     bool m_culled = false;
