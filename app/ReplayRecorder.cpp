@@ -114,6 +114,8 @@ void ReplayRecorder::Resume()
 
 void ReplayRecorder::Write(const std::vector<std::uint8_t>& bytes)
 {
+    if (bytes.empty())
+        return;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size() && std::fflush(m_file) == 0 &&
                     ::fsync(::fileno(m_file)) == 0;
     if (!ok && !m_writeFailed)
