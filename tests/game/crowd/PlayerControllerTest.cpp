@@ -1,5 +1,8 @@
 #include "tests/game/crowd/CrowdWorld.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+
 #include <cmath>
 
 namespace SnowTest
@@ -182,6 +185,30 @@ TEST_F(PlayerControllerTest, TheLastAvatarLeavingFailsOnlyInPlay)
         EXPECT_EQ(m_ctrl->GetAvatarCount(), 0);
         m_ctrl->AddAvatars(last, false);
     }
+}
+
+// Skiers the camera cannot see are not posed (nor spray snow); leaving the crowd or a crowd that stops
+// shows them again, since the camera may then come over them.
+TEST_F(PlayerControllerTest, OnlySkiersTheCameraMaySeeArePosed)
+{
+    Avatar* near = LeaderAt({0.0f, 0.0f, 2.0f});
+    Avatar* aside = AddCrowdAvatar({80.0f, 0.0f, 2.0f});
+    Avatar* behind = AddCrowdAvatar({0.0f, 0.0f, -60.0f});
+    StartPlay();
+    Hold(540.0f);
+    RunFrames(2);
+    EXPECT_FALSE(near->m_anim->IsCulled());
+    EXPECT_FALSE(near->m_snowPs->IsCulled());
+    EXPECT_TRUE(aside->m_anim->IsCulled());
+    EXPECT_TRUE(aside->m_snowPs->IsCulled());
+    EXPECT_TRUE(behind->m_anim->IsCulled());
+
+    m_ctrl->RemoveAvatar(aside);
+    EXPECT_FALSE(aside->m_anim->IsCulled());
+    EXPECT_FALSE(aside->m_snowPs->IsCulled());
+    m_mgr->ChangeState(GameState::Failed);
+    RunFrames(1);
+    EXPECT_FALSE(behind->m_anim->IsCulled());
 }
 
 }  // namespace
