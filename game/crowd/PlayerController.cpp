@@ -53,9 +53,7 @@ void PlayerController::Move()
     if (state != GameState::Play && state != GameState::Finish)
     {
         // A crowd that stands still is not culled: the camera may go on moving over it.
-        if (m_posesCulled)
-            for (Avatar* avatar : m_avatars) avatar->ShowPose();
-        m_posesCulled = false;
+        ShowPoses();
         return;
     }
 
@@ -75,6 +73,7 @@ void PlayerController::UpdateAvatarsMove(float inputValue)
     const Snow::Camera* camera = cam ? cam->Camera() : nullptr;
     if (!camera)
     {
+        ShowPoses();
         for (Avatar* avatar : m_avatars) avatar->UpdateMove(inputValue);
         return;
     }
@@ -86,6 +85,13 @@ void PlayerController::UpdateAvatarsMove(float inputValue)
         avatar->CullPose(view);
     }
     m_posesCulled = true;
+}
+
+void PlayerController::ShowPoses()
+{
+    if (m_posesCulled)
+        for (Avatar* avatar : m_avatars) avatar->ShowPose();
+    m_posesCulled = false;
 }
 
 void PlayerController::Init(Snow::Transform* /*playerInitPos*/)

@@ -58,6 +58,8 @@ protected:
 private:
     void Move();
     void UpdateAvatarsMove(float inputValue);
+    // Poses every skier of the crowd each frame again (no camera to test against, or a crowd at rest).
+    void ShowPoses();
 
     float m_initSpeed = 6.0f;
     Avatar* m_initAvatar = nullptr;
