@@ -79,8 +79,14 @@ struct ContactGroupFilter : btOverlapFilterCallback
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
-        const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+        const auto* x = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* y = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        // Two solids never respond to each other (Bullet drops such contacts from the solver anyway), so
+        // a trunk standing on the ground is no pair at all rather than a contact test every step.
+        if (x->isStaticOrKinematicObject() && y->isStaticOrKinematicObject())
+            return false;
+        const int a = x->getUserIndex2();
+        const int b = y->getUserIndex2();
         return a == 0 || b == 0 || a == b;
     }
 };
@@ -198,6 +204,11 @@ std::uint32_t BulletBridge::AddSolid(const WorldShape& shape, int layer, bool ki
     s.layer = layer;
     s.used = true;
     Insert(s);
+    // A plain collision object starts awake, and Bullet refreshes the bounds of every awake object each
+    // step, which also takes a static one out of its broadphase's resting set each time. A static solid
+    // asleep is how Bullet keeps its own static bodies; `MoveSolid` updates its bounds itself.
+    if (!kinematic)
+        s.object->setActivationState(ISLAND_SLEEPING);
     return h;
 }
 
