@@ -57,6 +57,49 @@ Bounds VertexBounds(const Mesh& mesh)
     return {(lo + hi) * 0.5f, hi - lo};
 }
 
+// Appends a dynamic mesh to the stream at its placement. Both arrays grow once per mesh and are written in
+// place: the same values, in the same order, as one push per vertex and index, at a fraction of the work.
+void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameData& frame)
+{
+    const auto& pos = mesh.Vertices();
+    const auto& nor = mesh.Normals();
+    const auto& col = mesh.Colors();
+    const auto& uv = mesh.UVs();
+    const size_t n = pos.size();
+    const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
+    frame.vertices.resize(base + n);
+    StreamVertex* out = frame.vertices.data() + base;
+    const bool identity = w == Matrix4(1.0f);
+    const bool tinted = !(tint == Color32{});
+    if (identity && !tinted && nor.size() >= n && col.size() >= n && uv.size() >= n)
+    {
+        // World-space meshes (trails, skid marks) with every array filled: a plain copy.
+        for (size_t i = 0; i < n; ++i) out[i] = {pos[i], nor[i], col[i], uv[i], Color32{}};
+    }
+    else
+        for (size_t i = 0; i < n; ++i)
+        {
+            StreamVertex& v = out[i];
+            v.position = identity ? pos[i] : Vector3(w * Vector4(pos[i], 1.0f));
+            const Vector3 nv = i < nor.size() ? nor[i] : Vector3(0, 1, 0);
+            v.normal = identity ? nv : Vector3(w * Vector4(nv, 0.0f));
+            Color32 c = i < col.size() ? col[i] : Color32{};
+            if (tinted)
+                c = {static_cast<std::uint8_t>(c.r * tint.r / 255),
+                     static_cast<std::uint8_t>(c.g * tint.g / 255),
+                     static_cast<std::uint8_t>(c.b * tint.b / 255),
+                     static_cast<std::uint8_t>(c.a * tint.a / 255)};
+            v.color = c;
+            v.uv = i < uv.size() ? uv[i] : Vector2(0.0f);
+            v.extra = {};
+        }
+    const auto& idx = mesh.Indices();
+    const size_t first = frame.indices.size();
+    frame.indices.resize(first + idx.size());
+    std::uint32_t* ix = frame.indices.data() + first;
+    for (size_t k = 0; k < idx.size(); ++k) ix[k] = idx[k] < n ? base + idx[k] : base;
+}
+
 }  // namespace
 
 FrameBuilder::FrameBuilder()
@@ -159,32 +202,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
                 const Bounds& b = r->m_vertexBounds;
                 if (!visible(Vector3(w * Vector4(b.center, 1.0f)), 0.5f * glm::length(b.size) * MaxScale(w)))
                     continue;
-                const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
-                const auto& pos = mesh.Vertices();
-                const auto& nor = mesh.Normals();
-                const auto& col = mesh.Colors();
-                const auto& uv = mesh.UVs();
-                const Color32 tint = Color32::From(r->Tint());
-                const bool identity = w == Matrix4(1.0f);
-                for (size_t i = 0; i < pos.size(); ++i)
-                {
-                    StreamVertex v;
-                    v.position = identity ? pos[i] : Vector3(w * Vector4(pos[i], 1.0f));
-                    const Vector3 n = i < nor.size() ? nor[i] : Vector3(0, 1, 0);
-                    v.normal = identity ? n : Vector3(w * Vector4(n, 0.0f));
-                    Color32 c = i < col.size() ? col[i] : Color32{};
-                    if (!(tint == Color32{}))
-                        c = {static_cast<std::uint8_t>(c.r * tint.r / 255),
-                             static_cast<std::uint8_t>(c.g * tint.g / 255),
-                             static_cast<std::uint8_t>(c.b * tint.b / 255),
-                             static_cast<std::uint8_t>(c.a * tint.a / 255)};
-                    v.color = c;
-                    v.uv = i < uv.size() ? uv[i] : Vector2(0.0f);
-                    v.extra = {};
-                    frame.vertices.push_back(v);
-                }
-                for (std::uint32_t idx : mesh.Indices())
-                    frame.indices.push_back(idx < pos.size() ? base + idx : base);
+                StreamMesh(mesh, w, Color32::From(r->Tint()), frame);
             }
             const int count = static_cast<int>(frame.indices.size()) - firstIndex;
             if (count > 0)
