@@ -106,6 +106,17 @@ btVector3 BoxInertia(const btCollisionShape& shape, float mass)
            (mass / 12.0f);
 }
 
+// Bullet's tree broadphase refits a body's box, and searches the trees for its new pairs, whenever the
+// body leaves the slightly fattened box it has there. Knocked-out parts fly fast enough to leave it
+// nearly every step; boxes stretched ahead of their motion by their own size are left a few times less
+// often. The pairs only ever widen, and the contact tests decide what touches.
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase()
+{
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_prediction = 1.0f;
+    return broadphase;
+}
+
 int Group(int layer)
 {
     return static_cast<int>(1u << layer);
@@ -120,7 +131,7 @@ int Mask(int layer)
 BulletBridge::BulletBridge()
     : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_broadphase(MakeBroadphase()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get()))
@@ -338,6 +349,10 @@ std::uint32_t BulletBridge::AddSphereBody(const WorldShape& part, const Vector3&
     }
     else
         s.object = std::make_unique<btRigidBody>(info);
+    // A sphere's inertia is the same about every axis, so its gyroscopic torque is zero: Bullet's implicit
+    // step for it (a small solve per body per step) has nothing to add.
+    auto* body = static_cast<btRigidBody*>(s.object.get());
+    body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     s.object->setUserIndex2(static_cast<int>(contactGroup));
     s.layer = layer;
     s.body = true;
