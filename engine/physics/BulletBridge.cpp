@@ -189,7 +189,8 @@ void BulletBridge::FreeSlot(std::uint32_t handle)
 {
     Slot& s = m_slots[handle];
     s.object.reset();
-    s.shapes.clear();
+    s.shape.reset();
+    s.children.clear();
     s.used = false;
     s.body = false;
     m_free.push_back(handle);
@@ -204,9 +205,9 @@ std::uint32_t BulletBridge::AddSolid(const WorldShape& shape, int layer, bool ki
 {
     const std::uint32_t h = NewSlot();
     Slot& s = m_slots[h];
-    s.shapes.push_back(MakeShape(shape));
+    s.shape = MakeShape(shape);
     s.object = std::make_unique<btCollisionObject>();
-    s.object->setCollisionShape(s.shapes.back().get());
+    s.object->setCollisionShape(s.shape.get());
     s.object->setWorldTransform(MakeFrame(shape));
     s.object->setCollisionFlags(kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
                                           : btCollisionObject::CF_STATIC_OBJECT);
@@ -230,9 +231,8 @@ void BulletBridge::MoveSolid(std::uint32_t handle, const WorldShape& shape)
     if (!SameDimensions(s.last, shape))
     {
         m_world->removeCollisionObject(s.object.get());
-        s.shapes.clear();
-        s.shapes.push_back(MakeShape(shape));
-        s.object->setCollisionShape(s.shapes.back().get());
+        s.shape = MakeShape(shape);
+        s.object->setCollisionShape(s.shape.get());
         Insert(s);
     }
     else
@@ -263,14 +263,14 @@ std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vec
     if (parts.empty())
     {
         // A point mass still needs a shape for its inertia; it is kept out of contacts below.
-        s.shapes.push_back(std::make_unique<btSphereShape>(0.1f));
-        shape = s.shapes.back().get();
+        s.shape = std::make_unique<btSphereShape>(0.1f);
+        shape = s.shape.get();
         shape->calculateLocalInertia(mass, inertia);
     }
     else if (parts.size() == 1)
     {
-        s.shapes.push_back(MakeShape(parts[0]));
-        shape = s.shapes.back().get();
+        s.shape = MakeShape(parts[0]);
+        shape = s.shape.get();
         bodyFrame = MakeFrame(parts[0]);
         const btTransform offset = objectFrame.inverse() * bodyFrame;
         s.offsetPosition = FromBt(offset.getOrigin());
@@ -282,11 +282,11 @@ std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vec
         auto compound = std::make_unique<btCompoundShape>();
         for (const WorldShape& part : parts)
         {
-            s.shapes.push_back(MakeShape(part));
-            compound->addChildShape(objectFrame.inverse() * MakeFrame(part), s.shapes.back().get());
+            s.children.push_back(MakeShape(part));
+            compound->addChildShape(objectFrame.inverse() * MakeFrame(part), s.children.back().get());
         }
         shape = compound.get();
-        s.shapes.push_back(std::move(compound));
+        s.shape = std::move(compound);
         shape->calculateLocalInertia(mass, inertia);
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -328,10 +328,10 @@ std::uint32_t BulletBridge::AddSphereBody(const WorldShape& part, const Vector3&
     Slot& s = m_slots[h];
     if (!reused)
     {
-        s.shapes.clear();
-        s.shapes.push_back(std::make_unique<btSphereShape>(radius));
+        s.children.clear();
+        s.shape = std::make_unique<btSphereShape>(radius);
     }
-    btCollisionShape* shape = s.shapes.front().get();
+    btCollisionShape* shape = s.shape.get();
     const btTransform objectFrame(ToBt(rotation), ToBt(position));
     const btTransform bodyFrame = MakeFrame(part);
     const btTransform offset = objectFrame.inverse() * bodyFrame;

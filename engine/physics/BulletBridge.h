@@ -66,7 +66,10 @@ private:
     struct Slot
     {
         std::unique_ptr<btCollisionObject> object;
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        // A compound's children (empty otherwise): declared before `shape` so the compound goes first.
+        std::vector<std::unique_ptr<btCollisionShape>> children;
+        // The object's shape. One pointer rather than a list, so a new slot costs no list allocation.
+        std::unique_ptr<btCollisionShape> shape;
         WorldShape last;
         // A plain-shape body's shape frame in its object's frame (identity for compounds).
         Vector3 offsetPosition{0.0f};
