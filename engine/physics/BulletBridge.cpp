@@ -1,8 +1,8 @@
 #include "engine/physics/BulletBridge.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereContactAlgorithm.h"
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -143,13 +143,17 @@ BulletBridge::BulletBridge()
     gDeactivationTime = 0.5f;
     m_filter = std::make_unique<ContactGroupFilter>();
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
-    // Knocked-out parts are spheres and the ground is a box: Bullet's default sends that pair through the
-    // general convex test (GJK), several times the work of the closed-form sphere-box contact.
-    m_sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-    m_boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-    m_boxSphere->m_swapped = true;
-    m_dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_sphereBox.get());
-    m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, m_boxSphere.get());
+    // Knocked-out parts are spheres meeting the ground (boxes), trunks (capsules) and one another. Bullet's
+    // default sends sphere-box through the general convex test (GJK), and all three keep stale points.
+    m_sphereFirst = std::make_unique<SphereContactAlgorithm::CreateFunc>();
+    m_sphereSecond = std::make_unique<SphereContactAlgorithm::CreateFunc>();
+    m_sphereSecond->m_swapped = true;
+    for (int other : {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE})
+    {
+        m_dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, m_sphereFirst.get());
+        m_dispatcher->registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, m_sphereSecond.get());
+    }
+    m_dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, m_sphereFirst.get());
 }
 
 BulletBridge::~BulletBridge()

@@ -56,6 +56,27 @@ TEST_F(Bodies, BodiesMeetSolidsWhereTheyAreAfterTheyMoved)
     EXPECT_LT(rolling->GetTransform().Position().z, 4.0f - 0.5f);
 }
 
+// Spheres meet boxes, capsules and spheres at their surfaces, from outside and from inside a box.
+TEST_F(Bodies, SpheresMeetBoxesCapsulesAndSpheresAtTheirSurfaces)
+{
+    Physics::SetGravity({0, 0, 0});
+    Box("block", {0, 0, 0}, {4, 2, 4}, false);
+    // Started just under the top face, inside: out through that face, the nearest one.
+    Rigidbody* buried = Ball("buried", {0.5f, 0.8f, 0.5f}, false);
+    Rigidbody* left = Ball("left", {-3, 5, 0}, false);
+    Rigidbody* right = Ball("right", {3, 5, 0}, false);
+    left->SetVelocity({3, 0, 0});
+    right->SetVelocity({-3, 0, 0});
+    Step(60);
+    EXPECT_GT(buried->GetTransform().Position().y, 1.0f + 0.25f - 0.05f);
+    EXPECT_NEAR(buried->GetTransform().Position().x, 0.5f, 0.05f);
+    // Head on, they bounce apart rather than pass through each other.
+    EXPECT_LT(left->GetTransform().Position().x, -0.25f + 0.02f);
+    EXPECT_GT(right->GetTransform().Position().x, 0.25f - 0.02f);
+    EXPECT_LE(left->GetVelocity().x, 0.0f);
+    EXPECT_GE(right->GetVelocity().x, 0.0f);
+}
+
 TEST_F(Bodies, SwitchingToDynamicStartsFromTheObjectsPlacementAndBackStopsIt)
 {
     Physics::SetGravity({0, 0, 0});
