@@ -166,13 +166,9 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
         m_planes[i * 2] = row3 + row;
         m_planes[i * 2 + 1] = row3 - row;
     }
-    auto visible = [&](const Vector3& c, float r)
-    {
-        for (const Vector4& p : m_planes)
-            if (glm::dot(Vector3(p), c) + p.w < -r * glm::length(Vector3(p)))
-                return false;
-        return true;
-    };
+    // The planes' normal lengths once per pass rather than six square roots per test (the same values).
+    for (int i = 0; i < 6; ++i) m_planeLengths[i] = glm::length(Vector3(m_planes[i]));
+    auto visible = [&](const Vector3& c, float r) { return SphereVisible(c, r); };
 
     m_blobs.clear();
     m_transparent.clear();
@@ -301,6 +297,14 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
     AppendSprites(world, frame, pass);
     AppendParticles(world, frame, pass);
     AppendTexts(world, frame, pass);
+}
+
+bool FrameBuilder::SphereVisible(const Vector3& c, float r) const
+{
+    for (int i = 0; i < 6; ++i)
+        if (glm::dot(Vector3(m_planes[i]), c) + m_planes[i].w < -r * m_planeLengths[i])
+            return false;
+    return true;
 }
 
 void FrameBuilder::AppendBlobShadows(const RenderSettings& settings, FrameData& frame, CameraPass& pass)
