@@ -57,8 +57,10 @@ Bounds VertexBounds(const Mesh& mesh)
     return {(lo + hi) * 0.5f, hi - lo};
 }
 
-// Appends a dynamic mesh to the stream at its placement. Both arrays grow once per mesh and are written in
-// place: the same values, in the same order, as one push per vertex and index, at a fraction of the work.
+// Appends a dynamic mesh to the stream at its placement: room is made once per mesh, and a world-space mesh
+// with all its arrays (trails, skid marks) is copied without a branch per vertex. The same values in the
+// same order as a push per vertex and index with every branch, at a fraction of the work (a resize and
+// write in place measured worse in the optimised build: it first fills what it then overwrites).
 void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameData& frame)
 {
     const auto& pos = mesh.Vertices();
@@ -67,19 +69,17 @@ void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameDa
     const auto& uv = mesh.UVs();
     const size_t n = pos.size();
     const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
-    frame.vertices.resize(base + n);
-    StreamVertex* out = frame.vertices.data() + base;
+    const auto& idx = mesh.Indices();
+    Grow(frame.vertices, n);
+    Grow(frame.indices, idx.size());
     const bool identity = w == Matrix4(1.0f);
     const bool tinted = !(tint == Color32{});
     if (identity && !tinted && nor.size() >= n && col.size() >= n && uv.size() >= n)
-    {
-        // World-space meshes (trails, skid marks) with every array filled: a plain copy.
-        for (size_t i = 0; i < n; ++i) out[i] = {pos[i], nor[i], col[i], uv[i], Color32{}};
-    }
+        for (size_t i = 0; i < n; ++i) frame.vertices.push_back({pos[i], nor[i], col[i], uv[i], Color32{}});
     else
         for (size_t i = 0; i < n; ++i)
         {
-            StreamVertex& v = out[i];
+            StreamVertex v;
             v.position = identity ? pos[i] : Vector3(w * Vector4(pos[i], 1.0f));
             const Vector3 nv = i < nor.size() ? nor[i] : Vector3(0, 1, 0);
             v.normal = identity ? nv : Vector3(w * Vector4(nv, 0.0f));
@@ -92,12 +92,9 @@ void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameDa
             v.color = c;
             v.uv = i < uv.size() ? uv[i] : Vector2(0.0f);
             v.extra = {};
+            frame.vertices.push_back(v);
         }
-    const auto& idx = mesh.Indices();
-    const size_t first = frame.indices.size();
-    frame.indices.resize(first + idx.size());
-    std::uint32_t* ix = frame.indices.data() + first;
-    for (size_t k = 0; k < idx.size(); ++k) ix[k] = idx[k] < n ? base + idx[k] : base;
+    for (std::uint32_t k : idx) frame.indices.push_back(k < n ? base + k : base);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // Small writers shared by the files of the frame builder: quads into the stream, stream draw items.
 namespace Snow::FrameStream
@@ -25,6 +26,15 @@ inline float MaxScale(const Matrix4& m)
 {
     return std::sqrt(std::max({glm::dot(Column(m, 0), Column(m, 0)), glm::dot(Column(m, 1), Column(m, 1)),
                                glm::dot(Column(m, 2), Column(m, 2))}));
+}
+
+/// Room for `extra` more elements, growing by doubling (reserving the exact size each time would copy the
+/// whole stream once per mesh on a frame that outgrows it).
+template <typename T>
+inline void Grow(std::vector<T>& v, size_t extra)
+{
+    if (v.capacity() - v.size() < extra)
+        v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
 }
 
 /// Four corners (bottom-left, bottom-right, top-right, top-left) as two triangles; uv.y = 0 is the top row.
