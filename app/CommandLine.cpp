@@ -59,6 +59,9 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "Play the replay FILE back from its recorded start, in a temporary data folder");
     app.add_flag("--jitter-steps", o.jitterSteps,
                  "Headless: vary the frame step between 1/144 and 1/30 s (seeded), as a real screen does");
+    app.add_flag("--watch-replays", o.watchReplays,
+                 "With --autoplay: the bot watches the replay of every level it finishes before going on"
+                 " (headless, with --record)");
     try
     {
         app.parse(argc, argv);
@@ -71,6 +74,12 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     if (!o.recordFile.empty() && !o.replayFile.empty())
     {
         std::cerr << "snowcrowd: --record and --replay cannot be used together\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (o.watchReplays && !o.autoplay)
+    {
+        std::cerr << "snowcrowd: --watch-replays is for the bot: use it with --autoplay\n";
         exitCode = 2;
         return std::nullopt;
     }

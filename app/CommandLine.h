@@ -37,6 +37,7 @@ struct RunOptions
     std::string recordFile;
     std::string replayFile;
     bool jitterSteps = false;
+    bool watchReplays = false;
 };
 
 /// "snowcrowd <version> (commit <git commit>)", as --version prints it.

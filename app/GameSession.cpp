@@ -20,6 +20,7 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/content/GameContent.h"
 #include "game/flow/Consts.h"
+#include "game/flow/ReplayOffer.h"
 #include "tools/devtools/DeveloperTools.h"
 #include "tools/patterneditor/PatternEditorScene.h"
 
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 namespace
 {
@@ -85,10 +87,10 @@ bool GameSession::Open()
                   << "\n";
         return false;
     }
+    m_dataDir = dataDir;
     Snow::PlayerPrefs::Open(dataDir);
     m_replay.ApplyPlayerData();
-    Snow::Analytics::SetBackend(std::make_unique<RecordingAnalytics>(
-        std::make_unique<Snow::JsonLinesAnalytics>(dataDir / Snow::Analytics::FileName), m_recorder));
+    OpenAnalytics();
     m_recorder.onRunCompleted = [this](const LevelRun& run)
     {
         std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
@@ -132,7 +134,6 @@ bool GameSession::Open()
     }
     RegisterGameContent();
     RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
-    m_engine = std::make_unique<Snow::Engine>(std::move(platform));
     const std::string scene = m_options.scene.empty() ? "Startup" : m_options.scene;
     if (!Snow::Scene::HasScene(scene))
     {
@@ -146,6 +147,36 @@ bool GameSession::Open()
         return false;
     }
     m_waitsForLevels = m_options.levels > 0;
+    if (!StartEngine(std::move(platform), scene))
+        return false;
+
+    if (m_options.autoplay)
+    {
+        AutoplayBot::Settings bot;
+        bot.seed = m_seed;
+        bot.watchReplays = m_options.watchReplays;
+        m_bot = std::make_unique<AutoplayBot>(bot);
+        m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
+    }
+    if (!m_replay.Attach(*m_engine, m_options, m_seed, dataDir, replayError))
+    {
+        std::cerr << "snowcrowd: " << replayError << "\n";
+        return false;
+    }
+    if (m_replay.OffersLevelReplays())
+        ReplayOffer::Set([this] { m_watchAsked = true; });
+    return true;
+}
+
+void GameSession::OpenAnalytics()
+{
+    Snow::Analytics::SetBackend(std::make_unique<RecordingAnalytics>(
+        std::make_unique<Snow::JsonLinesAnalytics>(m_dataDir / Snow::Analytics::FileName), m_recorder));
+}
+
+bool GameSession::StartEngine(std::unique_ptr<Snow::Platform> platform, const std::string& scene)
+{
+    m_engine = std::make_unique<Snow::Engine>(std::move(platform));
     if (!m_engine->GetScene().LoadSceneNow(scene))
     {
         std::cerr << "snowcrowd: the scene \"" << scene << "\" could not be loaded\n";
@@ -159,20 +190,56 @@ bool GameSession::Open()
         // panel lives on the same developer GUI, so there it shows from the start.
         Snow::DevGui::SetVisible(scene == "PatternEditor");
     }
-
-    if (m_options.autoplay)
-    {
-        AutoplayBot::Settings bot;
-        bot.seed = m_seed;
-        m_bot = std::make_unique<AutoplayBot>(bot);
-        m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
-    }
-    if (!m_replay.Attach(*m_engine, m_options, m_seed, dataDir, replayError))
-    {
-        std::cerr << "snowcrowd: " << replayError << "\n";
-        return false;
-    }
     return true;
+}
+
+void GameSession::WatchLevelReplay()
+{
+    const std::optional<LevelRewatch::Span> span = m_rewatch.LastLevel();
+    std::string error;
+    std::optional<Replay> replay = span ? m_replay.Snapshot(error) : std::nullopt;
+    if (!replay)
+    {
+        Snow::Log::Warning("No replay of the last level to show{0}{1}", error.empty() ? "" : ": ", error);
+        return;
+    }
+    Snow::Log::Info("Showing the replay of the last level (frames {0} to {1} of {2})", span->start, span->end,
+                    replay->frames.size());
+    const std::filesystem::path scratch = ReplayLink::MakeScratchDataDir();
+    if (scratch.empty())
+    {
+        Snow::Log::Error("Cannot show the replay: no temporary data folder");
+        return;
+    }
+    // Everything the player has is on the disk before the session starts over beside it.
+    Snow::PlayerPrefs::Save();
+    Snow::PlayerPrefs::Close();
+    Snow::Analytics::UseMemoryBackend();
+    m_replay.Recorder().Pause();
+    std::unique_ptr<Snow::Platform> platform = m_engine->ReleasePlatform();
+    m_engine.reset();
+
+    // The session's start, as a fresh program makes it: the recorded data, the seed, the first scene.
+    Snow::PlayerPrefs::Open(scratch);
+    ReplayLink::ApplyPlayerData(replay->header);
+    Snow::Random::Seed(m_seed);
+    Quarn::Utils::ShuffleUtility::SeedFromEngineRandom();
+    const bool started = StartEngine(std::move(platform), replay->header.scene);
+    const bool open = started && LevelRewatch::Play(*m_engine, *replay, *span);
+    if (!open)
+        m_engine->RequestQuit();
+
+    // Back to live play, which now stands where it was when the player asked.
+    Snow::PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    Snow::PlayerPrefs::Open(m_dataDir);
+    OpenAnalytics();
+    m_replay.Recorder().Resume();
+    m_replay.AttachLive(*m_engine);
+    if (m_bot)
+        m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
+    Snow::Log::Info("Back to the game after the replay");
 }
 
 bool GameSession::Finished() const
@@ -196,6 +263,14 @@ int GameSession::Run()
     {
         m_engine->Tick();
         m_recorder.AfterFrame(Snow::Time::DeltaTime());
+        m_rewatch.AfterFrame(m_replay.Recorder().Frames(), m_recorder.InRun(), m_recorder.RunEnded());
+        // A replay asked for in a replay changes nothing: the replay is on screen already.
+        if (std::exchange(m_watchAsked, false) && !m_replay.Replaying())
+        {
+            WatchLevelReplay();
+            // The replay ran the very tap that asked for it once more.
+            m_watchAsked = false;
+        }
         if (!m_options.headless && !m_replay.Replaying() && Snow::Input::GetKeyDown(Snow::KeyCode::R) &&
             !Snow::Input::TextInputWanted())
             m_replay.ToggleFile();
@@ -277,6 +352,7 @@ std::string GameSession::ScreenshotFailure() const
 
 void GameSession::Close()
 {
+    ReplayOffer::Set(nullptr);
     m_engine.reset();
     m_bot.reset();
     Snow::Analytics::Close();

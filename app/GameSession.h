@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/LevelRewatch.h"
 #include "app/ReplayLink.h"
 #include "app/RunRecorder.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@ class AutoplayBot;
 namespace Snow
 {
 class Engine;
+class Platform;
 }
 
 /// One run of the program: opens the player's data folder, the analytics file and the platform, starts
@@ -39,6 +42,13 @@ public:
 
 private:
     bool Open();
+    /// The analytics file of the data folder, with the level runs followed on the way.
+    void OpenAnalytics();
+    /// A new engine on `platform` with `scene` loaded (and the developer tools where asked for).
+    bool StartEngine(std::unique_ptr<Snow::Platform> platform, const std::string& scene);
+    /// The finish screen asked to show the level just played: see `LevelRewatch`. The player's data is
+    /// saved and left alone meanwhile; the replay plays in a data folder of its own.
+    void WatchLevelReplay();
     bool Finished() const;
     /// Draws one more frame and writes it to the screenshot file; false, with the reason printed, if not.
     bool TakeScreenshot();
@@ -52,6 +62,9 @@ private:
     ReplayLink m_replay;
     std::unique_ptr<Snow::Engine> m_engine;
     std::unique_ptr<AutoplayBot> m_bot;
+    std::filesystem::path m_dataDir;
+    LevelRewatch m_rewatch;
+    bool m_watchAsked = false;
     float m_secondsWithoutRun = 0.0f;
     bool m_waitsForLevels = false;
 };

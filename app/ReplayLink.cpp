@@ -19,8 +19,9 @@
 namespace
 {
 // The saved data a run starts from: what decides the course, the level and the rewards.
+// The sound switch plays no part in the game; it is kept so that a replay of a quiet run is quiet too.
 const std::vector<const char*> kIntKeys = {PlayerDataMgr::PLAYER_MAP_LEVEL_KEY, PlayerDataMgr::PLAYER_COIN_KEY,
-                                           PlayerDataMgr::PLAYER_MAX_SCORE_KEY};
+                                           PlayerDataMgr::PLAYER_MAX_SCORE_KEY, PlayerDataMgr::PLAYER_MUTE_KEY};
 const std::vector<const char*> kStringKeys = {PlayerDataMgr::PLAYER_NAME_KEY, PlayerDataMgr::PLAYER_MAP_DATA_KEY};
 
 // Frame steps as an uneven screen gives them, from a generator of their own so the game's random sequence
@@ -39,13 +40,6 @@ std::function<float(float)> JitteredSteps(std::uint64_t seed)
     };
 }
 
-std::filesystem::path MakeTempDataDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "snowcrowd-replay-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
 }  // namespace
 
 ReplayLink::~ReplayLink()
@@ -57,6 +51,16 @@ ReplayLink::~ReplayLink()
         std::error_code ec;
         std::filesystem::remove_all(m_tempDataDir, ec);
     }
+}
+
+std::filesystem::path ReplayLink::MakeScratchDataDir()
+{
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::string pattern = ((ec ? std::filesystem::path("/tmp") : tmp) / "snowcrowd-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
 }
 
 std::string ReplayLink::ProgramVersion() { return SNOW_VERSION; }
@@ -77,7 +81,7 @@ bool ReplayLink::Prepare(RunOptions& options, std::string& error)
     if (!replay->complete)
         std::cerr << "snowcrowd: this replay stops where its recording was cut off (" << replay->frames.size()
                   << " frames)\n";
-    m_tempDataDir = MakeTempDataDir();
+    m_tempDataDir = MakeScratchDataDir();
     if (m_tempDataDir.empty())
     {
         error = "cannot make a temporary data folder for the replay";
@@ -100,9 +104,13 @@ bool ReplayLink::Prepare(RunOptions& options, std::string& error)
 
 void ReplayLink::ApplyPlayerData() const
 {
-    if (!m_player)
-        return;
-    for (const auto& [key, value] : m_player->Header().player)
+    if (m_player)
+        ApplyPlayerData(m_player->Header());
+}
+
+void ReplayLink::ApplyPlayerData(const ReplayHeader& header)
+{
+    for (const auto& [key, value] : header.player)
     {
         if (const auto* i = std::get_if<std::int64_t>(&value))
             Snow::PlayerPrefs::SetInt(key, static_cast<int>(*i));
@@ -123,7 +131,8 @@ bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::ui
         return true;
     }
     if (options.jitterSteps)
-        engine.SetFrameTimeSource(JitteredSteps(seed));
+        m_liveSteps = JitteredSteps(seed);
+    AttachLive(engine);
     if (options.recordFile.empty() && options.headless)
         return true;
     ReplayHeader h;
@@ -142,6 +151,14 @@ bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::ui
             h.player[key] = Snow::PlayerPrefs::GetString(key);
     m_recorder.Start(h);
     return options.recordFile.empty() || m_recorder.OpenFile(options.recordFile, error);
+}
+
+void ReplayLink::AttachLive(Snow::Engine& engine)
+{
+    // The steps' generator lives here, not in the engine, so that it goes on where it was when the session
+    // gets a new engine.
+    if (m_liveSteps)
+        engine.SetFrameTimeSource([this](float measured) { return m_liveSteps(measured); });
 }
 
 void ReplayLink::ToggleFile()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     /// always in memory, so that R can save the session so far).
     bool Attach(Snow::Engine& engine, const RunOptions& options, std::uint64_t seed,
                 const std::filesystem::path& dataDir, std::string& error);
+    /// Gives a new engine of a live session the frame steps the session runs on (`--jitter-steps`).
+    void AttachLive(Snow::Engine& engine);
     /// R in a window: starts writing the session from its start into the next numbered file of the data
     /// folder, or ends the file being written.
     void ToggleFile();
@@ -42,8 +45,20 @@ public:
     /// Ends the recording cleanly; nothing after this goes into it.
     void Stop() { m_recorder.Stop(); }
 
+    /// The session so far as a replay, for showing a part of it again; see `ReplayRecorder::Snapshot`.
+    std::optional<Replay> Snapshot(std::string& error) { return m_recorder.Snapshot(error); }
+    ReplayRecorder& Recorder() { return m_recorder; }
+    /// The recorded player data written into the store now open (a replay starting over).
+    static void ApplyPlayerData(const ReplayHeader& header);
+
     bool Replaying() const { return m_player != nullptr; }
+    /// Whether the session is being recorded, or is a replay: then the finish screen offers the level
+    /// again (a replay offers it too, so that it plays the same screens as the recorded run).
+    bool OffersLevelReplays() const { return m_player || m_recorder.Recording(); }
     bool ReplayDone() const { return m_player && m_player->Done(); }
+
+    /// A new empty data folder of the replay's own under the temporary folder; empty if none could be made.
+    static std::filesystem::path MakeScratchDataDir();
 
     /// This program's version and commit, as a replay's header carries them.
     static std::string ProgramVersion();
@@ -54,4 +69,5 @@ private:
     ReplayRecorder m_recorder;
     std::filesystem::path m_tempDataDir;
     std::filesystem::path m_dataDir;
+    std::function<float(float)> m_liveSteps;
 };

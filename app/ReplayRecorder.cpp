@@ -89,8 +89,33 @@ void ReplayRecorder::Stop()
     m_memory.clear();
 }
 
+std::optional<Replay> ReplayRecorder::Snapshot(std::string& error)
+{
+    if (!m_recording)
+    {
+        error = "nothing is being recorded";
+        return std::nullopt;
+    }
+    Flush();
+    return DecodeReplay(m_memory.data(), m_memory.size(), error);
+}
+
+void ReplayRecorder::Pause()
+{
+    if (m_recording)
+        Snow::Input::SetObserver(nullptr);
+}
+
+void ReplayRecorder::Resume()
+{
+    if (m_recording)
+        Snow::Input::SetObserver(this);
+}
+
 void ReplayRecorder::Write(const std::vector<std::uint8_t>& bytes)
 {
+    if (bytes.empty())
+        return;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size() && std::fflush(m_file) == 0 &&
                     ::fsync(::fileno(m_file)) == 0;
     if (!ok && !m_writeFailed)

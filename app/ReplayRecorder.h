@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 /// Records the run from its first frame: every raw input write and each frame's time step, as the engine's
@@ -30,6 +31,14 @@ public:
     void CloseFile();
     /// Ends the recording and its file.
     void Stop();
+    /// The recording so far, read back as a replay (every frame up to the last latched one).
+    std::optional<Replay> Snapshot(std::string& error);
+    /// Frames recorded so far.
+    long Frames() const { return static_cast<long>(m_encoder.Frames()); }
+    /// Stops listening to the input (a replay feeding the same frames again must not be recorded twice),
+    /// and listens again; the recording itself goes on where it was.
+    void Pause();
+    void Resume();
 
     bool Recording() const { return m_recording; }
     bool WritingFile() const { return m_file != nullptr; }

@@ -29,6 +29,8 @@ public:
     int Completed() const { return static_cast<int>(m_runs.size()); }
     /// Whether a level has started and its finish screen is not answered yet.
     bool InRun() const { return m_current.has_value(); }
+    /// Whether the run in progress was won or lost already (its finish screen may still be open).
+    bool RunEnded() const { return m_current.has_value() && m_ended; }
     /// Simulated seconds of the run in progress (0 between runs).
     float CurrentRunSeconds() const { return m_current ? m_current->seconds : 0.0f; }
 

@@ -38,7 +38,6 @@ GameRun::GameRun(int level)
     Snow::Log::SetConsoleLevel(Snow::LogLevel::Error);
     Snow::Random::Seed(7);
     RegisterGameContent();
-    MainGameMgr::HasInitPool = false;
     std::filesystem::remove_all(m_dataDir);
     Snow::PlayerPrefs::Open(m_dataDir);
     Snow::PlayerPrefs::SetInt("PLAYER_MAP_LEVEL_KEY", level);

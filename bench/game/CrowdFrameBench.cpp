@@ -43,7 +43,6 @@ public:
         Snow::Random::Seed(7);
         RegisterGameContent();
         RegisterObjectTemplates();
-        MainGameMgr::HasInitPool = false;
         Snow::Analytics::UseMemoryBackend();
 
         Snow::Scene& scene = m_engine->GetScene();

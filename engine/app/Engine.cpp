@@ -64,6 +64,12 @@ Engine::Engine(std::unique_ptr<Platform> platform, EngineConfig config)
 
 Engine::~Engine() { m_scene.reset(); }
 
+std::unique_ptr<Platform> Engine::ReleasePlatform()
+{
+    m_scene.reset();
+    return std::move(m_platform);
+}
+
 void Engine::Tick()
 {
     Scene& scene = *m_scene;
@@ -104,10 +110,13 @@ void Engine::Tick()
     // Late hooks.
     scene.RunLateTicks(frameDt);
     // Drawing: the scene and the UI draw list, then what the game adds, then the frame is shown.
-    Guarded([&] { m_render->Draw(); });
-    if (m_afterDraw)
-        m_afterDraw();
-    m_platform->Present();
+    if (m_drawing)
+    {
+        Guarded([&] { m_render->Draw(); });
+        if (m_afterDraw)
+            m_afterDraw();
+        m_platform->Present();
+    }
     // End of frame: end-of-frame routines, deferred destroys, a pending scene load.
     scene.RunEndOfFrame();
     Time::EndFrame();

@@ -61,7 +61,15 @@ public:
     /// Called after the frame is drawn, before it is presented (screenshots, overlays).
     void SetAfterDraw(std::function<void()> hook) { m_afterDraw = std::move(hook); }
 
+    /// Whether frames are drawn and presented [default true]. Without, a frame runs every stage but the
+    /// drawing and the present: a replay catching up runs as fast as it can simulate.
+    void SetDrawing(bool drawing) { m_drawing = drawing; }
+
     long FramesRun() const { return m_frames; }
+
+    /// Ends this engine's scene and systems and hands the platform back, window and GL context alive, for a
+    /// new engine in the same window. Only destruction may follow.
+    std::unique_ptr<Platform> ReleasePlatform();
 
     /// Makes the engine's systems in `scene`, in the frame's order (the engine's own scene gets them at
     /// construction; a scene made without an engine may ask for them here).
@@ -86,6 +94,7 @@ private:
     float m_physicsAccumulator = 0.0f;
     long m_frames = 0;
     bool m_quit = false;
+    bool m_drawing = true;
 };
 
 }  // namespace Snow

@@ -90,7 +90,7 @@ void AudioSystem::Mix(std::span<float> out, int outputRate)
     for (AudioSource* s : m_sources) s->MixInto(out, outputRate);
     m_voices.MixInto(out, outputRate);
     for (float s : out) m_peakIn = std::max(m_peakIn, std::fabs(s));
-    m_limiter.SetMasterTarget(s_muted ? 0.0f : 1.0f);
+    m_limiter.SetMasterTarget(s_muted || m_held ? 0.0f : 1.0f);
     m_limiter.Process(out, outputRate);
     for (float s : out) m_peakOut = std::max(m_peakOut, std::fabs(s));
 }

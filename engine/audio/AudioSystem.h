@@ -47,6 +47,9 @@ public:
     /// output rule. [default false]
     static void SetMuted(bool muted);
     static bool Muted();
+    /// Keeps this scene's output silent whatever the mute says, or lets it follow the mute again: a replay
+    /// catching up runs faster than it could be heard. [default false]
+    void SetHeld(bool held) { m_held = held; }
 
     /// Whether a device is open and being fed.
     bool HasDevice() const { return m_device != 0; }
@@ -78,6 +81,7 @@ private:
     std::vector<AudioSource*> m_sources;
     VoiceMixer m_voices;
     Limiter m_limiter;
+    bool m_held = false;
     float m_peakOut = 0.0f;
     float m_peakIn = 0.0f;
     std::vector<float> m_mono;

@@ -37,7 +37,14 @@ float Input::GetAxis(std::string_view name) { return name == "Horizontal" ? s_ho
 
 void Input::SetRawButton(int b, bool pressed)
 {
-    if (!ValidButton(b) || s_rawButtons[b] == pressed || !Accepts())
+    if (!ValidButton(b))
+        return;
+    if (!Accepts())
+    {
+        s_blockedPresses += pressed ? 1 : 0;
+        return;
+    }
+    if (s_rawButtons[b] == pressed)
         return;
     s_rawButtons[b] = pressed;
     if (s_rawChangeCount < kMaxButtonChanges)
@@ -57,8 +64,13 @@ void Input::SetRawPointer(const Vector2& p)
 
 void Input::SetRawKey(KeyCode k, bool pressed)
 {
-    if (k == KeyCode::None || k == KeyCode::Count || !Accepts())
+    if (k == KeyCode::None || k == KeyCode::Count)
         return;
+    if (!Accepts())
+    {
+        s_blockedPresses += pressed ? 1 : 0;
+        return;
+    }
     s_rawKeys[K(k)] = pressed;
     if (pressed)
         s_tappedKeys[K(k)] = true;

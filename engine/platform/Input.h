@@ -110,6 +110,9 @@ public:
     /// While blocked, raw writes are dropped unless made inside a `Feed`: a replay alone drives the game,
     /// whatever the mouse does meanwhile.
     static void SetLiveInputBlocked(bool blocked) { s_liveBlocked = blocked; }
+    /// Live presses (pointer buttons and keys going down) dropped while blocked, counted up from the
+    /// program's start: a replay on screen skips ahead when the player presses anything.
+    static int BlockedPresses() { return s_blockedPresses; }
     /// Lets raw writes through while live input is blocked, for as long as it lives.
     class Feed
     {
@@ -147,6 +150,7 @@ private:
     static inline InputObserver* s_observer = nullptr;
     static inline bool s_liveBlocked = false;
     static inline int s_feeding = 0;
+    static inline int s_blockedPresses = 0;
     static bool Accepts() { return !s_liveBlocked || s_feeding > 0; }
 };
 

@@ -109,14 +109,17 @@ void AutoplayBot::Drive()
         return;
     }
     const GameState state = mgr->State();
+    if (state == GameState::Play)
+        m_watchedThisFinish = false;
     if (state == GameState::Play || state == GameState::Finish)
         DriveSteering(*mgr, dt);
     else
         DriveScreens(*mgr, dt);
 }
 
-Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay) const
+Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay, bool& watch) const
 {
+    watch = false;
     MainGameUIMgr* ui = MainGameUIMgr::Instance();
     if (!ui)
         return nullptr;
@@ -135,6 +138,12 @@ Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay) cons
     if (!finish)
         return nullptr;
     delay = m_settings.finishTapDelay;
+    if (m_settings.watchReplays && !m_watchedThisFinish && finish->m_watchReplay &&
+        finish->m_watchReplay->GetSceneObject().ActiveInHierarchy())
+    {
+        watch = true;
+        return &finish->m_watchReplay->GetSceneObject();
+    }
     for (Snow::Button* button : {finish->m_clickContinue, finish->m_loseTryAgain})
         if (button && button->GetSceneObject().ActiveInHierarchy())
             return &button->GetSceneObject();
@@ -153,7 +162,8 @@ void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
     m_sinceTap += dt;
 
     float delay = 0.0f;
-    Snow::SceneObject* button = ButtonToTap(mgr, delay);
+    bool watch = false;
+    Snow::SceneObject* button = ButtonToTap(mgr, delay, watch);
     Snow::Vector2 at{0.0f};
     if (!button || !TapPoint(*button, at))
     {
@@ -175,6 +185,8 @@ void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
     m_pointer = Pointer::Tapping;
     m_sinceTap = 0.0f;
     ++m_taps;
+    if (watch)
+        m_watchedThisFinish = true;
 }
 
 void AutoplayBot::MeasureCrowd(const PlayerController& player)

@@ -43,6 +43,9 @@ public:
         /// Seed of the finger's and the eye's errors, so that a run replays. The game's own random source is
         /// left alone.
         std::uint64_t seed = 1;
+        /// Before answering a finish screen, taps its "watch replay" once where one is offered: a session
+        /// that shows replays in the middle of play, for tests.
+        bool watchReplays = false;
         SteeringPlanner::Settings planner;
     };
 
@@ -71,7 +74,7 @@ private:
 
     void DriveScreens(MainGameMgr& mgr, float dt);
     void DriveSteering(MainGameMgr& mgr, float dt);
-    Snow::SceneObject* ButtonToTap(MainGameMgr& mgr, float& delay) const;
+    Snow::SceneObject* ButtonToTap(MainGameMgr& mgr, float& delay, bool& watch) const;
     void Release();
     void MeasureCrowd(const class PlayerController& player);
     float FollowLine() const;
@@ -104,4 +107,6 @@ private:
     float m_sinceTap = 0.0f;
     std::int64_t m_frame = 0;
     int m_taps = 0;
+    // The finish screen on show had its replay watched already.
+    bool m_watchedThisFinish = false;
 };

@@ -91,6 +91,7 @@ const Color kInk = Color::FromBytes(28, 52, 92);
 const Color kGold = Color::FromBytes(255, 196, 40);
 const Color kGreen = Color::FromBytes(52, 186, 104);
 const Color kRed = Color::FromBytes(236, 88, 78);
+const Color kSky = Color::FromBytes(66, 140, 226);
 const Color kDim = Color{0.04f, 0.08f, 0.18f, 0.55f};
 // The finger's track reads on bright snow as a soft shadow.
 const Color kTrack = Color{0.08f, 0.16f, 0.3f, 0.22f};
@@ -236,6 +237,14 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
         AddButton(scene, lose->GetTransform(), "TryAgain", "TRY AGAIN", kRed, Vector2(0.0f, -250.0f));
     retry->onClick.AddListener([ui] { ui->OnClickTryAgain(); });
 
+    // Below either panel: the level just played, once more from its start.
+    Snow::Button* watch =
+        AddButton(scene, root->GetTransform(), "WatchReplay", "WATCH REPLAY", kSky, Vector2(0.0f, -590.0f));
+    // A second choice, so a smaller word than the panel's own button, and on one line.
+    if (Snow::Text* label = watch->GetSceneObject().GetComponentInChildren<Snow::Text>())
+        label->SetFontSize(50);
+    watch->onClick.AddListener([ui] { ui->OnClickWatchReplay(); });
+
     ui->m_win = &win->GetSceneObject();
     ui->m_coinGroup = coinGroup;
     ui->m_coinTxt = coinTxt;
@@ -244,7 +253,9 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     ui->m_loseWin = &lose->GetSceneObject();
     ui->m_loseTryAgain = retry;
     ui->m_loseClickImg = loseClickImg;
+    ui->m_watchReplay = watch;
     // Everything waits hidden until Init picks a panel.
+    watch->GetSceneObject().SetActive(false);
     effect->SetActive(false);
     win->GetSceneObject().SetActive(false);
     lose->GetSceneObject().SetActive(false);
@@ -383,5 +394,13 @@ HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas)
                   Vector2(200.0f, 40.0f)),
             "SCORE", 30, Color::White());
     hud->m_scoreRow = &scoreRow->GetSceneObject();
+
+    // While a replay is shown, a badge under the HUD's row says so: what the player sees is not live play.
+    RectTransform* badge = Node(scene, "ReplayBadge", &root->GetTransform(), Vector2(0.5f, 1.0f),
+                                Vector2(0.0f, -260.0f), Vector2(360.0f, 96.0f));
+    AddSprite(*badge, "pill", kSky);
+    AddText(*Stretch(scene, "Label", &badge->GetTransform()), "REPLAY", 56, Color::White());
+    badge->GetSceneObject().SetActive(false);
+    hud->m_replayBadge = &badge->GetSceneObject();
     return hud;
 }

@@ -136,12 +136,18 @@ const std::vector<MainGameMgr::PoolSize>& MainGameMgr::Pools()
     return pools;
 }
 
+bool MainGameMgr::PoolsMade()
+{
+    return Quarn::Singleton<Quarn::Pool::PoolManager>::Has() &&
+           s_poolsMadeIn == Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+}
+
 void MainGameMgr::InitPools()
 {
-    if (HasInitPool)
+    if (PoolsMade())
         return;
-    HasInitPool = true;
     Quarn::Pool::PoolManager* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+    s_poolsMadeIn = pools;
     for (const PoolSize& pool : Pools()) pools->InitPool(pool.name, pool.size);
 }
 

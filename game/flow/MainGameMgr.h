@@ -107,8 +107,10 @@ public:
     /// Every pool of the game, in the order they are made.
     static const std::vector<PoolSize>& Pools();
 
-    /// The object pools were made; true for the rest of the process after the first level start.
-    static inline bool HasInitPool = false;
+    /// Whether the game's pools are made in the pool manager now alive. The pools live with it, across
+    /// scene loads, so the first level start of each pool manager makes them (a session that starts over
+    /// in the same program gets a new one).
+    static bool PoolsMade();
 
     // Scene references and tuning, set by the scene.
     bool m_isDebug = false;
@@ -162,6 +164,7 @@ private:
     void Finish();
     void Failed();
     void InitPools();
+    static inline Snow::Ref<Snow::Component> s_poolsMadeIn;
     void StopAnimals();
     void EndIfPastTheBonusRow();
     float LastBonusBlockZ() const;

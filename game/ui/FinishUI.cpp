@@ -10,6 +10,7 @@
 #include "game/data/PlayerDataMgr.h"
 #include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
+#include "game/flow/ReplayOffer.h"
 
 #include <string>
 
@@ -45,6 +46,7 @@ void FinishUI::Init(int targetCoin, bool isWin)
     SetActive(m_win, false);
     SetActive(m_loseWin, false);
     SetActive(m_loseTryAgain, false);
+    SetActive(m_watchReplay, false);
     SetActive(m_victoryEffect, false);
 
     Snow::SceneObject* panel = isWin ? m_win : m_loseWin;
@@ -65,6 +67,7 @@ void FinishUI::Init(int targetCoin, bool isWin)
                 FinishUI* ui = self.Get();
                 if (!ui)
                     return;
+                SetActive(ui->m_watchReplay, ReplayOffer::Offered());
                 if (!isWin)
                 {
                     SetActive(ui->m_loseTryAgain, true);
@@ -102,6 +105,14 @@ void FinishUI::OnClickTryAgain()
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
     if (MainGameMgr* mgr = MainGameMgr::Instance())
         mgr->OnContinueNextLevel();
+}
+
+void FinishUI::OnClickWatchReplay()
+{
+    SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
+    // Once per screen: afterwards the screen waits for its answer as before.
+    SetActive(m_watchReplay, false);
+    ReplayOffer::Watch();
 }
 
 void FinishUI::Tick(float)

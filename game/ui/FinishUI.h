@@ -22,6 +22,8 @@ public:
     void OnClickNext();
     /// Try again: replays the level; no coins change.
     void OnClickTryAgain();
+    /// Watch replay: the level just played, shown from its start; the screen waits meanwhile.
+    void OnClickWatchReplay();
 
     /// The number the count-up shows now, and the reward of the last Init.
     int CurrentValue() const { return m_currentVale; }
@@ -38,6 +40,7 @@ public:
         refs.Need("m_loseWin", m_loseWin);
         refs.Need("m_loseTryAgain", m_loseTryAgain);
         refs.Need("m_loseClickImg", m_loseClickImg);
+        refs.Need("m_watchReplay", m_watchReplay);
     }
 
     // Set by the template.
@@ -49,6 +52,8 @@ public:
     Snow::SceneObject* m_loseWin = nullptr;
     Snow::Button* m_loseTryAgain = nullptr;
     Snow::CanvasGroup* m_loseClickImg = nullptr;
+    /// Shown with the panel's own button while the program offers a replay.
+    Snow::Button* m_watchReplay = nullptr;
 
 protected:
     void Tick(float dt) override;

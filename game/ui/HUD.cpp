@@ -5,6 +5,7 @@
 #include "framework/events/Singleton.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/flow/Consts.h"
+#include "game/flow/ReplayOffer.h"
 #include "game/ui/MainGameUIMgr.h"
 #include "game/ui/UIWindow.h"
 
@@ -51,6 +52,8 @@ void HUD::VisibleScoreTxt(bool visible)
 
 void HUD::LateTick(float)
 {
+    if (m_replayBadge && m_replayBadge->ActiveSelf() != ReplayOffer::IsShowing())
+        m_replayBadge->SetActive(ReplayOffer::IsShowing());
     if (!m_scoreRow)
         return;
     const MainGameUIMgr* ui = MainGameUIMgr::Instance();

@@ -36,6 +36,8 @@ public:
     /// Holds the score text; hidden while the finish screen is open, whatever the score's own switch says,
     /// so the finish panel never shows a stray number behind it. May be null.
     Snow::SceneObject* m_scoreRow = nullptr;
+    /// Shown while a replay is on screen, instead of live play. May be null.
+    Snow::SceneObject* m_replayBadge = nullptr;
 
 protected:
     void LateTick(float dt) override;

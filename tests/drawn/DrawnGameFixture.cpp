@@ -57,7 +57,6 @@ void DrawnGameTest::OpenGame()
     RegisterGameContent();
     Snow::PlayerPrefs::Close();
     // Every game has its own engine, so the pools of an earlier one went with it.
-    MainGameMgr::HasInitPool = false;
     Snow::Analytics::UseMemoryBackend();
 
     auto platform = SnowTest::OpenTestWindow(m_windowWidth, m_windowHeight);

@@ -22,6 +22,13 @@ json Played(const fs::path& report)
     return j;
 }
 
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs, const std::string& env = {})
 {
     const fs::path replay = dir / "run.snowreplay";
@@ -30,6 +37,8 @@ void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs,
                    dir, env),
               0)
         << ReadText(dir / "stderr.txt");
+    // What the recorded run said, before the replay's own output takes the place of it.
+    std::ofstream(dir / "recorded-log.txt") << ReadText(dir / "stdout.txt") << ReadText(dir / "stderr.txt");
     const std::string before = ReadText(dir / "data" / "prefs.sqlite3");
     ASSERT_EQ(Play("--headless --replay '" + replay.string() + "' --report '" + (dir / "replayed.json").string() + "'",
                    dir),
@@ -50,12 +59,31 @@ TEST(ReplayRunTest, AHeadlessRunWithJitteredStepsReplaysToTheSameReport)
     EXPECT_LT(fs::file_size(dir / "run.snowreplay"), 120u * 1024u);
 }
 
+// Watching a level again starts the session over beside the live one and runs it up to the moment the
+// player asked: play must go on exactly where it was, and the player's own save must be the live one.
+TEST(ReplayRunTest, WatchingLevelsAgainInTheMiddleOfPlayLeavesTheGameWhereItWas)
+{
+    const fs::path dir = Scratch("replay-watch");
+    ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 4 --seed 3 --jitter-steps --watch-replays");
+    EXPECT_EQ(Count(ReadText(dir / "recorded-log.txt"), "Showing the replay of the last level"), 4);
+    const json recorded = Played(dir / "recorded.json");
+    const json& last = recorded["runs"].back();
+    // The next session on the same save starts where the watched one stopped.
+    ASSERT_EQ(Play("--headless --autoplay --levels 1 --seed 3 --data-dir '" + (dir / "data").string() +
+                       "' --report '" + (dir / "next.json").string() + "'",
+                   dir),
+              0);
+    const json next = Played(dir / "next.json");
+    EXPECT_EQ(next["runs"][0]["level"], last["level"].get<int>() + (last["won"].get<bool>() ? 1 : 0));
+}
+
 TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run to open a window";
     const fs::path dir = Scratch("replay-window");
-    ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5",
+    // The level is watched again in the window too before the bot goes on.
+    ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5 --watch-replays",
                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'");
 }
 

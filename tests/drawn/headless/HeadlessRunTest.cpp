@@ -56,7 +56,6 @@ TEST_F(HeadlessRun, AGameAskedForAWindowIsPlayedWithoutDrawingAnything)
 
     RegisterGameContent();
     Snow::PlayerPrefs::Close();
-    MainGameMgr::HasInitPool = false;
     Snow::Analytics::UseMemoryBackend();
     {
         Snow::Engine engine(std::move(platform));

@@ -20,7 +20,6 @@ protected:
     {
         RegisterGameContent();
         Snow::PlayerPrefs::Close();
-        MainGameMgr::HasInitPool = false;
         m_analytics = &Snow::Analytics::UseMemoryBackend();
     }
     ~AutoplayBotTest() override

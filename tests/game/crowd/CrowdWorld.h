@@ -38,7 +38,6 @@ protected:
         Snow::Screen::SetSize(screenWidth, screenWidth * 16 / 9);
         RegisterGameContent();
         RegisterObjectTemplates();
-        MainGameMgr::HasInitPool = false;
         m_analytics = &Snow::Analytics::UseMemoryBackend();
 
         Snow::Scene& scene = GetScene();

@@ -25,7 +25,6 @@ class LevelRunTest : public EngineTest, public ::testing::WithParamInterface<flo
 TEST_P(LevelRunTest, ASteadyDragPlaysALevelToItsEnd)
 {
     RegisterGameContent();
-    MainGameMgr::HasInitPool = false;
     // Level 1, whatever the tests before left in the player data.
     Quarn::Singleton<PlayerDataMgr>::Instance()->SetMapLevel(1);
     ASSERT_TRUE(GetScene().LoadSceneNow(Consts::Scene::MainGame));
@@ -73,7 +72,6 @@ TEST_P(StartScreenPressTest, PressingOnTheStartScreenAndDraggingInTheSamePressMo
 {
     const float drag = GetParam();
     RegisterGameContent();
-    MainGameMgr::HasInitPool = false;
     ASSERT_TRUE(GetScene().LoadSceneNow(Consts::Scene::MainGame));
     RunFrames(30);
     MainGameMgr* mgr = MainGameMgr::Instance();

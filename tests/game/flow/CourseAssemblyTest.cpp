@@ -99,7 +99,6 @@ TEST_F(CourseAssemblyTest, AFailedCourseSurvivesARestartAndAWinDrawsANewOne)
     PlayerPrefs::Open(dataDir);
     Quarn::Singleton<PlayerDataMgr>::Remove();
     Quarn::Singleton<Quarn::Pool::PoolManager>::Remove();
-    MainGameMgr::HasInitPool = false;
     ASSERT_TRUE(GetScene().LoadSceneNow("MainGame"));
     RunFrames(1);
     mgr = &Mgr();

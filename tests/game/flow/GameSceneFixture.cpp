@@ -17,7 +17,6 @@ GameSceneTest::GameSceneTest()
     RegisterGameContent();
     Snow::PlayerPrefs::Close();
     // Each test runs a fresh engine, so the pools of an earlier test are gone with it.
-    MainGameMgr::HasInitPool = false;
     m_analytics = &Snow::Analytics::UseMemoryBackend();
     for (int i = 1; i <= 28; ++i)
         m_assets.WritePattern(i, TreeCourse(i <= 10 ? kFixedLength : kStretchLength));

@@ -24,7 +24,6 @@ protected:
         : m_dataDir(std::filesystem::temp_directory_path() / ("snowcrowd-run-" + std::to_string(::getpid())))
     {
         RegisterGameContent();
-        MainGameMgr::HasInitPool = false;
         std::filesystem::remove_all(m_dataDir);
         Snow::PlayerPrefs::Open(m_dataDir);
         Snow::Analytics::Open(m_dataDir);

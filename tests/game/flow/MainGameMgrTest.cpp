@@ -265,7 +265,7 @@ TEST_F(MainGameMgrTest, AFailedLevelReportsItsScoreThenClearsItAndReplaysTheLeve
 TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
 {
     MainGameMgr& mgr = StartGame();
-    EXPECT_TRUE(MainGameMgr::HasInitPool);
+    EXPECT_TRUE(MainGameMgr::PoolsMade());
     auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
     const std::vector<std::pair<std::string, size_t>> sizes = {
         {"LandingEffect", 10}, {"Human", 30},          {"TreeRoot", 100}, {"SlopePlatform", 10},

@@ -36,7 +36,6 @@ protected:
     {
         RegisterGameContent();
         Snow::PlayerPrefs::Close();
-        MainGameMgr::HasInitPool = false;
         Snow::Analytics::UseMemoryBackend();
     }
     ~StartupTest() override
