@@ -5,6 +5,19 @@
 namespace Snow
 {
 
+namespace
+{
+// Room made up front: a list's buckets for a course of a few kilometres and a pool of chunks for a few
+// thousand colliders in play, so the first levels do not grow them piece by piece.
+constexpr size_t kBucketsAhead = 1024;
+constexpr size_t kChunksAhead = 2048;
+}  // namespace
+
+BroadphaseGrid::BroadphaseGrid(int listCount) : m_lists(static_cast<size_t>(listCount))
+{
+    m_chunks.reserve(kChunksAhead);
+}
+
 void BroadphaseGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id)
 {
     auto it = std::find(v.begin(), v.end(), id);
@@ -14,13 +27,77 @@ void BroadphaseGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id)
     v.pop_back();
 }
 
-// A bucket starts with room for a crowd's worth of colliders: a crowd running into a stretch where fewer ever
-// stood would otherwise grow the bucket, a heap allocation, in the middle of play.
-void BroadphaseGrid::Push(std::vector<std::uint32_t>& bucket, std::uint32_t id)
+std::int32_t BroadphaseGrid::TakeChunk()
 {
-    if (bucket.size() == bucket.capacity())
-        bucket.reserve(std::max<size_t>(256, bucket.capacity() * 2));
-    bucket.push_back(id);
+    std::int32_t c = m_freeChunk;
+    if (c >= 0)
+        m_freeChunk = m_chunks[static_cast<size_t>(c)].next;
+    else
+    {
+        c = static_cast<std::int32_t>(m_chunks.size());
+        m_chunks.emplace_back();
+    }
+    Chunk& chunk = m_chunks[static_cast<size_t>(c)];
+    chunk.next = -1;
+    chunk.prev = -1;
+    ++m_chunksInUse;
+    return c;
+}
+
+void BroadphaseGrid::ReleaseChunk(std::int32_t c)
+{
+    m_chunks[static_cast<size_t>(c)].next = m_freeChunk;
+    m_freeChunk = c;
+    --m_chunksInUse;
+}
+
+void BroadphaseGrid::Push(Cell& cell, std::uint32_t id)
+{
+    if (cell.size % kChunk == 0)
+    {
+        const std::int32_t c = TakeChunk();
+        m_chunks[static_cast<size_t>(c)].prev = cell.tail;
+        if (cell.tail >= 0)
+            m_chunks[static_cast<size_t>(cell.tail)].next = c;
+        else
+            cell.head = c;
+        cell.tail = c;
+    }
+    m_chunks[static_cast<size_t>(cell.tail)].ids[cell.size % kChunk] = id;
+    ++cell.size;
+}
+
+// As an array's find, swap with the last and pop, so the order stays what one array would have.
+void BroadphaseGrid::Erase(Cell& cell, std::uint32_t id)
+{
+    std::uint32_t left = cell.size;
+    std::uint32_t* hole = nullptr;
+    for (std::int32_t c = cell.head; left > 0 && !hole; c = m_chunks[static_cast<size_t>(c)].next)
+    {
+        Chunk& chunk = m_chunks[static_cast<size_t>(c)];
+        const std::uint32_t n = std::min<std::uint32_t>(left, kChunk);
+        for (std::uint32_t j = 0; j < n; ++j)
+            if (chunk.ids[j] == id)
+            {
+                hole = &chunk.ids[j];
+                break;
+            }
+        left -= n;
+    }
+    if (!hole)
+        return;
+    --cell.size;
+    Chunk& tail = m_chunks[static_cast<size_t>(cell.tail)];
+    *hole = tail.ids[cell.size % kChunk];
+    if (cell.size % kChunk != 0)
+        return;
+    const std::int32_t prev = tail.prev;
+    ReleaseChunk(cell.tail);
+    cell.tail = prev;
+    if (prev >= 0)
+        m_chunks[static_cast<size_t>(prev)].next = -1;
+    else
+        cell.head = -1;
 }
 
 bool BroadphaseGrid::Reserve(List& l, int lo, int hi)
@@ -28,6 +105,7 @@ bool BroadphaseGrid::Reserve(List& l, int lo, int hi)
     if (l.buckets.empty())
     {
         l.origin = lo;
+        l.buckets.reserve(std::max(kBucketsAhead, static_cast<size_t>(hi - lo + 1)));
         l.buckets.resize(static_cast<size_t>(hi - lo + 1));
         return true;
     }
@@ -38,7 +116,7 @@ bool BroadphaseGrid::Reserve(List& l, int lo, int hi)
         return false;
     if (newLo < l.origin)
     {
-        l.buckets.insert(l.buckets.begin(), static_cast<size_t>(l.origin - newLo), {});
+        l.buckets.insert(l.buckets.begin(), static_cast<size_t>(l.origin - newLo), Cell{});
         l.origin = newLo;
     }
     if (newHi > end)

@@ -1,8 +1,8 @@
 #include "engine/physics/BulletBridge.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereContactAlgorithm.h"
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -79,8 +79,14 @@ struct ContactGroupFilter : btOverlapFilterCallback
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
-        const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+        const auto* x = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* y = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        // Two solids never respond to each other (Bullet drops such contacts from the solver anyway), so
+        // a trunk standing on the ground is no pair at all rather than a contact test every step.
+        if (x->isStaticOrKinematicObject() && y->isStaticOrKinematicObject())
+            return false;
+        const int a = x->getUserIndex2();
+        const int b = y->getUserIndex2();
         return a == 0 || b == 0 || a == b;
     }
 };
@@ -100,6 +106,17 @@ btVector3 BoxInertia(const btCollisionShape& shape, float mass)
            (mass / 12.0f);
 }
 
+// Bullet's tree broadphase refits a body's box, and searches the trees for its new pairs, whenever the
+// body leaves the slightly fattened box it has there. Knocked-out parts fly fast enough to leave it
+// nearly every step; boxes stretched ahead of their motion by their own size are left a few times less
+// often. The pairs only ever widen, and the contact tests decide what touches.
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase()
+{
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_prediction = 1.0f;
+    return broadphase;
+}
+
 int Group(int layer)
 {
     return static_cast<int>(1u << layer);
@@ -114,7 +131,7 @@ int Mask(int layer)
 BulletBridge::BulletBridge()
     : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_broadphase(MakeBroadphase()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get()))
@@ -126,13 +143,17 @@ BulletBridge::BulletBridge()
     gDeactivationTime = 0.5f;
     m_filter = std::make_unique<ContactGroupFilter>();
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
-    // Knocked-out parts are spheres and the ground is a box: Bullet's default sends that pair through the
-    // general convex test (GJK), several times the work of the closed-form sphere-box contact.
-    m_sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-    m_boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-    m_boxSphere->m_swapped = true;
-    m_dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_sphereBox.get());
-    m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, m_boxSphere.get());
+    // Knocked-out parts are spheres meeting the ground (boxes), trunks (capsules) and one another. Bullet's
+    // default sends sphere-box through the general convex test (GJK), and all three keep stale points.
+    m_sphereFirst = std::make_unique<SphereContactAlgorithm::CreateFunc>();
+    m_sphereSecond = std::make_unique<SphereContactAlgorithm::CreateFunc>();
+    m_sphereSecond->m_swapped = true;
+    for (int other : {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE})
+    {
+        m_dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, m_sphereFirst.get());
+        m_dispatcher->registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, m_sphereSecond.get());
+    }
+    m_dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, m_sphereFirst.get());
 }
 
 BulletBridge::~BulletBridge()
@@ -172,7 +193,8 @@ void BulletBridge::FreeSlot(std::uint32_t handle)
 {
     Slot& s = m_slots[handle];
     s.object.reset();
-    s.shapes.clear();
+    s.shape.reset();
+    s.children.clear();
     s.used = false;
     s.body = false;
     m_free.push_back(handle);
@@ -187,9 +209,9 @@ std::uint32_t BulletBridge::AddSolid(const WorldShape& shape, int layer, bool ki
 {
     const std::uint32_t h = NewSlot();
     Slot& s = m_slots[h];
-    s.shapes.push_back(MakeShape(shape));
+    s.shape = MakeShape(shape);
     s.object = std::make_unique<btCollisionObject>();
-    s.object->setCollisionShape(s.shapes.back().get());
+    s.object->setCollisionShape(s.shape.get());
     s.object->setWorldTransform(MakeFrame(shape));
     s.object->setCollisionFlags(kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
                                           : btCollisionObject::CF_STATIC_OBJECT);
@@ -198,6 +220,11 @@ std::uint32_t BulletBridge::AddSolid(const WorldShape& shape, int layer, bool ki
     s.layer = layer;
     s.used = true;
     Insert(s);
+    // A plain collision object starts awake, and Bullet refreshes the bounds of every awake object each
+    // step, which also takes a static one out of its broadphase's resting set each time. A static solid
+    // asleep is how Bullet keeps its own static bodies; `MoveSolid` updates its bounds itself.
+    if (!kinematic)
+        s.object->setActivationState(ISLAND_SLEEPING);
     return h;
 }
 
@@ -208,9 +235,8 @@ void BulletBridge::MoveSolid(std::uint32_t handle, const WorldShape& shape)
     if (!SameDimensions(s.last, shape))
     {
         m_world->removeCollisionObject(s.object.get());
-        s.shapes.clear();
-        s.shapes.push_back(MakeShape(shape));
-        s.object->setCollisionShape(s.shapes.back().get());
+        s.shape = MakeShape(shape);
+        s.object->setCollisionShape(s.shape.get());
         Insert(s);
     }
     else
@@ -241,14 +267,14 @@ std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vec
     if (parts.empty())
     {
         // A point mass still needs a shape for its inertia; it is kept out of contacts below.
-        s.shapes.push_back(std::make_unique<btSphereShape>(0.1f));
-        shape = s.shapes.back().get();
+        s.shape = std::make_unique<btSphereShape>(0.1f);
+        shape = s.shape.get();
         shape->calculateLocalInertia(mass, inertia);
     }
     else if (parts.size() == 1)
     {
-        s.shapes.push_back(MakeShape(parts[0]));
-        shape = s.shapes.back().get();
+        s.shape = MakeShape(parts[0]);
+        shape = s.shape.get();
         bodyFrame = MakeFrame(parts[0]);
         const btTransform offset = objectFrame.inverse() * bodyFrame;
         s.offsetPosition = FromBt(offset.getOrigin());
@@ -260,11 +286,11 @@ std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vec
         auto compound = std::make_unique<btCompoundShape>();
         for (const WorldShape& part : parts)
         {
-            s.shapes.push_back(MakeShape(part));
-            compound->addChildShape(objectFrame.inverse() * MakeFrame(part), s.shapes.back().get());
+            s.children.push_back(MakeShape(part));
+            compound->addChildShape(objectFrame.inverse() * MakeFrame(part), s.children.back().get());
         }
         shape = compound.get();
-        s.shapes.push_back(std::move(compound));
+        s.shape = std::move(compound);
         shape->calculateLocalInertia(mass, inertia);
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -306,10 +332,10 @@ std::uint32_t BulletBridge::AddSphereBody(const WorldShape& part, const Vector3&
     Slot& s = m_slots[h];
     if (!reused)
     {
-        s.shapes.clear();
-        s.shapes.push_back(std::make_unique<btSphereShape>(radius));
+        s.children.clear();
+        s.shape = std::make_unique<btSphereShape>(radius);
     }
-    btCollisionShape* shape = s.shapes.front().get();
+    btCollisionShape* shape = s.shape.get();
     const btTransform objectFrame(ToBt(rotation), ToBt(position));
     const btTransform bodyFrame = MakeFrame(part);
     const btTransform offset = objectFrame.inverse() * bodyFrame;
@@ -327,6 +353,10 @@ std::uint32_t BulletBridge::AddSphereBody(const WorldShape& part, const Vector3&
     }
     else
         s.object = std::make_unique<btRigidBody>(info);
+    // A sphere's inertia is the same about every axis, so its gyroscopic torque is zero: Bullet's implicit
+    // step for it (a small solve per body per step) has nothing to add.
+    auto* body = static_cast<btRigidBody*>(s.object.get());
+    body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     s.object->setUserIndex2(static_cast<int>(contactGroup));
     s.layer = layer;
     s.body = true;

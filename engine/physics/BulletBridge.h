@@ -66,7 +66,10 @@ private:
     struct Slot
     {
         std::unique_ptr<btCollisionObject> object;
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        // A compound's children (empty otherwise): declared before `shape` so the compound goes first.
+        std::vector<std::unique_ptr<btCollisionShape>> children;
+        // The object's shape. One pointer rather than a list, so a new slot costs no list allocation.
+        std::unique_ptr<btCollisionShape> shape;
         WorldShape last;
         // A plain-shape body's shape frame in its object's frame (identity for compounds).
         Vector3 offsetPosition{0.0f};
@@ -96,9 +99,10 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
-    // Sphere against box in closed form, both ways round, in place of the general convex test.
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_sphereBox;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_boxSphere;
+    // A sphere against a sphere, box or capsule: one closed-form contact (`SphereContactAlgorithm`), with the
+    // sphere first or second in the pair.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_sphereFirst;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_sphereSecond;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
     // Removed one-sphere bodies, out of the world, waiting for a body of their radius.

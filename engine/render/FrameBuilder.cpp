@@ -57,6 +57,46 @@ Bounds VertexBounds(const Mesh& mesh)
     return {(lo + hi) * 0.5f, hi - lo};
 }
 
+// Appends a dynamic mesh to the stream at its placement: room is made once per mesh, and a world-space mesh
+// with all its arrays (trails, skid marks) is copied without a branch per vertex. The same values in the
+// same order as a push per vertex and index with every branch, at a fraction of the work (a resize and
+// write in place measured worse in the optimised build: it first fills what it then overwrites).
+void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameData& frame)
+{
+    const auto& pos = mesh.Vertices();
+    const auto& nor = mesh.Normals();
+    const auto& col = mesh.Colors();
+    const auto& uv = mesh.UVs();
+    const size_t n = pos.size();
+    const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
+    const auto& idx = mesh.Indices();
+    Grow(frame.vertices, n);
+    Grow(frame.indices, idx.size());
+    const bool identity = w == Matrix4(1.0f);
+    const bool tinted = !(tint == Color32{});
+    if (identity && !tinted && nor.size() >= n && col.size() >= n && uv.size() >= n)
+        for (size_t i = 0; i < n; ++i) frame.vertices.push_back({pos[i], nor[i], col[i], uv[i], Color32{}});
+    else
+        for (size_t i = 0; i < n; ++i)
+        {
+            StreamVertex v;
+            v.position = identity ? pos[i] : Vector3(w * Vector4(pos[i], 1.0f));
+            const Vector3 nv = i < nor.size() ? nor[i] : Vector3(0, 1, 0);
+            v.normal = identity ? nv : Vector3(w * Vector4(nv, 0.0f));
+            Color32 c = i < col.size() ? col[i] : Color32{};
+            if (tinted)
+                c = {static_cast<std::uint8_t>(c.r * tint.r / 255),
+                     static_cast<std::uint8_t>(c.g * tint.g / 255),
+                     static_cast<std::uint8_t>(c.b * tint.b / 255),
+                     static_cast<std::uint8_t>(c.a * tint.a / 255)};
+            v.color = c;
+            v.uv = i < uv.size() ? uv[i] : Vector2(0.0f);
+            v.extra = {};
+            frame.vertices.push_back(v);
+        }
+    for (std::uint32_t k : idx) frame.indices.push_back(k < n ? base + k : base);
+}
+
 }  // namespace
 
 FrameBuilder::FrameBuilder()
@@ -123,13 +163,9 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
         m_planes[i * 2] = row3 + row;
         m_planes[i * 2 + 1] = row3 - row;
     }
-    auto visible = [&](const Vector3& c, float r)
-    {
-        for (const Vector4& p : m_planes)
-            if (glm::dot(Vector3(p), c) + p.w < -r * glm::length(Vector3(p)))
-                return false;
-        return true;
-    };
+    // The planes' normal lengths once per pass rather than six square roots per test (the same values).
+    for (int i = 0; i < 6; ++i) m_planeLengths[i] = glm::length(Vector3(m_planes[i]));
+    auto visible = [&](const Vector3& c, float r) { return SphereVisible(c, r); };
 
     m_blobs.clear();
     m_transparent.clear();
@@ -159,32 +195,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
                 const Bounds& b = r->m_vertexBounds;
                 if (!visible(Vector3(w * Vector4(b.center, 1.0f)), 0.5f * glm::length(b.size) * MaxScale(w)))
                     continue;
-                const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
-                const auto& pos = mesh.Vertices();
-                const auto& nor = mesh.Normals();
-                const auto& col = mesh.Colors();
-                const auto& uv = mesh.UVs();
-                const Color32 tint = Color32::From(r->Tint());
-                const bool identity = w == Matrix4(1.0f);
-                for (size_t i = 0; i < pos.size(); ++i)
-                {
-                    StreamVertex v;
-                    v.position = identity ? pos[i] : Vector3(w * Vector4(pos[i], 1.0f));
-                    const Vector3 n = i < nor.size() ? nor[i] : Vector3(0, 1, 0);
-                    v.normal = identity ? n : Vector3(w * Vector4(n, 0.0f));
-                    Color32 c = i < col.size() ? col[i] : Color32{};
-                    if (!(tint == Color32{}))
-                        c = {static_cast<std::uint8_t>(c.r * tint.r / 255),
-                             static_cast<std::uint8_t>(c.g * tint.g / 255),
-                             static_cast<std::uint8_t>(c.b * tint.b / 255),
-                             static_cast<std::uint8_t>(c.a * tint.a / 255)};
-                    v.color = c;
-                    v.uv = i < uv.size() ? uv[i] : Vector2(0.0f);
-                    v.extra = {};
-                    frame.vertices.push_back(v);
-                }
-                for (std::uint32_t idx : mesh.Indices())
-                    frame.indices.push_back(idx < pos.size() ? base + idx : base);
+                StreamMesh(mesh, w, Color32::From(r->Tint()), frame);
             }
             const int count = static_cast<int>(frame.indices.size()) - firstIndex;
             if (count > 0)
@@ -283,6 +294,14 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
     AppendSprites(world, frame, pass);
     AppendParticles(world, frame, pass);
     AppendTexts(world, frame, pass);
+}
+
+bool FrameBuilder::SphereVisible(const Vector3& c, float r) const
+{
+    for (int i = 0; i < 6; ++i)
+        if (glm::dot(Vector3(m_planes[i]), c) + m_planes[i].w < -r * m_planeLengths[i])
+            return false;
+    return true;
 }
 
 void FrameBuilder::AppendBlobShadows(const RenderSettings& settings, FrameData& frame, CameraPass& pass)

@@ -49,6 +49,8 @@ private:
     void AppendParticles(RenderWorld& world, FrameData& frame, CameraPass& pass);
     void AppendTexts(RenderWorld& world, FrameData& frame, CameraPass& pass);
     bool ParticlesVisible(const ParticleSystem& ps) const;
+    /// Whether a sphere touches the view of the pass being built.
+    bool SphereVisible(const Vector3& centre, float radius) const;
 
     struct Blob
     {
@@ -69,6 +71,7 @@ private:
     std::vector<DrawItem> m_transparent;
     std::vector<DrawItem> m_dynamicItems;
     Vector4 m_planes[6];
+    float m_planeLengths[6] = {};
     Vector3 m_camRight{1, 0, 0};
     Vector3 m_camUp{0, 1, 0};
     Vector3 m_camForward{0, 0, 1};

@@ -173,10 +173,7 @@ bool FrameBuilder::ParticlesVisible(const ParticleSystem& ps) const
     const Matrix4 toWorld = ps.SimulationToWorld();
     const Vector3 centre(toWorld * Vector4((lo + hi) * 0.5f, 1.0f));
     const float radius = (0.5f * glm::length(hi - lo) + size) * MaxScale(toWorld);
-    for (const Vector4& p : m_planes)
-        if (glm::dot(Vector3(p), centre) + p.w < -radius * glm::length(Vector3(p)))
-            return false;
-    return true;
+    return SphereVisible(centre, radius);
 }
 
 void FrameBuilder::AppendText(TextMesh& text, const Vector3& rightDir, const Vector3& upDir, FrameData& frame)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // Small writers shared by the files of the frame builder: quads into the stream, stream draw items.
 namespace Snow::FrameStream
@@ -27,17 +28,37 @@ inline float MaxScale(const Matrix4& m)
                                glm::dot(Column(m, 2), Column(m, 2))}));
 }
 
+/// Room for `extra` more elements, growing by doubling (reserving the exact size each time would copy the
+/// whole stream once per mesh on a frame that outgrows it).
+template <typename T>
+inline void Grow(std::vector<T>& v, size_t extra)
+{
+    if (v.capacity() - v.size() < extra)
+        v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
+}
+
 /// Four corners (bottom-left, bottom-right, top-right, top-left) as two triangles; uv.y = 0 is the top row.
 inline void PushQuad(FrameData& frame, const Vector3 (&p)[4], const Vector4& uv, const Color32& c,
                      const Vector3& n, const Color32& extra = Color32{0, 0, 0, 0})
 {
     const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
+    // Each array grows once and is written in place (thousands of quads a frame).
+    frame.vertices.resize(base + 4);
+    StreamVertex* v = frame.vertices.data() + base;
     // Corners: bottom-left, bottom-right, top-right, top-left; uv.y = 0 is the image's top row.
-    frame.vertices.push_back({p[0], n, c, {uv.x, uv.w}, extra});
-    frame.vertices.push_back({p[1], n, c, {uv.z, uv.w}, extra});
-    frame.vertices.push_back({p[2], n, c, {uv.z, uv.y}, extra});
-    frame.vertices.push_back({p[3], n, c, {uv.x, uv.y}, extra});
-    frame.indices.insert(frame.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    v[0] = {p[0], n, c, {uv.x, uv.w}, extra};
+    v[1] = {p[1], n, c, {uv.z, uv.w}, extra};
+    v[2] = {p[2], n, c, {uv.z, uv.y}, extra};
+    v[3] = {p[3], n, c, {uv.x, uv.y}, extra};
+    const size_t first = frame.indices.size();
+    frame.indices.resize(first + 6);
+    std::uint32_t* ix = frame.indices.data() + first;
+    ix[0] = base;
+    ix[1] = base + 1;
+    ix[2] = base + 2;
+    ix[3] = base;
+    ix[4] = base + 2;
+    ix[5] = base + 3;
 }
 
 inline DrawItem StreamItem(const Material* m, const Texture* tex, int first, int count)

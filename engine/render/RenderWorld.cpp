@@ -63,7 +63,16 @@ void RenderWorld::Add(MeshRenderer& r)
         b.mesh = dynamic ? nullptr : r.GetMesh();
         b.material = r.GetMaterial();
         b.dynamic = dynamic;
-        m_batchByKey.emplace(key, index);
+        if (!m_spareKeys.empty())
+        {
+            auto node = std::move(m_spareKeys.back());
+            m_spareKeys.pop_back();
+            node.key() = key;
+            node.mapped() = index;
+            m_batchByKey.insert(std::move(node));
+        }
+        else
+            m_batchByKey.emplace(key, index);
     }
     MeshBatch& b = m_batches[static_cast<size_t>(index)];
     r.m_batch = index;
@@ -88,7 +97,8 @@ void RenderWorld::Remove(MeshRenderer& r)
     --m_rendererCount;
     if (b.renderers.empty())
     {
-        m_batchByKey.erase(Key{b.dynamic ? nullptr : b.mesh.get(), b.material->Id()});
+        if (auto node = m_batchByKey.extract(Key{b.dynamic ? nullptr : b.mesh.get(), b.material->Id()}))
+            m_spareKeys.push_back(std::move(node));
         b.mesh.reset();
         b.material.reset();
         m_freeBatches.push_back(r.m_batch);

@@ -64,6 +64,9 @@ private:
     std::vector<MeshBatch> m_batches;
     std::vector<int> m_freeBatches;
     std::unordered_map<Key, int, KeyHash> m_batchByKey;
+    // Entries of batches that emptied, kept for the next new batch: objects going in and out of play
+    // (pools, knock-outs) empty and refill batches, and a fresh map entry would be a heap allocation.
+    std::vector<std::unordered_map<Key, int, KeyHash>::node_type> m_spareKeys;
     std::vector<ParticleSystem*> m_particles;
     std::vector<SpriteRenderer*> m_sprites;
     std::vector<TextMesh*> m_texts;

@@ -31,6 +31,52 @@ TEST_F(Bodies, ADynamicBodyFallsOntoTheGroundAndAKinematicOneStays)
     EXPECT_EQ(World().DynamicBodyCount(), 1);
 }
 
+// Solids rest in Bullet (no bounds refreshed, no contacts among themselves); a moved or newly placed one
+// must still be met where it is now, by a body falling onto it and by one rolling against it.
+TEST_F(Bodies, BodiesMeetSolidsWhereTheyAreAfterTheyMoved)
+{
+    BoxCollider* ground = Box("ground", {0, -0.5f, 0}, {10, 1, 10}, false);
+    Box("pad", {20, -0.5f, 0}, {4, 1, 4}, false);
+    // A body somewhere keeps the solids in Bullet long enough for them to come to rest there.
+    Ball("first", {20, 3, 0}, false);
+    Step(100);
+    ground->GetTransform().SetPosition({0, 1.5f, 0});
+    Rigidbody* second = Ball("second", {3, 5, 0}, false);
+    Step(150);
+    EXPECT_NEAR(second->GetTransform().Position().y, 2.25f, 0.05f);
+
+    // A trunk standing on the ground stops a ball sent against it.
+    auto* trunk = Object("trunk", {0, 3, 4})->AddComponent<CapsuleCollider>();
+    trunk->SetRadius(0.3f);
+    trunk->SetHeight(2.0f);
+    Physics::SetGravity({0, 0, 0});
+    Rigidbody* rolling = Ball("rolling", {0, 3, 0}, false);
+    rolling->SetVelocity({0, 0, 4});
+    Step(100);
+    EXPECT_LT(rolling->GetTransform().Position().z, 4.0f - 0.5f);
+}
+
+// Spheres meet boxes, capsules and spheres at their surfaces, from outside and from inside a box.
+TEST_F(Bodies, SpheresMeetBoxesCapsulesAndSpheresAtTheirSurfaces)
+{
+    Physics::SetGravity({0, 0, 0});
+    Box("block", {0, 0, 0}, {4, 2, 4}, false);
+    // Started just under the top face, inside: out through that face, the nearest one.
+    Rigidbody* buried = Ball("buried", {0.5f, 0.8f, 0.5f}, false);
+    Rigidbody* left = Ball("left", {-3, 5, 0}, false);
+    Rigidbody* right = Ball("right", {3, 5, 0}, false);
+    left->SetVelocity({3, 0, 0});
+    right->SetVelocity({-3, 0, 0});
+    Step(60);
+    EXPECT_GT(buried->GetTransform().Position().y, 1.0f + 0.25f - 0.05f);
+    EXPECT_NEAR(buried->GetTransform().Position().x, 0.5f, 0.05f);
+    // Head on, they bounce apart rather than pass through each other.
+    EXPECT_LT(left->GetTransform().Position().x, -0.25f + 0.02f);
+    EXPECT_GT(right->GetTransform().Position().x, 0.25f - 0.02f);
+    EXPECT_LE(left->GetVelocity().x, 0.0f);
+    EXPECT_GE(right->GetVelocity().x, 0.0f);
+}
+
 TEST_F(Bodies, SwitchingToDynamicStartsFromTheObjectsPlacementAndBackStopsIt)
 {
     Physics::SetGravity({0, 0, 0});

@@ -1,10 +1,12 @@
 #include "engine/render/Camera.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiPainter.h"
@@ -203,6 +205,68 @@ TEST_F(BuiltFrameTest, DynamicMeshesOfOneMaterialMergeIntoOneCall)
     EXPECT_EQ(Rs().Stats().drawCalls, 1);
     EXPECT_EQ(Rs().StreamVertexCount(), 50 * 4);
     EXPECT_EQ(Rs().StreamIndexCount(), 50 * 6);
+}
+
+// What a dynamic mesh puts into the stream: a world-space one with every array as it is; a placed, tinted
+// one with missing arrays transformed, tinted and filled in; and indices out of range clamped to its base.
+TEST_F(BuiltFrameTest, DynamicMeshesStreamTheirVerticesAsPlacedAndTinted)
+{
+    auto marks = std::make_shared<Material>(ShaderKind::UnlitTransparent, "Marks");
+    auto full = std::make_shared<Mesh>();
+    full->MarkDynamic();
+    const Vector3 v[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    const Vector3 n[] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+    const Color32 c[] = {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}};
+    const Vector2 uv[] = {{0, 0}, {1, 0}, {0, 1}};
+    const std::uint32_t idx[] = {0, 1, 2};
+    full->SetVertices(v);
+    full->SetNormals(n);
+    full->SetColors(c);
+    full->SetUVs(uv);
+    full->SetIndices(idx);
+    full->SetBounds({{0, 0, 0}, {10000, 10000, 10000}});
+    auto sparse = std::make_shared<Mesh>();
+    sparse->MarkDynamic();
+    const std::uint32_t bad[] = {2, 1, 7};
+    sparse->SetVertices(v);
+    sparse->SetIndices(bad);
+    sparse->SetBounds({{0, 0, 0}, {10000, 10000, 10000}});
+    auto* a = GetScene().CreateObject("Full")->AddComponent<MeshRenderer>();
+    a->SetMesh(full);
+    a->SetMaterial(marks);
+    auto* b = GetScene().CreateObject("Sparse")->AddComponent<MeshRenderer>();
+    b->SetMesh(sparse);
+    b->SetMaterial(marks);
+    b->SetTint(Color::FromBytes(255, 0, 128, 255));
+    b->GetTransform().SetPosition({0, 0, 5});
+    // Out of the scene's own world, into one this test builds from.
+    RenderWorld world;
+    for (MeshRenderer* r : {a, b})
+    {
+        r->SetEnabled(false);
+        world.Add(*r);
+    }
+    FrameBuilder builder;
+    FrameData frame;
+    builder.Build(world, RenderSettings{}, 100, 100, frame);
+    ASSERT_EQ(frame.vertices.size(), 6u);
+    for (int i = 0; i < 3; ++i)
+    {
+        const StreamVertex& s = frame.vertices[static_cast<size_t>(i)];
+        EXPECT_EQ(s.position, v[i]);
+        EXPECT_EQ(s.normal, n[i]);
+        EXPECT_EQ(s.color, c[i]);
+        EXPECT_EQ(s.uv, uv[i]);
+        EXPECT_EQ(s.extra, Color32{});
+        const StreamVertex& t = frame.vertices[static_cast<size_t>(3 + i)];
+        EXPECT_EQ(t.position, v[i] + Vector3(0, 0, 5));
+        EXPECT_EQ(t.normal, Vector3(0, 1, 0));
+        EXPECT_EQ(t.color, (Color32{255, 0, 128, 255}));
+        EXPECT_EQ(t.uv, Vector2(0.0f));
+        EXPECT_EQ(t.extra, Color32{});
+    }
+    EXPECT_EQ(frame.indices, (std::vector<std::uint32_t>{0, 1, 2, 5, 4, 3}));
+    for (MeshRenderer* r : {a, b}) world.Remove(*r);
 }
 
 TEST_F(BuiltFrameTest, TextsAndParticlesStreamOneQuadEach)

@@ -1,0 +1,115 @@
+#include "engine/physics/BroadphaseGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <vector>
+
+using Snow::BroadphaseGrid;
+using Snow::GridRange;
+
+namespace
+{
+
+// The grid as plain arrays, one per bucket: add at the end, remove by swapping in the last. Queries must
+// visit entries in exactly this order (pair search, overlap results and ray ties depend on it).
+struct ArrayModel
+{
+    std::map<int, std::vector<std::uint32_t>> buckets;
+
+    static int Bucket(float z) { return static_cast<int>(std::floor(z / BroadphaseGrid::kCell)); }
+    void Add(std::uint32_t id, int lo, int hi)
+    {
+        for (int k = lo; k <= hi; ++k) buckets[k].push_back(id);
+    }
+    void Drop(std::uint32_t id, int lo, int hi)
+    {
+        for (int k = lo; k <= hi; ++k)
+        {
+            auto& v = buckets[k];
+            auto it = std::find(v.begin(), v.end(), id);
+            *it = v.back();
+            v.pop_back();
+        }
+    }
+    std::vector<std::uint32_t> Query(float zmin, float zmax)
+    {
+        std::vector<std::uint32_t> out;
+        for (int k = Bucket(zmin); k <= Bucket(zmax); ++k)
+            if (auto it = buckets.find(k); it != buckets.end())
+                out.insert(out.end(), it->second.begin(), it->second.end());
+        return out;
+    }
+};
+
+std::vector<std::uint32_t> Visit(const BroadphaseGrid& grid, float zmin, float zmax)
+{
+    std::vector<std::uint32_t> out;
+    grid.Query(0, zmin, zmax,
+               [&](std::uint32_t id)
+               {
+                   out.push_back(id);
+                   return true;
+               });
+    return out;
+}
+
+}  // namespace
+
+// Many entries crowding a few buckets (several chunks each), moving, leaving and coming back.
+TEST(BroadphaseGrid, VisitsEntriesInTheOrderOfOneArrayPerBucketThroughMovesAndRemovals)
+{
+    BroadphaseGrid grid(2);
+    ArrayModel model;
+    constexpr int kIds = 400;
+    std::vector<GridRange> ranges(kIds);
+    std::vector<std::pair<int, int>> placed(kIds, {0, -1});
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> z(-20.0f, 60.0f);
+    std::uniform_real_distribution<float> len(0.0f, 9.0f);
+    for (int step = 0; step < 20000; ++step)
+    {
+        const std::uint32_t id = rng() % kIds;
+        if (ranges[id].placed && rng() % 4 == 0)
+        {
+            grid.Remove(id, 0, ranges[id]);
+            model.Drop(id, placed[id].first, placed[id].second);
+            placed[id] = {0, -1};
+        }
+        else
+        {
+            const float lo = z(rng);
+            const float hi = lo + len(rng);
+            grid.Place(id, 0, lo, hi, ranges[id]);
+            // The grid keeps an entry in the buckets it stays in and adds it to the new ones only.
+            const int a = ArrayModel::Bucket(lo);
+            const int b = ArrayModel::Bucket(hi);
+            for (int k = placed[id].first; k <= placed[id].second; ++k)
+                if (k < a || k > b)
+                    model.Drop(id, k, k);
+            for (int k = a; k <= b; ++k)
+                if (k < placed[id].first || k > placed[id].second)
+                    model.Add(id, k, k);
+            placed[id] = {a, b};
+        }
+        if (step % 97 == 0)
+        {
+            const float q = z(rng);
+            ASSERT_EQ(Visit(grid, q, q + 10.0f), model.Query(q, q + 10.0f)) << "step " << step;
+        }
+    }
+    ASSERT_EQ(Visit(grid, -30.0f, 80.0f), model.Query(-30.0f, 80.0f));
+
+    // Emptied, every chunk is back in the pool, and filling again takes no new ones.
+    for (std::uint32_t id = 0; id < kIds; ++id) grid.Remove(id, 0, ranges[id]);
+    EXPECT_EQ(grid.ChunksInUse(), 0);
+    EXPECT_EQ(grid.Count(0), 0);
+    EXPECT_EQ(grid.NonEmptyLists(), 0u);
+    const int pool = grid.ChunkCount();
+    for (std::uint32_t id = 0; id < kIds; ++id) grid.Place(id, 1, 8.0f * (id % 7), 8.0f * (id % 7) + 1.0f, ranges[id]);
+    EXPECT_EQ(grid.ChunkCount(), pool);
+    EXPECT_EQ(Visit(grid, -30.0f, 80.0f).size(), 0u);
+    EXPECT_EQ(grid.Count(1), kIds);
+}
