@@ -17,6 +17,7 @@ Scene::~Scene()
 {
     // Objects go first so that their hooks still find the systems; a hook that makes new objects
     // while the scene dies gets a few rounds, then the rest is freed without hooks.
+    m_objects.MarkDying();
     m_objects.DestroyAll();
     m_routines.Clear();
     m_objects.Free();

@@ -39,6 +39,8 @@ public:
     void DestroyTransient();
     /// Destroys every object with its hooks (tear-down); objects that hooks make meanwhile get a few rounds.
     void DestroyAll();
+    /// The scene itself is going: from now on the finds find nothing.
+    void MarkDying() { m_dying = true; }
     /// Frees whatever is left, without hooks.
     void Free();
     /// Drops the dead from every list, if any died since the last time.
@@ -55,6 +57,10 @@ public:
     template <typename T>
     T* FindFirstActive() const
     {
+        // A dying scene has nothing left to find; searching anyway made every hook that looks for a singleton
+        // walk all the components while thousands of them went.
+        if (m_dying)
+            return nullptr;
         for (Component* c : m_components)
             if (c && !c->m_destroyed && c->m_owner->ActiveInHierarchy())
                 if (auto* t = dynamic_cast<T*>(c))
@@ -88,6 +94,7 @@ private:
     std::size_t m_liveObjects = 0;
     std::size_t m_liveComponents = 0;
     bool m_needsCompact = false;
+    bool m_dying = false;
     // OnDestroy may destroy further objects at once; each depth has buffers of its own, reused across
     // frames. A deque so deeper buffers never move shallower ones.
     std::deque<DestroyScratch> m_destroyScratch;
