@@ -22,6 +22,18 @@ protected:
         ps->Play();
         return ps;
     }
+    // A one-shot burst of 8 that lasts half a second and switches its object off when done.
+    ParticleSystem* MakeFinishingBurst()
+    {
+        ParticleSystem* ps = MakeSystem(0.0f);
+        ps->Settings().looping = false;
+        ps->Settings().duration = 0.2f;
+        ps->Settings().lifetimeMin = ps->Settings().lifetimeMax = 0.5f;
+        ps->Settings().stopAction = ParticleStopAction::Disable;
+        ps->Emission().AddBurst({0.0f, 8});
+        ps->Play();
+        return ps;
+    }
 };
 
 TEST_F(ParticleSystemTest, RateOverTimeEmitsThatManyPerSecond)
@@ -70,13 +82,7 @@ TEST_F(ParticleSystemTest, BurstsRepeatEachCycleAndThePoolCapsTheCount)
 
 TEST_F(ParticleSystemTest, ParticlesAgeOutAndAFinishedEffectSwitchesItsObjectOff)
 {
-    ParticleSystem* ps = MakeSystem(0.0f);
-    ps->Settings().looping = false;
-    ps->Settings().duration = 0.2f;
-    ps->Settings().lifetimeMin = ps->Settings().lifetimeMax = 0.5f;
-    ps->Settings().stopAction = ParticleStopAction::Disable;
-    ps->Emission().AddBurst({0.0f, 8});
-    ps->Play();
+    ParticleSystem* ps = MakeFinishingBurst();
     ps->Simulate(0.1f);
     EXPECT_EQ(ps->ParticleCount(), 8);
     EXPECT_TRUE(ps->IsAlive());
@@ -128,16 +134,7 @@ TEST_F(ParticleSystemTest, CullingStopsALoopingSprayButNotAnEffectWhoseEndMatter
     RunFrames(30);
     EXPECT_GT(spray->ParticleCount(), 0);
 
-    ParticleSystem* effects[2] = {MakeSystem(0.0f), MakeSystem(0.0f)};
-    for (ParticleSystem* ps : effects)
-    {
-        ps->Settings().looping = false;
-        ps->Settings().duration = 0.2f;
-        ps->Settings().lifetimeMin = ps->Settings().lifetimeMax = 0.5f;
-        ps->Settings().stopAction = ParticleStopAction::Disable;
-        ps->Emission().AddBurst({0.0f, 8});
-        ps->Play();
-    }
+    ParticleSystem* effects[2] = {MakeFinishingBurst(), MakeFinishingBurst()};
     effects[1]->SetCulled(true);
     for (int frame = 0; frame < 60; ++frame)
     {
