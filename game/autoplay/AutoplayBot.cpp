@@ -109,17 +109,14 @@ void AutoplayBot::Drive()
         return;
     }
     const GameState state = mgr->State();
-    if (state == GameState::Play)
-        m_watchedThisFinish = false;
     if (state == GameState::Play || state == GameState::Finish)
         DriveSteering(*mgr, dt);
     else
         DriveScreens(*mgr, dt);
 }
 
-Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay, bool& watch) const
+Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay) const
 {
-    watch = false;
     MainGameUIMgr* ui = MainGameUIMgr::Instance();
     if (!ui)
         return nullptr;
@@ -138,12 +135,10 @@ Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay, bool
     if (!finish)
         return nullptr;
     delay = m_settings.finishTapDelay;
-    if (m_settings.watchReplays && !m_watchedThisFinish && finish->m_watchReplay &&
+    // The screen takes its replay button away once tapped: one replay a screen.
+    if (m_settings.watchReplays && finish->m_watchReplay &&
         finish->m_watchReplay->GetSceneObject().ActiveInHierarchy())
-    {
-        watch = true;
         return &finish->m_watchReplay->GetSceneObject();
-    }
     for (Snow::Button* button : {finish->m_clickContinue, finish->m_loseTryAgain})
         if (button && button->GetSceneObject().ActiveInHierarchy())
             return &button->GetSceneObject();
@@ -162,8 +157,7 @@ void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
     m_sinceTap += dt;
 
     float delay = 0.0f;
-    bool watch = false;
-    Snow::SceneObject* button = ButtonToTap(mgr, delay, watch);
+    Snow::SceneObject* button = ButtonToTap(mgr, delay);
     Snow::Vector2 at{0.0f};
     if (!button || !TapPoint(*button, at))
     {
@@ -185,8 +179,6 @@ void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
     m_pointer = Pointer::Tapping;
     m_sinceTap = 0.0f;
     ++m_taps;
-    if (watch)
-        m_watchedThisFinish = true;
 }
 
 void AutoplayBot::MeasureCrowd(const PlayerController& player)

@@ -74,7 +74,7 @@ private:
 
     void DriveScreens(MainGameMgr& mgr, float dt);
     void DriveSteering(MainGameMgr& mgr, float dt);
-    Snow::SceneObject* ButtonToTap(MainGameMgr& mgr, float& delay, bool& watch) const;
+    Snow::SceneObject* ButtonToTap(MainGameMgr& mgr, float& delay) const;
     void Release();
     void MeasureCrowd(const class PlayerController& player);
     float FollowLine() const;
@@ -107,6 +107,4 @@ private:
     float m_sinceTap = 0.0f;
     std::int64_t m_frame = 0;
     int m_taps = 0;
-    // The finish screen on show had its replay watched already.
-    bool m_watchedThisFinish = false;
 };
