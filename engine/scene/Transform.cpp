@@ -3,6 +3,8 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <bit>
 
 namespace Snow
 {
@@ -160,8 +162,48 @@ void Transform::MarkWorldDirty()
     if (m_worldDirty)
         return;
     m_worldDirty = true;
+    MarkChildrenDirty();
+}
+
+void Transform::MarkChildrenDirty()
+{
+    // As calling MarkWorldDirty on each child, with a child already dirty handled here: a skier's model
+    // has ten parts of which most are still dirty from the last mark, and the calls were most of the walk.
     for (Transform* c : m_children)
-        c->MarkWorldDirty();
+    {
+        ++c->m_worldVersion;
+        if (!c->m_worldDirty)
+        {
+            c->m_worldDirty = true;
+            c->MarkChildrenDirty();
+        }
+    }
+}
+
+namespace
+{
+// Whether `q` is (1, +0, +0, +0) bit for bit.
+bool IsUnrotated(const Quaternion& q)
+{
+    return std::bit_cast<std::uint32_t>(q.w) == std::bit_cast<std::uint32_t>(1.0f) &&
+           (std::bit_cast<std::uint32_t>(q.x) | std::bit_cast<std::uint32_t>(q.y) |
+            std::bit_cast<std::uint32_t>(q.z)) == 0;
+}
+
+bool IsFinite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+Vector3 Transform::TurnedByIdentity(const Vector3& v)
+{
+    // Turning a finite vector by the identity (1, +0, +0, +0), or by its inverse (1, -0, -0, -0), leaves
+    // every non-zero component as it is, and every cross product term is a zero: what is left to tell is
+    // the sign of a zero component, and the rotation's formula (v + 2 (w uv + uuv)) can only give -0 where
+    // v has -0 and both cross products have -0 there, which the signs the cross products take rule out.
+    // So the turn is adding +0 (which makes -0 into +0 and changes nothing else); tested over every sign.
+    return v + Vector3(0.0f);
 }
 
 void Transform::UpdateWorld() const
@@ -173,7 +215,12 @@ void Transform::UpdateWorld() const
         m_parent->UpdateWorld();
         m_worldRotation = WorldRotationUnder(m_parent->m_worldRotation, m_localRotation);
         m_worldScale = m_parent->m_worldScale * m_localScale;
-        m_worldPosition = m_parent->m_worldPosition + m_parent->m_worldRotation * (m_parent->m_worldScale * m_localPosition);
+        const Vector3 scaled = m_parent->m_worldScale * m_localPosition;
+        // Under an unturned parent (a pool's holder, the crowd's roots) the turn is skipped: same bits.
+        if (IsUnrotated(m_parent->m_worldRotation) && IsFinite(scaled))
+            m_worldPosition = m_parent->m_worldPosition + TurnedByIdentity(scaled);
+        else
+            m_worldPosition = m_parent->m_worldPosition + m_parent->m_worldRotation * scaled;
     }
     else
     {
@@ -209,9 +256,15 @@ void Transform::SetPosition(const Vector3& p)
         SetLocalPosition(p);
         return;
     }
-    const Vector3 ps = m_parent->LossyScale();
+    m_parent->UpdateWorld();
+    const Vector3 ps = m_parent->m_worldScale;
     const Vector3 safe(ps.x == 0 ? 1 : ps.x, ps.y == 0 ? 1 : ps.y, ps.z == 0 ? 1 : ps.z);
-    SetLocalPosition((glm::inverse(m_parent->Rotation()) * (p - m_parent->Position())) / safe);
+    const Vector3 offset = p - m_parent->m_worldPosition;
+    // Under an unturned parent the inverse turn is skipped: the same bits (see TurnedByIdentity).
+    if (IsUnrotated(m_parent->m_worldRotation) && IsFinite(offset))
+        SetLocalPosition(TurnedByIdentity(offset) / safe);
+    else
+        SetLocalPosition((glm::inverse(m_parent->m_worldRotation) * offset) / safe);
 }
 
 void Transform::SetRotation(const Quaternion& q)

@@ -81,11 +81,16 @@ public:
     /// Grows every time the world placement of this transform changes; systems compare it to skip work.
     std::uint32_t WorldVersion() const { return m_worldVersion; }
 
+    /// `v` turned by the identity rotation or its inverse, bit for bit (a -0 becomes +0): what the world
+    /// placement under an unturned parent works out without the turn. [Limits: v finite]
+    static Vector3 TurnedByIdentity(const Vector3& v);
+
 private:
     friend class SceneObject;
     friend class Scene;
     friend class SceneObjects;
     void MarkWorldDirty();
+    void MarkChildrenDirty();
     void UpdateWorld() const;
     void DetachFromParent();
 

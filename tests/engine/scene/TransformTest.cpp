@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Snow;
 
 namespace
@@ -107,4 +109,92 @@ TEST_F(TransformTest, RefusesToParentUnderItsOwnSubtree)
     SceneObject* b = GetScene().CreateObject("b", &a->GetTransform());
     a->GetTransform().SetParent(&b->GetTransform());
     EXPECT_EQ(a->GetTransform().GetParent(), nullptr);
+}
+
+namespace
+{
+bool SameBits(const Vector3& a, const Vector3& b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+// Components that tell the fast paths from the plain turn: zeros of both signs, both signs, tiny and huge.
+constexpr float kComponents[] = {0.0f, -0.0f, 1.5f, -2.25f, 1e-30f, -3e37f};
+}  // namespace
+
+TEST(TurnedByIdentity, IsTheIdentityTurnAndItsInverseBitForBit)
+{
+    const Quaternion identity(1, 0, 0, 0);
+    const Quaternion inverse = glm::inverse(identity);
+    for (float x : kComponents)
+        for (float y : kComponents)
+            for (float z : kComponents)
+            {
+                const Vector3 v(x, y, z);
+                EXPECT_TRUE(SameBits(Transform::TurnedByIdentity(v), identity * v)) << x << " " << y << " " << z;
+                EXPECT_TRUE(SameBits(Transform::TurnedByIdentity(v), inverse * v)) << x << " " << y << " " << z;
+            }
+}
+
+TEST_F(TransformTest, PlacementUnderAnUnturnedParentIsThePlainFormulaBitForBit)
+{
+    // The plain formulas, as a transform under a turned parent works them out.
+    const auto worldOf = [](const Transform& parent, const Vector3& local)
+    { return parent.Position() + parent.Rotation() * (parent.LossyScale() * local); };
+    const auto localOf = [](const Transform& parent, const Vector3& world)
+    {
+        const Vector3 ps = parent.LossyScale();
+        const Vector3 safe(ps.x == 0 ? 1 : ps.x, ps.y == 0 ? 1 : ps.y, ps.z == 0 ? 1 : ps.z);
+        return (glm::inverse(parent.Rotation()) * (world - parent.Position())) / safe;
+    };
+    const Vector3 parentPositions[] = {{0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, {3.0f, -0.0f, -7.5f}};
+    const Vector3 parentScales[] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.0f, -0.5f}};
+    SceneObject* parent = GetScene().CreateObject("parent");
+    SceneObject* child = GetScene().CreateObject("child", &parent->GetTransform());
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+    for (const Vector3& pp : parentPositions)
+        for (const Vector3& ps : parentScales)
+            for (float x : kComponents)
+                for (float y : kComponents)
+                {
+                    p.SetLocalPosition(pp);
+                    p.SetLocalScale(ps);
+                    const Vector3 v(x, y, -x);
+                    // Equal values with other zero signs are not written again, so the child starts afresh.
+                    c.SetLocalPosition(Vector3(9.0f));
+                    c.SetLocalPosition(v);
+                    EXPECT_TRUE(SameBits(c.Position(), worldOf(p, v))) << x << " " << y;
+                    c.SetLocalPosition(Vector3(9.0f));
+                    c.SetPosition(v);
+                    EXPECT_TRUE(SameBits(c.LocalPosition(), localOf(p, v))) << x << " " << y;
+                }
+}
+
+TEST_F(TransformTest, MarkingReachesEveryPartWhateverWasReadBefore)
+{
+    SceneObject* root = GetScene().CreateObject("root");
+    SceneObject* model = GetScene().CreateObject("model", &root->GetTransform());
+    SceneObject* readPart = GetScene().CreateObject("read", &model->GetTransform());
+    SceneObject* unreadPart = GetScene().CreateObject("unread", &model->GetTransform());
+    SceneObject* tip = GetScene().CreateObject("tip", &readPart->GetTransform());
+    model->GetTransform().SetLocalPosition({0, 1, 0});
+    tip->GetTransform().SetLocalPosition({0, 0, 2});
+    root->GetTransform().SetLocalRotation(EulerToQuaternion({0, 90, 0}));
+
+    // Only one branch is read between the moves: the other stays dirty and is skipped by the walk.
+    (void)tip->GetTransform().Position();
+    for (int i = 1; i <= 3; ++i)
+    {
+        const std::uint32_t unreadVersion = unreadPart->GetTransform().WorldVersion();
+        const std::uint32_t tipVersion = tip->GetTransform().WorldVersion();
+        // As the crowd's steering: the root is read before it is moved.
+        (void)root->GetTransform().Position();
+        root->GetTransform().SetPosition({2.0f * static_cast<float>(i), 0.0f, 0.0f});
+        // Every move is seen by every part, read or not.
+        EXPECT_GT(unreadPart->GetTransform().WorldVersion(), unreadVersion);
+        EXPECT_GT(tip->GetTransform().WorldVersion(), tipVersion);
+        ExpectNear(tip->GetTransform().Position(), {2.0f * static_cast<float>(i) + 2.0f, 1.0f, 0.0f});
+    }
+    ExpectNear(unreadPart->GetTransform().Position(), {6.0f, 1.0f, 0.0f});
 }
