@@ -3,8 +3,9 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
+#include <cstring>
 
 namespace Snow
 {
@@ -129,13 +130,75 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     m_owner.OnParentChanged();
 }
 
+namespace
+{
+// Whether `q` is (1, +0, +0, +0) bit for bit.
+bool IsUnrotated(const Quaternion& q)
+{
+    return std::bit_cast<std::uint32_t>(q.w) == std::bit_cast<std::uint32_t>(1.0f) &&
+           (std::bit_cast<std::uint32_t>(q.x) | std::bit_cast<std::uint32_t>(q.y) |
+            std::bit_cast<std::uint32_t>(q.z)) == 0;
+}
+
+bool IsFinite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// WorldRotationUnder(the identity, local), kept for the last local rotation asked about: the crowd's skiers
+// all sit under one unturned holder and are all turned alike in a frame. The product depends on nothing
+// else, so the kept answer is the one the product would give.
+struct LastUnderUnturned
+{
+    Quaternion local{1, 0, 0, 0};
+    Quaternion world{1, 0, 0, 0};
+    bool valid = false;
+};
+LastUnderUnturned g_lastUnderUnturned;
+
+Quaternion UnderUnturned(const Quaternion& local)
+{
+    LastUnderUnturned& last = g_lastUnderUnturned;
+    if (!last.valid || std::memcmp(&local, &last.local, sizeof(local)) != 0)
+    {
+        last.local = local;
+        last.world = Transform::WorldRotationUnder(Quaternion(1, 0, 0, 0), local);
+        last.valid = true;
+    }
+    return last.world;
+}
+}  // namespace
+
 // Writing the value a transform already has marks nothing: the crowd's steering and the physics write-back
 // set every frame what often did not move, and the world placement below stays valid.
+//
+// A clean transform (whose parents are then clean too) that has no parent or an unturned one works the part
+// of its world placement that changed out at once, with the very expression UpdateWorld would use on the
+// same inputs, so the bits are the same and the later read finds it done: every skier is turned and moved
+// each frame and read back at once.
 void Transform::SetLocalPosition(const Vector3& p)
 {
     if (p == m_localPosition)
         return;
     m_localPosition = p;
+    if (!m_worldDirty)
+    {
+        if (!m_parent)
+        {
+            ++m_worldVersion;
+            m_worldPosition = m_localPosition;
+            MarkChildrenDirty();
+            return;
+        }
+        const Vector3 scaled = m_parent->m_worldScale * m_localPosition;
+        if (IsUnrotated(m_parent->m_worldRotation) && IsFinite(scaled))
+        {
+            ++m_worldVersion;
+            m_worldPosition = m_parent->m_worldPosition + TurnedByIdentity(scaled);
+            MarkChildrenDirty();
+            return;
+        }
+    }
     MarkWorldDirty();
 }
 
@@ -144,6 +207,13 @@ void Transform::SetLocalRotation(const Quaternion& q)
     if (q == m_localRotation)
         return;
     m_localRotation = q;
+    if (!m_worldDirty && (!m_parent || IsUnrotated(m_parent->m_worldRotation)))
+    {
+        ++m_worldVersion;
+        m_worldRotation = m_parent ? UnderUnturned(m_localRotation) : m_localRotation;
+        MarkChildrenDirty();
+        return;
+    }
     MarkWorldDirty();
 }
 
@@ -180,21 +250,6 @@ void Transform::MarkChildrenDirty()
     }
 }
 
-namespace
-{
-// Whether `q` is (1, +0, +0, +0) bit for bit.
-bool IsUnrotated(const Quaternion& q)
-{
-    return std::bit_cast<std::uint32_t>(q.w) == std::bit_cast<std::uint32_t>(1.0f) &&
-           (std::bit_cast<std::uint32_t>(q.x) | std::bit_cast<std::uint32_t>(q.y) |
-            std::bit_cast<std::uint32_t>(q.z)) == 0;
-}
-
-bool IsFinite(const Vector3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
 
 Vector3 Transform::TurnedByIdentity(const Vector3& v)
 {

@@ -278,7 +278,7 @@ void Avatar::UpdateMove(float input)
     if (m_currentCheckGroundTime >= m_checkGroundTime)
     {
         m_currentCheckGroundTime = 0.0f;
-        m_isGrounded = Snow::Physics::CheckSphere(m_checkGroundTrans->Position(), 0.4f, m_groundMask);
+        m_isGrounded = Snow::Physics::CheckSphere(GroundCheckPoint(), 0.4f, m_groundMask);
     }
 
     ShowSnowTrail();
@@ -332,10 +332,19 @@ void Avatar::HoldAtBank(const SnowBank& bank)
     t.SetPosition(p);
 }
 
+Snow::Vector3 Avatar::GroundCheckPoint() const
+{
+    // The point's world position is its parent's placement applied to its local position, the very
+    // expression Transform works out for it; asked of the model, it leaves out the point's own turn and
+    // scale, which nobody reads.
+    const Snow::Transform* parent = m_checkGroundTrans->GetParent();
+    return parent ? parent->TransformPoint(m_checkGroundTrans->LocalPosition()) : m_checkGroundTrans->Position();
+}
+
 void Avatar::ShowSnowTrail()
 {
     if (m_isGrounded && m_trail)
-        m_lastTrailId = m_trail->AddSkidMark(m_checkGroundTrans->Position(), Snow::Vector3(0, 1, 0),
+        m_lastTrailId = m_trail->AddSkidMark(GroundCheckPoint(), Snow::Vector3(0, 1, 0),
                                              m_trailWidth, m_lastTrailId);
     else
         m_lastTrailId = -1;

@@ -149,6 +149,8 @@ private:
     void Reset();
     void ResetBodyParts();
     void ShowSnowTrail();
+    // World position of the ground check's point, as m_checkGroundTrans->Position() gives it.
+    Snow::Vector3 GroundCheckPoint() const;
     void StartToPlaySlopeAnim();
     void StartToPlaySlopeAnimStep2();
     void StartToPlaySlopeAnimStep3();

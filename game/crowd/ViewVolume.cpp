@@ -22,8 +22,16 @@ ViewVolume::ViewVolume(const Snow::Camera& camera)
 
 bool ViewVolume::Sees(const Snow::Vector3& centre, float radius) const
 {
-    for (const Snow::Vector4& p : m_planes)
-        if (glm::dot(Snow::Vector3(p), centre) + p.w < -radius)
+    // The plane that left the last sphere out is asked first: the crowd's neighbours leave the view over
+    // the same edge. Any plane that leaves the sphere out gives the answer, so the order changes none.
+    const auto outside = [&](const Snow::Vector4& p) { return glm::dot(Snow::Vector3(p), centre) + p.w < -radius; };
+    if (outside(m_planes[m_lastOut]))
+        return false;
+    for (std::size_t i = 0; i < m_planes.size(); ++i)
+        if (i != m_lastOut && outside(m_planes[i]))
+        {
+            m_lastOut = i;
             return false;
+        }
     return true;
 }

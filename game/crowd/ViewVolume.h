@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <cstddef>
 
 namespace Snow
 {
@@ -23,4 +24,5 @@ public:
 private:
     // Each plane's normal points inward and is of unit length; w is the offset.
     std::array<Snow::Vector4, 6> m_planes{};
+    mutable std::size_t m_lastOut = 0;
 };

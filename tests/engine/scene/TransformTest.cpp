@@ -198,3 +198,40 @@ TEST_F(TransformTest, MarkingReachesEveryPartWhateverWasReadBefore)
     }
     ExpectNear(unreadPart->GetTransform().Position(), {6.0f, 1.0f, 0.0f});
 }
+
+TEST_F(TransformTest, APlacementWorkedOutAtOnceHasTheBitsOfOneWorkedOutLater)
+{
+    // Two like hierarchies under like unturned holders: one is clean before each change (so it works the
+    // change out at once), the other is dirty (so it works it out on the read).
+    const Vector3 holderAt(1.0f, -0.0f, 2.5f);
+    Transform* holders[2];
+    Transform* roots[2];
+    Transform* tips[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        holders[i] = &GetScene().CreateObject("holder")->GetTransform();
+        holders[i]->SetLocalPosition(holderAt);
+        holders[i]->SetLocalScale({2.0f, 1.0f, 0.5f});
+        roots[i] = &GetScene().CreateObject("root", holders[i])->GetTransform();
+        tips[i] = &GetScene().CreateObject("tip", roots[i])->GetTransform();
+        tips[i]->SetLocalPosition({0.3f, 0.05f, -0.7f});
+    }
+    const Vector3 moves[] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, 3.25f}, {-1.5f, 0.0f, 7.0f}, {1e-30f, -2.0f, 0.0f}};
+    const Vector3 turns[] = {{0, 0, 0}, {0, 33, 0}, {10, -70, 5}, {0, 0.5f, 0}};
+    for (int k = 0; k < 4; ++k)
+    {
+        (void)tips[0]->Position();
+        holders[1]->SetLocalPosition(holderAt + Vector3(1.0f));
+        holders[1]->SetLocalPosition(holderAt);
+        for (Transform* root : roots)
+        {
+            root->SetLocalRotation(EulerToQuaternion(turns[k]));
+            root->SetPosition(moves[k]);
+        }
+        EXPECT_TRUE(SameBits(roots[0]->Position(), roots[1]->Position())) << k;
+        const Quaternion r0 = roots[0]->Rotation();
+        const Quaternion r1 = roots[1]->Rotation();
+        EXPECT_TRUE(std::memcmp(&r0, &r1, sizeof(Quaternion)) == 0) << k;
+        EXPECT_TRUE(SameBits(tips[0]->Position(), tips[1]->Position())) << k;
+    }
+}
