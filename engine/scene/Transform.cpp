@@ -140,6 +140,13 @@ bool IsUnrotated(const Quaternion& q)
             std::bit_cast<std::uint32_t>(q.z)) == 0;
 }
 
+bool IsUnitScale(const Vector3& s)
+{
+    const auto one = std::bit_cast<std::uint32_t>(1.0f);
+    return std::bit_cast<std::uint32_t>(s.x) == one && std::bit_cast<std::uint32_t>(s.y) == one &&
+           std::bit_cast<std::uint32_t>(s.z) == one;
+}
+
 bool IsFinite(const Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -215,6 +222,45 @@ void Transform::SetLocalRotation(const Quaternion& q)
         return;
     }
     MarkWorldDirty();
+}
+
+void Transform::SetLocalRotationAndPosition(const Quaternion& q, const Vector3& p)
+{
+    // The short way is for a clean transform under an unturned parent of unit scale, where SetPosition's
+    // division by the scale is by 1 (exact) and its inverse turn is adding +0 (see TurnedByIdentity).
+    const Transform* parent = m_parent;
+    if (m_worldDirty || !parent || !IsUnrotated(parent->m_worldRotation) || !IsUnitScale(parent->m_worldScale))
+    {
+        SetLocalRotation(q);
+        SetPosition(p);
+        return;
+    }
+    const Vector3 offset = p - parent->m_worldPosition;
+    if (!IsFinite(offset))
+    {
+        SetLocalRotation(q);
+        SetPosition(p);
+        return;
+    }
+    const Vector3 local = TurnedByIdentity(offset);
+    const bool turned = !(q == m_localRotation);
+    const bool moved = !(local == m_localPosition);
+    if (turned)
+    {
+        m_localRotation = q;
+        m_worldRotation = UnderUnturned(q);
+        ++m_worldVersion;
+    }
+    if (moved)
+    {
+        m_localPosition = local;
+        // As SetLocalPosition works it out: the parent's unit scale leaves the local position as it is.
+        m_worldPosition = parent->m_worldPosition + TurnedByIdentity(local);
+        ++m_worldVersion;
+    }
+    // The two calls would walk the children twice; the second walk finds them dirty already.
+    if (turned || moved)
+        MarkChildrenDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s)

@@ -12,7 +12,8 @@ namespace Snow
 class SceneObject;
 
 /// Placement of a scene object: parent, ordered children, local position, rotation and scale.
-/// World values are cached and recomputed lazily after a change anywhere above.
+/// World values are cached and recomputed lazily after a change anywhere above (a clean transform under an
+/// unturned parent works a change of its own out at once, as cheaply as marking it).
 class Transform
 {
 public:
@@ -50,6 +51,9 @@ public:
 
     Vector3 Position() const;
     void SetPosition(const Vector3& p);
+    /// As SetLocalRotation(localRotation) then SetPosition(position), to the bit, in one pass: the crowd
+    /// turns and moves every skier each frame.
+    void SetLocalRotationAndPosition(const Quaternion& localRotation, const Vector3& position);
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& q);
     Vector3 EulerAngles() const { return QuaternionToEuler(Rotation()); }

@@ -304,19 +304,27 @@ void Avatar::UpdateMove(float input)
                                           return Turn{local, Snow::Forward(Snow::Transform::WorldRotationUnder(
                                                                  h.parent, local))};
                                       });
-        t.SetLocalRotation(turn.local);
-        forward = SameBits(t.LocalRotation(), turn.local) ? turn.forward : t.Forward();
+        // The turn is written with the move below, so what it keeps is worked out here: a rotation equal
+        // to the one in place keeps that one, and with it the world rotation t.Forward() turns now.
+        const Snow::Quaternion before = t.LocalRotation();
+        const bool keptOther = before == turn.local && !SameBits(before, turn.local);
+        forward = keptOther ? t.Forward() : turn.forward;
+        m_movedTo = Moved(position, forward, dt);
+        t.SetLocalRotationAndPosition(turn.local, m_movedTo);
+        return;
     }
-    else
-    {
-        t.SetRotation(heading);
-        forward = t.Forward();
-    }
+    t.SetRotation(heading);
+    forward = t.Forward();
+    m_movedTo = Moved(position, forward, dt);
+    t.SetPosition(m_movedTo);
+}
+
+Snow::Vector3 Avatar::Moved(const Snow::Vector3& position, const Snow::Vector3& forward, float dt) const
+{
     Snow::Vector3 next = position + forward * m_speed * dt;
     // A bank takes the sideways part of the move and leaves the rest: the skier slides on down its face.
     next.x = std::clamp(next.x, m_bankMinX, m_bankMaxX);
-    t.SetPosition(next);
-    m_movedTo = next;
+    return next;
 }
 
 void Avatar::HoldAtBank(const SnowBank& bank)

@@ -151,6 +151,8 @@ private:
     void ShowSnowTrail();
     // World position of the ground check's point, as m_checkGroundTrans->Position() gives it.
     Snow::Vector3 GroundCheckPoint() const;
+    // Where a move from `position` heading `forward` for `dt` seconds ends, the banks held to.
+    Snow::Vector3 Moved(const Snow::Vector3& position, const Snow::Vector3& forward, float dt) const;
     void StartToPlaySlopeAnim();
     void StartToPlaySlopeAnimStep2();
     void StartToPlaySlopeAnimStep3();

@@ -201,37 +201,50 @@ TEST_F(TransformTest, MarkingReachesEveryPartWhateverWasReadBefore)
 
 TEST_F(TransformTest, APlacementWorkedOutAtOnceHasTheBitsOfOneWorkedOutLater)
 {
-    // Two like hierarchies under like unturned holders: one is clean before each change (so it works the
-    // change out at once), the other is dirty (so it works it out on the read).
+    // Like hierarchies under like unturned holders: the first is clean before each change (so it works the
+    // change out at once), the second dirty (so it works it out on the read), the third clean and turned
+    // and moved in one call.
     const Vector3 holderAt(1.0f, -0.0f, 2.5f);
-    Transform* holders[2];
-    Transform* roots[2];
-    Transform* tips[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        holders[i] = &GetScene().CreateObject("holder")->GetTransform();
-        holders[i]->SetLocalPosition(holderAt);
-        holders[i]->SetLocalScale({2.0f, 1.0f, 0.5f});
-        roots[i] = &GetScene().CreateObject("root", holders[i])->GetTransform();
-        tips[i] = &GetScene().CreateObject("tip", roots[i])->GetTransform();
-        tips[i]->SetLocalPosition({0.3f, 0.05f, -0.7f});
-    }
     const Vector3 moves[] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, 3.25f}, {-1.5f, 0.0f, 7.0f}, {1e-30f, -2.0f, 0.0f}};
     const Vector3 turns[] = {{0, 0, 0}, {0, 33, 0}, {10, -70, 5}, {0, 0.5f, 0}};
-    for (int k = 0; k < 4; ++k)
+    for (const Vector3& holderScale : {Vector3(1.0f), Vector3(2.0f, 1.0f, 0.5f)})
     {
-        (void)tips[0]->Position();
-        holders[1]->SetLocalPosition(holderAt + Vector3(1.0f));
-        holders[1]->SetLocalPosition(holderAt);
-        for (Transform* root : roots)
+        Transform* holders[3];
+        Transform* roots[3];
+        Transform* tips[3];
+        for (int i = 0; i < 3; ++i)
         {
-            root->SetLocalRotation(EulerToQuaternion(turns[k]));
-            root->SetPosition(moves[k]);
+            holders[i] = &GetScene().CreateObject("holder")->GetTransform();
+            holders[i]->SetLocalPosition(holderAt);
+            holders[i]->SetLocalScale(holderScale);
+            roots[i] = &GetScene().CreateObject("root", holders[i])->GetTransform();
+            tips[i] = &GetScene().CreateObject("tip", roots[i])->GetTransform();
+            tips[i]->SetLocalPosition({0.3f, 0.05f, -0.7f});
         }
-        EXPECT_TRUE(SameBits(roots[0]->Position(), roots[1]->Position())) << k;
-        const Quaternion r0 = roots[0]->Rotation();
-        const Quaternion r1 = roots[1]->Rotation();
-        EXPECT_TRUE(std::memcmp(&r0, &r1, sizeof(Quaternion)) == 0) << k;
-        EXPECT_TRUE(SameBits(tips[0]->Position(), tips[1]->Position())) << k;
+        for (int k = 0; k < 4; ++k)
+        {
+            (void)tips[0]->Position();
+            (void)tips[2]->Position();
+            holders[1]->SetLocalPosition(holderAt + Vector3(1.0f));
+            holders[1]->SetLocalPosition(holderAt);
+            const Quaternion turn = EulerToQuaternion(turns[k]);
+            for (int i = 0; i < 2; ++i)
+            {
+                roots[i]->SetLocalRotation(turn);
+                roots[i]->SetPosition(moves[k]);
+            }
+            const std::uint32_t version = tips[2]->WorldVersion();
+            roots[2]->SetLocalRotationAndPosition(turn, moves[k]);
+            EXPECT_GT(tips[2]->WorldVersion(), version);
+            for (int i : {0, 2})
+            {
+                EXPECT_TRUE(SameBits(roots[i]->LocalPosition(), roots[1]->LocalPosition())) << i << " " << k;
+                EXPECT_TRUE(SameBits(roots[i]->Position(), roots[1]->Position())) << i << " " << k;
+                const Quaternion a = roots[i]->Rotation();
+                const Quaternion b = roots[1]->Rotation();
+                EXPECT_TRUE(std::memcmp(&a, &b, sizeof(Quaternion)) == 0) << i << " " << k;
+                EXPECT_TRUE(SameBits(tips[i]->Position(), tips[1]->Position())) << i << " " << k;
+            }
+        }
     }
 }
