@@ -163,6 +163,54 @@ struct LastUnderUnturned
 };
 LastUnderUnturned g_lastUnderUnturned;
 
+// The last product and the last turn of a vector UpdateWorld and TransformPoint worked out, kept for the
+// crowd: its thousands of skiers share one heading in a frame and their parts the same local placement, so
+// a skier's model and ground point are turned as the last skier's were. An answer is kept only with the
+// exact bits it was worked out from, so it is the one working it out again would give.
+struct LastProduct
+{
+    Quaternion parent{1, 0, 0, 0};
+    Quaternion local{1, 0, 0, 0};
+    Quaternion world{1, 0, 0, 0};
+    bool valid = false;
+
+    const Quaternion& Get(const Quaternion& p, const Quaternion& l)
+    {
+        if (!valid || std::memcmp(&p, &parent, sizeof(p)) != 0 || std::memcmp(&l, &local, sizeof(l)) != 0)
+        {
+            parent = p;
+            local = l;
+            world = Transform::WorldRotationUnder(p, l);
+            valid = true;
+        }
+        return world;
+    }
+};
+
+struct LastTurn
+{
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 in{0.0f};
+    Vector3 out{0.0f};
+    bool valid = false;
+
+    const Vector3& Get(const Quaternion& r, const Vector3& v)
+    {
+        if (!valid || std::memcmp(&r, &rotation, sizeof(r)) != 0 || std::memcmp(&v, &in, sizeof(v)) != 0)
+        {
+            rotation = r;
+            in = v;
+            out = r * v;
+            valid = true;
+        }
+        return out;
+    }
+};
+
+LastProduct g_worldRotation;
+LastTurn g_worldOffset;
+LastTurn g_pointOffset;
+
 Quaternion UnderUnturned(const Quaternion& local)
 {
     LastUnderUnturned& last = g_lastUnderUnturned;
@@ -314,14 +362,14 @@ void Transform::UpdateWorld() const
     if (m_parent)
     {
         m_parent->UpdateWorld();
-        m_worldRotation = WorldRotationUnder(m_parent->m_worldRotation, m_localRotation);
+        m_worldRotation = g_worldRotation.Get(m_parent->m_worldRotation, m_localRotation);
         m_worldScale = m_parent->m_worldScale * m_localScale;
         const Vector3 scaled = m_parent->m_worldScale * m_localPosition;
         // Under an unturned parent (a pool's holder, the crowd's roots) the turn is skipped: same bits.
         if (IsUnrotated(m_parent->m_worldRotation) && IsFinite(scaled))
             m_worldPosition = m_parent->m_worldPosition + TurnedByIdentity(scaled);
         else
-            m_worldPosition = m_parent->m_worldPosition + m_parent->m_worldRotation * scaled;
+            m_worldPosition = m_parent->m_worldPosition + g_worldOffset.Get(m_parent->m_worldRotation, scaled);
     }
     else
     {
@@ -392,7 +440,7 @@ Matrix4 Transform::LocalToWorldMatrix() const
 Vector3 Transform::TransformPoint(const Vector3& local) const
 {
     UpdateWorld();
-    return m_worldPosition + m_worldRotation * (m_worldScale * local);
+    return m_worldPosition + g_pointOffset.Get(m_worldRotation, m_worldScale * local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const
