@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/ShapeTests.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,7 +14,6 @@ class btCollisionShape;
 class btRigidBody;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
@@ -21,6 +21,8 @@ struct btCollisionAlgorithmCreateFunc;
 
 namespace Snow
 {
+
+class BodyBroadphase;
 
 /// The Bullet side of the physics world: dynamic bodies and the solid (non-trigger) colliders they can hit.
 /// Triggers and overlap pairs never come here; Bullet only integrates bodies and resolves their contacts.
@@ -90,12 +92,16 @@ private:
     std::uint32_t AddSphereBody(const WorldShape& part, const Vector3& position, const Quaternion& rotation,
                                 float mass, int layer, std::uint32_t contactGroup);
     void Insert(Slot& slot);
+    // Counts a body of `layer` in (+1) or out (-1) of the world and tells the broadphase whether any two
+    // bodies' layers now meet; before a body is inserted, after one is removed.
+    void CountBodyLayer(int layer, int change);
+    void UpdateBodiesMeet();
     void FreeSlot(std::uint32_t handle);
     btRigidBody& Body(std::uint32_t handle) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
-    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    std::unique_ptr<BodyBroadphase> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
@@ -107,6 +113,8 @@ private:
     std::vector<std::uint32_t> m_free;
     // Removed one-sphere bodies, out of the world, waiting for a body of their radius.
     std::vector<std::uint32_t> m_parked;
+    // Bodies in the world per layer.
+    std::array<int, 32> m_bodyLayers{};
     int m_bodyCount = 0;
     // Bodies in the world that are not a single sphere.
     int m_otherBodyCount = 0;
