@@ -461,9 +461,12 @@ void BulletBridge::Step(float dt)
 {
     if (m_bodyCount == 0)
         return;
-    // Loose spheres (knocked-out parts: a few each, on the ground, a tree or one another, never stacked)
-    // settle their contacts in a handful of solver passes; Bullet's ten are for stacks and resting shapes.
-    m_world->getSolverInfo().m_numIterations = m_otherBodyCount == 0 ? kSphereIterations : kIterations;
+    // Loose spheres (knocked-out parts: on the ground or a tree, never stacked) settle their contacts in a
+    // pass or a few; Bullet's ten are for stacks and resting shapes.
+    int iterations = kIterations;
+    if (m_otherBodyCount == 0)
+        iterations = m_broadphase->BodiesMeet() ? kSphereIterations : kLoneSphereIterations;
+    m_world->getSolverInfo().m_numIterations = iterations;
     // No sub-steps: the engine already runs a fixed step.
     m_world->stepSimulation(dt, 0, dt);
 }

@@ -84,9 +84,13 @@ private:
     };
 
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-    // Solver passes a step: Bullet's default, and the fewer a world of nothing but one-sphere bodies needs.
+    // Solver passes a step: Bullet's default, the fewer a world of nothing but one-sphere bodies needs, and
+    // fewer still when those spheres cannot touch one another. A sphere's normal and friction rows against
+    // a solid do not disturb each other (the normal passes through its centre), so one pass settles a lone
+    // contact and a second the rare sphere touching two solids.
     static constexpr int kIterations = 10;
     static constexpr int kSphereIterations = 4;
+    static constexpr int kLoneSphereIterations = 2;
 
     std::uint32_t NewSlot();
     std::uint32_t AddSphereBody(const WorldShape& part, const Vector3& position, const Quaternion& rotation,
