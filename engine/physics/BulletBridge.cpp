@@ -212,6 +212,7 @@ void BulletBridge::UpdateBodiesMeet()
         meet = (static_cast<unsigned>(Mask(la)) & others) != 0;
     }
     m_broadphase->SetBodiesMeet(meet);
+    m_world->SetBodiesApart(!meet);
 }
 
 btRigidBody& BulletBridge::Body(std::uint32_t handle) const

@@ -15,7 +15,6 @@ class btRigidBody;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btSequentialImpulseConstraintSolver;
-class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 struct btCollisionAlgorithmCreateFunc;
 
@@ -23,6 +22,7 @@ namespace Snow
 {
 
 class BodyBroadphase;
+class BulletWorld;
 
 /// The Bullet side of the physics world: dynamic bodies and the solid (non-trigger) colliders they can hit.
 /// Triggers and overlap pairs never come here; Bullet only integrates bodies and resolves their contacts.
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<BodyBroadphase> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<BulletWorld> m_world;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     // A sphere against a sphere, box or capsule: one closed-form contact (`SphereContactAlgorithm`), with the
     // sphere first or second in the pair.

@@ -1,5 +1,8 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace Snow
@@ -17,6 +20,46 @@ void BulletWorld::createPredictiveContacts(btScalar timeStep)
     // leaves every body exactly as it would.
     releasePredictiveContacts();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+}
+
+void BulletWorld::solveConstraints(btContactSolverInfo& solverInfo)
+{
+    if (!m_bodiesApart || getNumConstraints() > 0)
+    {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    btDispatcher* dispatcher = getDispatcher();
+    // Bullet's own sleep and wake decisions, island by island (each island one body here).
+    m_islandManager->buildIslands(dispatcher, this);
+    // The islands Bullet would solve: each awake body, with the contacts that need a response. A contact
+    // has one body and a solid, and belongs to that body's island. The rows of different bodies never
+    // share a body that moves, so one group solves each body exactly as its own island would.
+    m_solveBodies.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject() && body->isActive())
+            m_solveBodies.push_back(body);
+    }
+    m_solveManifolds.resize(0);
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
+    {
+        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        const btCollisionObject* body = a->isStaticOrKinematicObject() ? b : a;
+        if (body->isActive() && !body->isStaticOrKinematicObject() && dispatcher->needsResponse(a, b))
+            m_solveManifolds.push_back(manifold);
+    }
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
+    if (m_solveBodies.size() > 0)
+        m_constraintSolver->solveGroup(&m_solveBodies[0], m_solveBodies.size(),
+                                       m_solveManifolds.size() > 0 ? &m_solveManifolds[0] : nullptr,
+                                       m_solveManifolds.size(), nullptr, 0, solverInfo, m_debugDrawer, dispatcher);
+    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
 }
 
 }  // namespace Snow

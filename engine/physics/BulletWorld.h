@@ -2,19 +2,35 @@
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+class btPersistentManifold;
+
 namespace Snow
 {
 
-/// Bullet's dynamics world, less a pass this game never needs. Each step Bullet integrates every awake
-/// body once more to look for fast movers' predictive contacts, which only bodies given a continuous
-/// collision threshold get; no body here has one, so that pass is skipped while none does.
+/// Bullet's dynamics world, less work this game never needs.
+///
+/// Each step Bullet integrates every awake body once more to look for fast movers' predictive contacts,
+/// which only bodies given a continuous-collision threshold get; none here has one, so that pass is
+/// skipped while none does. And while no two bodies can touch (`SetBodiesApart`) and no joint exists,
+/// every simulation island is one body and the solids it touches: the awake ones are then solved as one
+/// group, without Bullet sorting the contacts into islands and batching them again.
 class BulletWorld : public btDiscreteDynamicsWorld
 {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    /// Whether no body can be in contact with another body.
+    void SetBodiesApart(bool apart) { m_bodiesApart = apart; }
+
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
 protected:
     void createPredictiveContacts(btScalar timeStep) override;
+
+private:
+    btAlignedObjectArray<btCollisionObject*> m_solveBodies;
+    btAlignedObjectArray<btPersistentManifold*> m_solveManifolds;
+    bool m_bodiesApart = false;
 };
 
 }  // namespace Snow
