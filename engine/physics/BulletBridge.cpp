@@ -1,6 +1,7 @@
 #include "engine/physics/BulletBridge.h"
 
 #include "engine/physics/BodyBroadphase.h"
+#include "engine/physics/BulletSolver.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereContactAlgorithm.h"
@@ -124,7 +125,7 @@ BulletBridge::BulletBridge()
     : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
       m_broadphase(std::make_unique<BodyBroadphase>()),
-      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_solver(std::make_unique<BulletSolver>()),
       m_world(std::make_unique<BulletWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                             m_config.get()))
 {

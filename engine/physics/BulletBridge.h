@@ -14,7 +14,6 @@ class btCollisionShape;
 class btRigidBody;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btSequentialImpulseConstraintSolver;
 struct btOverlapFilterCallback;
 struct btCollisionAlgorithmCreateFunc;
 
@@ -22,6 +21,7 @@ namespace Snow
 {
 
 class BodyBroadphase;
+class BulletSolver;
 class BulletWorld;
 
 /// The Bullet side of the physics world: dynamic bodies and the solid (non-trigger) colliders they can hit.
@@ -106,7 +106,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<BodyBroadphase> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<BulletSolver> m_solver;
     std::unique_ptr<BulletWorld> m_world;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     // A sphere against a sphere, box or capsule: one closed-form contact (`SphereContactAlgorithm`), with the

@@ -1,5 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
+#include "engine/physics/BulletSolver.h"
+
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
@@ -7,6 +9,12 @@
 
 namespace Snow
 {
+
+BulletWorld::BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, BulletSolver* solver,
+                         btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), m_solver(solver)
+{
+}
 
 void BulletWorld::createPredictiveContacts(btScalar timeStep)
 {
@@ -54,12 +62,13 @@ void BulletWorld::solveConstraints(btContactSolverInfo& solverInfo)
         if (body->isActive() && !body->isStaticOrKinematicObject() && dispatcher->needsResponse(a, b))
             m_solveManifolds.push_back(manifold);
     }
-    m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
+    m_solver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
+    m_solver->ReserveBodies(m_solveBodies.size());
     if (m_solveBodies.size() > 0)
-        m_constraintSolver->solveGroup(&m_solveBodies[0], m_solveBodies.size(),
-                                       m_solveManifolds.size() > 0 ? &m_solveManifolds[0] : nullptr,
-                                       m_solveManifolds.size(), nullptr, 0, solverInfo, m_debugDrawer, dispatcher);
-    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+        m_solver->solveGroup(&m_solveBodies[0], m_solveBodies.size(),
+                             m_solveManifolds.size() > 0 ? &m_solveManifolds[0] : nullptr, m_solveManifolds.size(),
+                             nullptr, 0, solverInfo, m_debugDrawer, dispatcher);
+    m_solver->allSolved(solverInfo, m_debugDrawer);
 }
 
 }  // namespace Snow

@@ -7,6 +7,8 @@ class btPersistentManifold;
 namespace Snow
 {
 
+class BulletSolver;
+
 /// Bullet's dynamics world, less work this game never needs.
 ///
 /// Each step Bullet integrates every awake body once more to look for fast movers' predictive contacts,
@@ -17,7 +19,8 @@ namespace Snow
 class BulletWorld : public btDiscreteDynamicsWorld
 {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, BulletSolver* solver,
+                btCollisionConfiguration* config);
 
     /// Whether no body can be in contact with another body.
     void SetBodiesApart(bool apart) { m_bodiesApart = apart; }
@@ -28,6 +31,7 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override;
 
 private:
+    BulletSolver* m_solver;
     btAlignedObjectArray<btCollisionObject*> m_solveBodies;
     btAlignedObjectArray<btPersistentManifold*> m_solveManifolds;
     bool m_bodiesApart = false;

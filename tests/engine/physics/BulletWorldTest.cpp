@@ -1,3 +1,4 @@
+#include "engine/physics/BulletSolver.h"
 #include "engine/physics/BulletWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -15,7 +16,7 @@ struct Balls
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Snow::BulletSolver solver;
     Snow::BulletWorld world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape floorShape{btVector3(20, 0.5f, 20)};
     btSphereShape ballShape{0.25f};
