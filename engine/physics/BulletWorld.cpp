@@ -16,6 +16,20 @@ BulletWorld::BulletWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadp
 {
 }
 
+void BulletWorld::predictUnconstraintMotion(btScalar timeStep)
+{
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject())
+            continue;
+        // Undamped, Bullet's damping scales both velocities by pow(1, dt), which is exactly 1.
+        if (body->getLinearDamping() != btScalar(0) || body->getAngularDamping() != btScalar(0))
+            body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 void BulletWorld::createPredictiveContacts(btScalar timeStep)
 {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)

@@ -11,6 +11,9 @@ class BulletSolver;
 
 /// Bullet's dynamics world, less work this game never needs.
 ///
+/// The engine damps velocities itself, so Bullet's own damping (two powers per body per step) is skipped
+/// for a body whose damping is zero, where it would multiply by exactly one. Bodies here never use
+/// Bullet's "additional damping".
 /// Each step Bullet integrates every awake body once more to look for fast movers' predictive contacts,
 /// which only bodies given a continuous-collision threshold get; none here has one, so that pass is
 /// skipped while none does. And while no two bodies can touch (`SetBodiesApart`) and no joint exists,
@@ -28,6 +31,7 @@ public:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
 
 private:
