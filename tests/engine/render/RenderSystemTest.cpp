@@ -265,7 +265,8 @@ TEST_F(BuiltFrameTest, DynamicMeshesStreamTheirVerticesAsPlacedAndTinted)
         EXPECT_EQ(t.uv, Vector2(0.0f));
         EXPECT_EQ(t.extra, Color32{});
     }
-    EXPECT_EQ(frame.indices, (std::vector<std::uint32_t>{0, 1, 2, 5, 4, 3}));
+    EXPECT_EQ(std::vector<std::uint32_t>(frame.indices.begin(), frame.indices.end()),
+              (std::vector<std::uint32_t>{0, 1, 2, 5, 4, 3}));
     for (MeshRenderer* r : {a, b}) world.Remove(*r);
 }
 
