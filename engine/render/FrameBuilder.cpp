@@ -183,7 +183,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
             const int firstIndex = static_cast<int>(frame.indices.size());
             for (MeshRenderer* r : batch.renderers)
             {
-                if (!(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
+                if (r->m_culled || !(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
                     continue;
                 const Mesh& mesh = *r->GetMesh();
                 const Matrix4& w = r->WorldMatrix();
@@ -215,7 +215,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
         const int first = static_cast<int>(frame.instances.size());
         for (MeshRenderer* r : batch.renderers)
         {
-            if (!(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
+            if (r->m_culled || !(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
                 continue;
             const Matrix4& w = r->WorldMatrix();
             const Vector3 centre(w * Vector4(b.center, 1.0f));
