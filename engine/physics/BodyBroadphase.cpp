@@ -60,9 +60,9 @@ void BodyBroadphase::FindPairs(Proxy& p)
         Visit(m_solids, volume, add);
 }
 
-btBroadphaseProxy* BodyBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
-                                               void* userPtr, int collisionFilterGroup, int collisionFilterMask,
-                                               btDispatcher*)
+btBroadphaseProxy* BodyBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                               int shapeType, void* userPtr, int collisionFilterGroup,
+                                               int collisionFilterMask, btDispatcher*)
 {
     Proxy* p = nullptr;
     if (!m_freeProxies.empty())
@@ -133,8 +133,9 @@ void BodyBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVec
     aabbMax = proxy->m_aabbMax;
 }
 
-void BodyBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
-                             const btVector3& aabbMin, const btVector3& aabbMax)
+void BodyBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                             btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                             const btVector3& aabbMax)
 {
     // The objects whose boxes meet the box swept by the ray's own box; the callback tests the shapes.
     btVector3 lo = rayFrom;
@@ -147,7 +148,8 @@ void BodyBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, b
     Visit(m_solids, swept, visit);
 }
 
-void BodyBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback)
+void BodyBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                              btBroadphaseAabbCallback& callback)
 {
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
     auto visit = [&](Proxy& p) { callback.process(&p); };
@@ -176,9 +178,15 @@ void BodyBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
     }
 }
 
-btOverlappingPairCache* BodyBroadphase::getOverlappingPairCache() { return m_pairs.get(); }
+btOverlappingPairCache* BodyBroadphase::getOverlappingPairCache()
+{
+    return m_pairs.get();
+}
 
-const btOverlappingPairCache* BodyBroadphase::getOverlappingPairCache() const { return m_pairs.get(); }
+const btOverlappingPairCache* BodyBroadphase::getOverlappingPairCache() const
+{
+    return m_pairs.get();
+}
 
 void BodyBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const
 {

@@ -32,7 +32,8 @@ class BulletWorld;
 /// one collider is that plain shape, centred on it, rather than a compound of one child. Bodies of two
 /// different non-zero contact groups never touch each other. A removed one-sphere body keeps its Bullet
 /// objects for the next body of that radius, so knock-outs in steady play cost no heap allocation. A world
-/// whose bodies are all single spheres is solved in fewer passes.
+/// whose bodies are all single spheres is solved in fewer passes, fewer still when no two bodies' layers
+/// meet; then no body looks for another in the broadphase either, and the bodies are solved as one group.
 class BulletBridge
 {
 public:

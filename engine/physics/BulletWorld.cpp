@@ -41,7 +41,8 @@ void BulletWorld::createPredictiveContacts(btScalar timeStep)
     // Without a threshold Bullet's pass makes no contact and only resets each body's hit fraction, so this
     // leaves every body exactly as it would.
     releasePredictiveContacts();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
 }
 
 void BulletWorld::solveConstraints(btContactSolverInfo& solverInfo)
@@ -80,8 +81,8 @@ void BulletWorld::solveConstraints(btContactSolverInfo& solverInfo)
     m_solver->ReserveBodies(m_solveBodies.size());
     if (m_solveBodies.size() > 0)
         m_solver->solveGroup(&m_solveBodies[0], m_solveBodies.size(),
-                             m_solveManifolds.size() > 0 ? &m_solveManifolds[0] : nullptr, m_solveManifolds.size(),
-                             nullptr, 0, solverInfo, m_debugDrawer, dispatcher);
+                             m_solveManifolds.size() > 0 ? &m_solveManifolds[0] : nullptr,
+                             m_solveManifolds.size(), nullptr, 0, solverInfo, m_debugDrawer, dispatcher);
     m_solver->allSolved(solverInfo, m_debugDrawer);
 }
 

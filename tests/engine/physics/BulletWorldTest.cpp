@@ -36,8 +36,9 @@ struct Balls
             btVector3 inertia;
             ballShape.calculateLocalInertia(1, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &ballShape, inertia);
-            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(),
-                                                     btVector3(0.3f * static_cast<float>(i), 0.4f + 0.5f * static_cast<float>(i), 0));
+            info.m_startWorldTransform =
+                btTransform(btQuaternion::getIdentity(),
+                            btVector3(0.3f * static_cast<float>(i), 0.4f + 0.5f * static_cast<float>(i), 0));
             info.m_linearDamping = 0.6f;
             info.m_angularDamping = 0.6f;
             auto ball = std::make_unique<btRigidBody>(info);
@@ -72,7 +73,8 @@ TEST(BulletWorld, BodiesApartSolvedAsOneGroupMoveAndSleepAsTheirOwnIslands)
             const btRigidBody& a = *islands.balls[i];
             const btRigidBody& b = *group.balls[i];
             ASSERT_EQ(a.getActivationState(), b.getActivationState()) << "ball " << i << " step " << step;
-            ASSERT_NEAR(a.getWorldTransform().getOrigin().distance(b.getWorldTransform().getOrigin()), 0.0f, 1e-5f)
+            ASSERT_NEAR(a.getWorldTransform().getOrigin().distance(b.getWorldTransform().getOrigin()), 0.0f,
+                        1e-5f)
                 << "ball " << i << " step " << step;
         }
     }
