@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace Snow;
 
@@ -247,4 +248,38 @@ TEST_F(TransformTest, APlacementWorkedOutAtOnceHasTheBitsOfOneWorkedOutLater)
             }
         }
     }
+}
+
+TEST_F(TransformTest, KeptTurnsAnswerOnlyTheirOwnInputs)
+{
+    // Children alike under parents turned alike and not, read in turns: each must get its own parent's
+    // product and turn, as the plain formulas give them, whatever was worked out just before.
+    const Vector3 headings[] = {{0, 30, 0}, {0, 30, 0}, {0, -30, 0}, {5, 30, 0}, {0, 30, 0}};
+    std::vector<Transform*> children;
+    for (const Vector3& h : headings)
+    {
+        Transform& parent = GetScene().CreateObject("parent")->GetTransform();
+        parent.SetLocalRotation(EulerToQuaternion(h));
+        parent.SetLocalPosition({1.0f, 0.0f, 2.0f});
+        Transform& child = GetScene().CreateObject("child", &parent)->GetTransform();
+        child.SetLocalPosition({0.0f, 0.45f, 0.0f});
+        child.SetLocalRotation(EulerToQuaternion({18, 0, 3}));
+        children.push_back(&child);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (Transform* child : children)
+        {
+            const Transform& parent = *child->GetParent();
+            const Vector3 position = parent.Position() + parent.Rotation() * (parent.LossyScale() * child->LocalPosition());
+            const Quaternion rotation = parent.Rotation() * child->LocalRotation();
+            const Vector3 point = child->TransformPoint({0.0f, 0.05f, 0.0f});
+            const Vector3 plainPoint = position + rotation * (child->LossyScale() * Vector3(0.0f, 0.05f, 0.0f));
+            EXPECT_TRUE(SameBits(child->Position(), position));
+            const Quaternion got = child->Rotation();
+            EXPECT_TRUE(std::memcmp(&got, &rotation, sizeof(Quaternion)) == 0);
+            EXPECT_TRUE(SameBits(point, plainPoint));
+            // Dirty it again for the next pass without changing where it is.
+            child->SetLocalScale(Vector3(2.0f));
+            child->SetLocalScale(Vector3(1.0f));
+        }
 }
