@@ -344,7 +344,6 @@ void Transform::MarkChildrenDirty()
     }
 }
 
-
 Vector3 Transform::TurnedByIdentity(const Vector3& v)
 {
     // Turning a finite vector by the identity (1, +0, +0, +0), or by its inverse (1, -0, -0, -0), leaves
@@ -365,7 +364,7 @@ void Transform::UpdateWorld() const
         m_worldRotation = g_worldRotation.Get(m_parent->m_worldRotation, m_localRotation);
         m_worldScale = m_parent->m_worldScale * m_localScale;
         const Vector3 scaled = m_parent->m_worldScale * m_localPosition;
-        // Under an unturned parent (a pool's holder, the crowd's roots) the turn is skipped: same bits.
+        // Under an unturned parent (a pool's holder, which holds the crowd) the turn is skipped: same bits.
         if (IsUnrotated(m_parent->m_worldRotation) && IsFinite(scaled))
             m_worldPosition = m_parent->m_worldPosition + TurnedByIdentity(scaled);
         else

@@ -291,7 +291,6 @@ void Avatar::UpdateMove(float input)
     const Snow::Vector3 e = g_headingEuler.Get(t.Rotation(), Snow::QuaternionToEuler);
     const Snow::Quaternion heading =
         g_headingRotation.Get(Snow::Vector3(e.x, m_inputValue * m_rotateAngle, e.z), Snow::EulerToQuaternion);
-    Snow::Vector3 forward;
     if (const Snow::Transform* parent = t.GetParent())
     {
         // As t.SetRotation(heading) and t.Forward(), with the turn under the parent worked out once for the
@@ -304,18 +303,17 @@ void Avatar::UpdateMove(float input)
                                           return Turn{local, Snow::Forward(Snow::Transform::WorldRotationUnder(
                                                                  h.parent, local))};
                                       });
-        // The turn is written with the move below, so what it keeps is worked out here: a rotation equal
-        // to the one in place keeps that one, and with it the world rotation t.Forward() turns now.
+        // The turn is written together with the move, so which rotation it keeps is decided here as
+        // SetLocalRotation decides it: one equal to the rotation in place keeps that one, and t.Forward()
+        // turns by it now as it would after.
         const Snow::Quaternion before = t.LocalRotation();
         const bool keptOther = before == turn.local && !SameBits(before, turn.local);
-        forward = keptOther ? t.Forward() : turn.forward;
-        m_movedTo = Moved(position, forward, dt);
+        m_movedTo = Moved(position, keptOther ? t.Forward() : turn.forward, dt);
         t.SetLocalRotationAndPosition(turn.local, m_movedTo);
         return;
     }
     t.SetRotation(heading);
-    forward = t.Forward();
-    m_movedTo = Moved(position, forward, dt);
+    m_movedTo = Moved(position, t.Forward(), dt);
     t.SetPosition(m_movedTo);
 }
 

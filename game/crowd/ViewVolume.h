@@ -24,5 +24,6 @@ public:
 private:
     // Each plane's normal points inward and is of unit length; w is the offset.
     std::array<Snow::Vector4, 6> m_planes{};
+    // The plane that left the last sphere out, asked first (see Sees).
     mutable std::size_t m_lastOut = 0;
 };

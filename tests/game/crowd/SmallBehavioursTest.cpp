@@ -1,8 +1,10 @@
+#include "engine/render/Camera.h"
 #include "game/crowd/BillboardFx.h"
 #include "game/crowd/FollowTarget.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/Rotate.h"
 #include "game/crowd/RotateY.h"
+#include "game/crowd/ViewVolume.h"
 #include "tests/support/EngineFixture.h"
 
 namespace SnowTest
@@ -59,6 +61,23 @@ TEST_F(SmallBehavioursTest, ABillboardTakesTheCameraRotationAndKeepsItWithoutOne
     cam->AddComponent<MainCamera>();
     RunFrames(1);
     EXPECT_NEAR(AngleBetween(fx->GetTransform().Rotation(), cam->GetTransform().Rotation()), 0.0f, 0.05f);
+}
+
+TEST_F(SmallBehavioursTest, TheViewTestAnswersAsAFreshOneWhateverItWasAskedBefore)
+{
+    // A kept volume asks first the plane that left the last sphere out; a fresh one asks in plane order.
+    auto* camera = GetScene().CreateObject("Camera")->AddComponent<Snow::Camera>();
+    camera->GetTransform().SetPosition({0.0f, 5.0f, -10.0f});
+    camera->GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});
+    const ViewVolume kept(*camera);
+    const Snow::Vector3 spheres[] = {{-60, 0, 10}, {-60, 0, 12}, {60, 0, 10}, {0, 0, -30}, {0, 0, 20},
+                                     {0, 0, 5000}, {-60, 0, 10}, {0, 80, 10}, {0, 0, 20}, {59, 0, 10}};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Snow::Vector3& c : spheres)
+            for (float radius : {0.5f, 2.5f, 40.0f})
+                EXPECT_EQ(kept.Sees(c, radius), ViewVolume(*camera).Sees(c, radius)) << c.x << " " << c.y << " " << c.z;
+    EXPECT_TRUE(kept.Sees({0, 0, 20}, 0.5f));
+    EXPECT_FALSE(kept.Sees({-60, 0, 10}, 0.5f));
 }
 
 }  // namespace
