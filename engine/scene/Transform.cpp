@@ -240,8 +240,12 @@ void Transform::SetLocalPosition(const Vector3& p)
     {
         if (!m_parent)
         {
+            // A root's world placement is its local one; all of it is copied, as UpdateWorld does, since a
+            // destroyed object's root is cut loose without being marked.
             ++m_worldVersion;
             m_worldPosition = m_localPosition;
+            m_worldRotation = m_localRotation;
+            m_worldScale = m_localScale;
             MarkChildrenDirty();
             return;
         }
@@ -262,10 +266,19 @@ void Transform::SetLocalRotation(const Quaternion& q)
     if (q == m_localRotation)
         return;
     m_localRotation = q;
-    if (!m_worldDirty && (!m_parent || IsUnrotated(m_parent->m_worldRotation)))
+    if (!m_worldDirty && !m_parent)
     {
         ++m_worldVersion;
-        m_worldRotation = m_parent ? UnderUnturned(m_localRotation) : m_localRotation;
+        m_worldPosition = m_localPosition;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+        MarkChildrenDirty();
+        return;
+    }
+    if (!m_worldDirty && IsUnrotated(m_parent->m_worldRotation))
+    {
+        ++m_worldVersion;
+        m_worldRotation = UnderUnturned(m_localRotation);
         MarkChildrenDirty();
         return;
     }
