@@ -1,6 +1,7 @@
 #include "engine/physics/BroadphaseGrid.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Snow
 {
@@ -124,7 +125,25 @@ bool BroadphaseGrid::Reserve(List& l, int lo, int hi)
     return true;
 }
 
-void BroadphaseGrid::Place(std::uint32_t id, int list, float zmin, float zmax, GridRange& range)
+// The z values `Bucket` maps to a bucket k are [k, k + 1) * kCell: dividing by the cell (a power of two)
+// is exact but for results below the normal range, which only values within 2^-124 of zero give. Those
+// in [0, kCell) still floor to 0, but a negative one may round to -0 and floor to bucket 0, not -1, so
+// bucket -1 keeps only values up to -2^-100 and a value nearer zero takes the full path. Far buckets
+// (whose edges a float may not hold exactly) keep nothing.
+void BroadphaseGrid::Keep(GridRange& range)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr int kFar = 1 << 20;
+    auto from = [](int k) { return static_cast<float>(k) * kCell; };
+    auto to = [](int k) { return k == -1 ? -0x1p-100f : static_cast<float>(k + 1) * kCell; };
+    const bool keeps = range.placed && !range.oversize && range.lo > -kFar && range.hi < kFar;
+    range.minFrom = keeps ? from(range.lo) : kNaN;
+    range.minTo = keeps ? to(range.lo) : kNaN;
+    range.maxFrom = keeps ? from(range.hi) : kNaN;
+    range.maxTo = keeps ? to(range.hi) : kNaN;
+}
+
+void BroadphaseGrid::Move(std::uint32_t id, int list, float zmin, float zmax, GridRange& range)
 {
     List& l = m_lists[static_cast<size_t>(list)];
     bool over = !std::isfinite(zmin) || !std::isfinite(zmax);
@@ -152,6 +171,7 @@ void BroadphaseGrid::Place(std::uint32_t id, int list, float zmin, float zmax, G
                     Push(l.buckets[static_cast<size_t>(k - l.origin)], id);
             range.lo = lo;
             range.hi = hi;
+            Keep(range);
             return;
         }
         Remove(id, list, range);
@@ -164,6 +184,7 @@ void BroadphaseGrid::Place(std::uint32_t id, int list, float zmin, float zmax, G
     range.hi = hi;
     range.oversize = over;
     range.placed = true;
+    Keep(range);
     if (l.count++ == 0 && list < 64)
         m_nonEmpty |= std::uint64_t{1} << list;
 }
@@ -178,6 +199,7 @@ void BroadphaseGrid::Remove(std::uint32_t id, int list, GridRange& range)
     else
         for (int k = range.lo; k <= range.hi; ++k) Erase(l.buckets[static_cast<size_t>(k - l.origin)], id);
     range.placed = false;
+    Keep(range);
     if (--l.count == 0 && list < 64)
         m_nonEmpty &= ~(std::uint64_t{1} << list);
 }

@@ -96,6 +96,10 @@ private:
         SceneObject* object = nullptr;
         Transform* transform = nullptr;
         WorldShape shape;
+        // What `shape` took from the world rotation and scale, and their bits then.
+        ShapeFrame frame;
+        Quaternion frameRotation{1, 0, 0, 0};
+        Vector3 frameScale{1.0f};
         GridRange range;
         std::uint32_t version = 0;
         std::uint32_t generation = 0;
@@ -108,6 +112,7 @@ private:
         int list = -1;
         bool trigger = false;
         bool dirty = true;
+        bool frameValid = false;
         bool removed = false;
         bool bulletStale = false;
     };
@@ -137,7 +142,14 @@ private:
     static int ListOf(int layer, bool trigger) { return layer + (trigger ? 32 : 0); }
     unsigned SolidLayers() const { return static_cast<unsigned>(m_grid.NonEmptyLists()); }
     unsigned TriggerLayers() const { return static_cast<unsigned>(m_grid.NonEmptyLists() >> 32); }
-    std::uint32_t NextQueryMark();
+    /// A mark no proxy holds, for a query to note the proxies it has seen.
+    std::uint32_t NextQueryMark()
+    {
+        if (++m_queryMark == 0)
+            ResetQueryMarks();
+        return m_queryMark;
+    }
+    void ResetQueryMarks();
 
     // Component side.
     void AddCollider(Collider& collider);
@@ -224,12 +236,13 @@ int PhysicsWorld::ForEachInSphere(const Vector3& center, float radius, unsigned 
         ++visited;
         return static_cast<bool>(visit(q.collider));
     };
+    const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(box.min.z, box.max.z);
     for (int pass = 0; pass < 2; ++pass)
     {
         for (unsigned bits = pass == 0 ? solids : triggers; bits != 0; bits &= bits - 1)
         {
             const int layer = std::countr_zero(bits);
-            if (!m_grid.Query(ListOf(layer, pass == 1), box.min.z, box.max.z, test))
+            if (!m_grid.Query(ListOf(layer, pass == 1), span, test))
                 return visited;
         }
     }

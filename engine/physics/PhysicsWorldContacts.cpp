@@ -115,27 +115,33 @@ void PhysicsWorld::QueryPairs(std::uint32_t id)
     if ((triggers | solids) == 0)
         return;
     const std::uint32_t mark = NextQueryMark();
-    auto test = [&](std::uint32_t other)
+    const std::uint32_t tick = m_tick;
+    Proxy* proxies = m_proxies.data();
+    const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(p.shape.bounds.min.z, p.shape.bounds.max.z);
+    // The lists to look into as one set of list bits (see ListOf), in any order: the pairs found are a set.
+    const std::uint64_t lists = std::uint64_t{triggers} << 32 | solids;
+    for (std::uint64_t bits = lists; bits != 0; bits &= bits - 1)
     {
-        Proxy& q = m_proxies[other];
-        if (q.queryMark == mark || other == id)
-            return true;
-        q.queryMark = mark;
-        // When both moved, the one with the lower id records the pair.
-        if (q.movedTick == m_tick && other < id)
-            return true;
-        if (q.object == p.object || !p.shape.bounds.Overlaps(q.shape.bounds) ||
-            !ShapesOverlap(p.shape, q.shape))
-            return true;
-        m_freshPairs.push_back(Key(id, other));
-        return true;
-    };
-    const float zmin = p.shape.bounds.min.z;
-    const float zmax = p.shape.bounds.max.z;
-    for (unsigned bits = triggers; bits != 0; bits &= bits - 1)
-        m_grid.Query(ListOf(std::countr_zero(bits), true), zmin, zmax, test);
-    for (unsigned bits = solids; bits != 0; bits &= bits - 1)
-        m_grid.Query(ListOf(std::countr_zero(bits), false), zmin, zmax, test);
+        BroadphaseGrid::Runs runs = m_grid.Visit(std::countr_zero(bits), span);
+        const std::uint32_t* ids = nullptr;
+        std::uint32_t n = 0;
+        while (runs.Next(ids, n))
+            for (std::uint32_t j = 0; j < n; ++j)
+            {
+                const std::uint32_t other = ids[j];
+                Proxy& q = proxies[other];
+                if (q.queryMark == mark || other == id)
+                    continue;
+                q.queryMark = mark;
+                // When both moved, the one with the lower id records the pair.
+                if (q.movedTick == tick && other < id)
+                    continue;
+                if (q.object == p.object || !p.shape.bounds.Overlaps(q.shape.bounds) ||
+                    !ShapesOverlap(p.shape, q.shape))
+                    continue;
+                m_freshPairs.push_back(Key(id, other));
+            }
+    }
 }
 
 bool PhysicsWorld::Deliverable(std::uint32_t id, std::uint32_t generation) const
@@ -234,10 +240,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     };
     const unsigned solids = layerMask & SolidLayers();
     const unsigned triggers = layerMask & TriggerLayers();
+    const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(zmin, zmax);
     for (unsigned bits = solids; bits != 0; bits &= bits - 1)
-        m_grid.Query(ListOf(std::countr_zero(bits), false), zmin, zmax, test);
+        m_grid.Query(ListOf(std::countr_zero(bits), false), span, test);
     for (unsigned bits = triggers; bits != 0; bits &= bits - 1)
-        m_grid.Query(ListOf(std::countr_zero(bits), true), zmin, zmax, test);
+        m_grid.Query(ListOf(std::countr_zero(bits), true), span, test);
     return found;
 }
 

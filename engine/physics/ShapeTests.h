@@ -37,9 +37,47 @@ struct WorldShape
     bool IsBox() const { return kind == ColliderShape::Box; }
 };
 
+/// The part of a collider's world volume that its world rotation and scale decide, less the position:
+/// a collider that only moved places the frame it has again and gets the bits a fresh build would.
+struct ShapeFrame
+{
+    /// The volume's centre less the object's position.
+    Vector3 offset{0.0f};
+    /// Capsules: half the segment, from its centre to `b`. Boxes: half the size of the bounds.
+    Vector3 reach{0.0f};
+};
+
 /// The world volume of `collider` under the given world placement. Negative dimensions count as zero.
 WorldShape MakeWorldShape(const Collider& collider, const Vector3& position, const Quaternion& rotation,
                           const Vector3& scale);
+
+/// Starts `s` as `collider`'s volume under the world rotation and scale (kind, radius, axes, half) and
+/// returns the rest of what they decide; `PlaceWorldShape` then puts it at a position.
+ShapeFrame MakeShapeFrame(const Collider& collider, const Quaternion& rotation, const Vector3& scale,
+                          WorldShape& s);
+
+/// Puts a volume started by `MakeShapeFrame` at `position`: its centre, segment and bounds.
+inline void PlaceWorldShape(WorldShape& s, const ShapeFrame& frame, const Vector3& position)
+{
+    const Vector3 center = position + frame.offset;
+    s.center = center;
+    if (s.IsBox())
+    {
+        s.bounds.min = center - frame.reach;
+        s.bounds.max = center + frame.reach;
+        return;
+    }
+    if (s.kind == ColliderShape::Capsule)
+    {
+        s.a = center - frame.reach;
+        s.b = center + frame.reach;
+    }
+    else
+        s.a = s.b = center;
+    const Vector3 r(s.radius);
+    s.bounds.min = glm::min(s.a, s.b) - r;
+    s.bounds.max = glm::max(s.a, s.b) + r;
+}
 
 /// Whether two volumes touch (touching surfaces count).
 bool ShapesOverlap(const WorldShape& s, const WorldShape& t);

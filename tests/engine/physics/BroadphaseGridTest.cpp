@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -112,4 +113,34 @@ TEST(BroadphaseGrid, VisitsEntriesInTheOrderOfOneArrayPerBucketThroughMovesAndRe
     EXPECT_EQ(grid.ChunkCount(), pool);
     EXPECT_EQ(Visit(grid, -30.0f, 80.0f).size(), 0u);
     EXPECT_EQ(grid.Count(1), kIds);
+}
+
+// A move that keeps an entry in its buckets skips the bucket arithmetic. At bucket edges, around zero
+// (where dividing by the cell may round a tiny negative value to -0) and far out, every move must end
+// where taking the entry out and placing it afresh puts it.
+TEST(BroadphaseGrid, AMoveEndsWhereAFreshPlacementOfTheSameExtentDoes)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float zs[] = {0.0f,   -0.0f,       0x1p-149f,   -0x1p-149f, -0x1p-101f, -0x1p-100f, -0x1p-99f,
+                        -1.0f,  3.999f,      4.0f,        -4.0f,      -3.999f,    -4.001f,    7.99f,
+                        8.0f,   4194300.0f,  -4194304.0f, 1e30f,      -1e30f,     kInf,       -kInf,
+                        std::numeric_limits<float>::quiet_NaN()};
+    for (float length : {0.0f, 0.8f, 6.0f})
+        for (float from : zs)
+            for (float to : zs)
+            {
+                BroadphaseGrid moved(1);
+                BroadphaseGrid fresh(1);
+                GridRange m;
+                GridRange f;
+                moved.Place(7, 0, from, from + length, m);
+                fresh.Place(7, 0, from, from + length, f);
+                moved.Place(7, 0, to, to + length, m);
+                fresh.Remove(7, 0, f);
+                fresh.Place(7, 0, to, to + length, f);
+                const auto where = [](const GridRange& r)
+                { return std::vector<int>{r.lo, r.hi, r.oversize ? 1 : 0, r.placed ? 1 : 0}; };
+                ASSERT_EQ(where(m), where(f)) << from << " -> " << to << " length " << length;
+                ASSERT_EQ(Visit(moved, -kInf, kInf), Visit(fresh, -kInf, kInf)) << from << " -> " << to;
+            }
 }
