@@ -14,9 +14,47 @@ constexpr size_t kBucketsAhead = 1024;
 constexpr size_t kChunksAhead = 2048;
 }  // namespace
 
-BroadphaseGrid::BroadphaseGrid(int listCount) : m_lists(static_cast<size_t>(listCount))
+BroadphaseGrid::BroadphaseGrid(int listCount)
+    : m_lists(static_cast<size_t>(listCount)), m_slotLists(kSlots, 0), m_slotCounts(kSlots * 64, 0)
 {
     m_chunks.reserve(kChunksAhead);
+}
+
+// A list spans at most kMaxListSpan buckets, so at most kMaxListSpan / kSlots of its non-empty buckets share
+// a slot: the counts fit a byte.
+static_assert(BroadphaseGrid::kMaxListSpan / BroadphaseGrid::kSlots < 256);
+
+void BroadphaseGrid::Occupy(int list, int k, bool occupied)
+{
+    if (list >= 64)
+        return;
+    const size_t slot = SlotOf(k);
+    std::uint8_t& count = m_slotCounts[slot * 64 + static_cast<size_t>(list)];
+    const std::uint64_t bit = std::uint64_t{1} << list;
+    if (occupied)
+    {
+        if (count++ == 0)
+            m_slotLists[slot] |= bit;
+    }
+    else if (--count == 0)
+        m_slotLists[slot] &= ~bit;
+}
+
+void BroadphaseGrid::PushAt(int list, List& l, int k, std::uint32_t id)
+{
+    Cell& cell = l.buckets[static_cast<size_t>(k - l.origin)];
+    if (cell.size == 0)
+        Occupy(list, k, true);
+    Push(cell, id);
+}
+
+void BroadphaseGrid::EraseAt(int list, List& l, int k, std::uint32_t id)
+{
+    Cell& cell = l.buckets[static_cast<size_t>(k - l.origin)];
+    const std::uint32_t before = cell.size;
+    Erase(cell, id);
+    if (before > 0 && cell.size == 0)
+        Occupy(list, k, false);
 }
 
 void BroadphaseGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id)
@@ -165,10 +203,10 @@ void BroadphaseGrid::Move(std::uint32_t id, int list, float zmin, float zmax, Gr
                 return;
             for (int k = range.lo; k <= range.hi; ++k)
                 if (k < lo || k > hi)
-                    Erase(l.buckets[static_cast<size_t>(k - l.origin)], id);
+                    EraseAt(list, l, k, id);
             for (int k = lo; k <= hi; ++k)
                 if (k < range.lo || k > range.hi)
-                    Push(l.buckets[static_cast<size_t>(k - l.origin)], id);
+                    PushAt(list, l, k, id);
             range.lo = lo;
             range.hi = hi;
             Keep(range);
@@ -177,9 +215,13 @@ void BroadphaseGrid::Move(std::uint32_t id, int list, float zmin, float zmax, Gr
         Remove(id, list, range);
     }
     if (over)
+    {
         l.oversize.push_back(id);
+        if (list < 64)
+            m_oversizeLists |= std::uint64_t{1} << list;
+    }
     else
-        for (int k = lo; k <= hi; ++k) Push(l.buckets[static_cast<size_t>(k - l.origin)], id);
+        for (int k = lo; k <= hi; ++k) PushAt(list, l, k, id);
     range.lo = lo;
     range.hi = hi;
     range.oversize = over;
@@ -195,9 +237,13 @@ void BroadphaseGrid::Remove(std::uint32_t id, int list, GridRange& range)
         return;
     List& l = m_lists[static_cast<size_t>(list)];
     if (range.oversize)
+    {
         Erase(l.oversize, id);
+        if (l.oversize.empty() && list < 64)
+            m_oversizeLists &= ~(std::uint64_t{1} << list);
+    }
     else
-        for (int k = range.lo; k <= range.hi; ++k) Erase(l.buckets[static_cast<size_t>(k - l.origin)], id);
+        for (int k = range.lo; k <= range.hi; ++k) EraseAt(list, l, k, id);
     range.placed = false;
     Keep(range);
     if (--l.count == 0 && list < 64)

@@ -46,6 +46,8 @@ public:
     static constexpr int kMaxListSpan = 1 << 15;
     /// Entries per chunk of a bucket.
     static constexpr int kChunk = 30;
+    /// Buckets this many apart share one slot of the record of which lists hold entries where.
+    static constexpr int kSlots = 1024;
 
     explicit BroadphaseGrid(int listCount);
 
@@ -82,6 +84,17 @@ public:
         if (!std::isfinite(zmin) || !std::isfinite(zmax))
             return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
         return {Bucket(zmin), Bucket(zmax)};
+    }
+
+    /// Bit i is set when a query of list i over `span` may visit an entry; a clear bit means it visits
+    /// none, so the list can be passed over. [Limits: lists 0..63]
+    std::uint64_t ListsNear(Span span) const
+    {
+        if (static_cast<long long>(span.hi) - span.lo >= kSlots)
+            return m_nonEmpty;
+        std::uint64_t lists = m_oversizeLists;
+        for (int k = span.lo; k <= span.hi; ++k) lists |= m_slotLists[SlotOf(k)];
+        return lists;
     }
 
     /// The entries of one list a query visits, a run of consecutive ids at a time: the oversize ones, then
@@ -197,6 +210,10 @@ private:
             return 1000000000;
         return static_cast<int>(k);
     }
+    static size_t SlotOf(int k) { return static_cast<unsigned>(k) & (kSlots - 1); }
+    void Occupy(int list, int k, bool occupied);
+    void PushAt(int list, List& l, int k, std::uint32_t id);
+    void EraseAt(int list, List& l, int k, std::uint32_t id);
     void Move(std::uint32_t id, int list, float zmin, float zmax, GridRange& range);
     static void Keep(GridRange& range);
     bool Reserve(List& l, int lo, int hi);
@@ -211,6 +228,11 @@ private:
     std::int32_t m_freeChunk = -1;
     int m_chunksInUse = 0;
     std::uint64_t m_nonEmpty = 0;
+    // Per slot (see kSlots), the lists with entries in a bucket of that slot, and how many such buckets
+    // each list has there; and the lists with oversize entries.
+    std::vector<std::uint64_t> m_slotLists;
+    std::vector<std::uint8_t> m_slotCounts;
+    std::uint64_t m_oversizeLists = 0;
 };
 
 }  // namespace Snow

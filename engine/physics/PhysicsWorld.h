@@ -223,8 +223,11 @@ int PhysicsWorld::ForEachInSphere(const Vector3& center, float radius, unsigned 
     const std::uint32_t mark = NextQueryMark();
     const Aabb box{center - Vector3(radius), center + Vector3(radius)};
     int visited = 0;
-    const unsigned solids = layerMask & SolidLayers();
-    const unsigned triggers = layerMask & TriggerLayers();
+    const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(box.min.z, box.max.z);
+    // Lists with nothing near the sphere have nothing to visit.
+    const std::uint64_t near = m_grid.ListsNear(span);
+    const unsigned solids = layerMask & static_cast<unsigned>(near);
+    const unsigned triggers = layerMask & static_cast<unsigned>(near >> 32);
     auto test = [&](std::uint32_t id)
     {
         Proxy& q = m_proxies[id];
@@ -236,7 +239,6 @@ int PhysicsWorld::ForEachInSphere(const Vector3& center, float radius, unsigned 
         ++visited;
         return static_cast<bool>(visit(q.collider));
     };
-    const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(box.min.z, box.max.z);
     for (int pass = 0; pass < 2; ++pass)
     {
         for (unsigned bits = pass == 0 ? solids : triggers; bits != 0; bits &= bits - 1)

@@ -114,12 +114,18 @@ void PhysicsWorld::QueryPairs(std::uint32_t id)
     const unsigned solids = p.trigger ? mask & SolidLayers() : 0u;
     if ((triggers | solids) == 0)
         return;
+    // A proxy in buckets sits in exactly those its extent covers, so they need not be worked out again.
+    const BroadphaseGrid::Span span = p.range.placed && !p.range.oversize
+                                          ? BroadphaseGrid::Span{p.range.lo, p.range.hi}
+                                          : BroadphaseGrid::SpanOf(p.shape.bounds.min.z, p.shape.bounds.max.z);
+    // The lists to look into as one set of list bits (see ListOf), in any order: the pairs found are a set.
+    // A list with nothing near the span has nothing to visit.
+    const std::uint64_t lists = (std::uint64_t{triggers} << 32 | solids) & m_grid.ListsNear(span);
+    if (lists == 0)
+        return;
     const std::uint32_t mark = NextQueryMark();
     const std::uint32_t tick = m_tick;
     Proxy* proxies = m_proxies.data();
-    const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(p.shape.bounds.min.z, p.shape.bounds.max.z);
-    // The lists to look into as one set of list bits (see ListOf), in any order: the pairs found are a set.
-    const std::uint64_t lists = std::uint64_t{triggers} << 32 | solids;
     for (std::uint64_t bits = lists; bits != 0; bits &= bits - 1)
     {
         BroadphaseGrid::Runs runs = m_grid.Visit(std::countr_zero(bits), span);
@@ -238,9 +244,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         }
         return true;
     };
-    const unsigned solids = layerMask & SolidLayers();
-    const unsigned triggers = layerMask & TriggerLayers();
     const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(zmin, zmax);
+    // Lists with nothing near the ray have nothing to visit.
+    const std::uint64_t near = m_grid.ListsNear(span);
+    const unsigned solids = layerMask & static_cast<unsigned>(near);
+    const unsigned triggers = layerMask & static_cast<unsigned>(near >> 32);
     for (unsigned bits = solids; bits != 0; bits &= bits - 1)
         m_grid.Query(ListOf(std::countr_zero(bits), false), span, test);
     for (unsigned bits = triggers; bits != 0; bits &= bits - 1)

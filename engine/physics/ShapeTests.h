@@ -67,16 +67,19 @@ inline void PlaceWorldShape(WorldShape& s, const ShapeFrame& frame, const Vector
         s.bounds.max = center + frame.reach;
         return;
     }
+    const Vector3 r(s.radius);
     if (s.kind == ColliderShape::Capsule)
     {
         s.a = center - frame.reach;
         s.b = center + frame.reach;
+        s.bounds.min = glm::min(s.a, s.b) - r;
+        s.bounds.max = glm::max(s.a, s.b) + r;
+        return;
     }
-    else
-        s.a = s.b = center;
-    const Vector3 r(s.radius);
-    s.bounds.min = glm::min(s.a, s.b) - r;
-    s.bounds.max = glm::max(s.a, s.b) + r;
+    // A sphere's segment is one point, whose min and max with itself are its own bits.
+    s.a = s.b = center;
+    s.bounds.min = center - r;
+    s.bounds.max = center + r;
 }
 
 /// Whether two volumes touch (touching surfaces count).

@@ -99,6 +99,11 @@ TEST(BroadphaseGrid, VisitsEntriesInTheOrderOfOneArrayPerBucketThroughMovesAndRe
         {
             const float q = z(rng);
             ASSERT_EQ(Visit(grid, q, q + 10.0f), model.Query(q, q + 10.0f)) << "step " << step;
+            // A list a query may pass over has nothing to visit there.
+            if (!(grid.ListsNear(BroadphaseGrid::SpanOf(q, q + 10.0f)) & 1u))
+            {
+                ASSERT_TRUE(model.Query(q, q + 10.0f).empty()) << "step " << step;
+            }
         }
     }
     ASSERT_EQ(Visit(grid, -30.0f, 80.0f), model.Query(-30.0f, 80.0f));
@@ -143,4 +148,33 @@ TEST(BroadphaseGrid, AMoveEndsWhereAFreshPlacementOfTheSameExtentDoes)
                 ASSERT_EQ(where(m), where(f)) << from << " -> " << to << " length " << length;
                 ASSERT_EQ(Visit(moved, -kInf, kInf), Visit(fresh, -kInf, kInf)) << from << " -> " << to;
             }
+}
+
+// Buckets kSlots apart share the record of which lists are near; a list is passed over only once none
+// of its buckets there, nor its oversize set, holds an entry.
+TEST(BroadphaseGrid, AListIsPassedOverOnlyWhereItHoldsNothing)
+{
+    BroadphaseGrid grid(3);
+    GridRange near;
+    GridRange far;
+    GridRange huge;
+    const float z = 5.0f * BroadphaseGrid::kCell;
+    const float farZ = z + BroadphaseGrid::kSlots * BroadphaseGrid::kCell;
+    const BroadphaseGrid::Span here = BroadphaseGrid::SpanOf(z, z);
+    const BroadphaseGrid::Span elsewhere = BroadphaseGrid::SpanOf(z + 10.0f, z + 10.0f);
+    grid.Place(1, 0, z, z, near);
+    grid.Place(2, 0, farZ, farZ, far);
+    EXPECT_EQ(grid.ListsNear(here), 1u);
+    EXPECT_EQ(grid.ListsNear(elsewhere), 0u);
+    grid.Remove(2, 0, far);
+    EXPECT_EQ(grid.ListsNear(here), 1u);
+    grid.Place(1, 0, z + 10.0f, z + 10.0f, near);
+    EXPECT_EQ(grid.ListsNear(here), 0u);
+    EXPECT_EQ(grid.ListsNear(elsewhere), 1u);
+    // Oversize entries are near every query, and a span too wide for the record is near every list.
+    grid.Place(3, 2, -1e6f, 1e6f, huge);
+    EXPECT_EQ(grid.ListsNear(here), 4u);
+    EXPECT_EQ(grid.ListsNear(BroadphaseGrid::SpanOf(-1e6f, 1e6f)), 5u);
+    grid.Remove(3, 2, huge);
+    EXPECT_EQ(grid.ListsNear(here), 0u);
 }
