@@ -53,6 +53,13 @@ PhysicsWorld::~PhysicsWorld()
         }
 }
 
+const WorldShape* PhysicsWorld::WorldShapeOf(const Collider& collider) const
+{
+    if (collider.m_world != this || collider.m_proxy >= m_proxies.size())
+        return nullptr;
+    return &m_proxies[collider.m_proxy].shape;
+}
+
 void PhysicsWorld::ResetQueryMarks()
 {
     for (Proxy& p : m_proxies) p.queryMark = 0;
@@ -186,7 +193,11 @@ bool PhysicsWorld::SyncProxy(std::uint32_t id, bool force)
     p.dirty = false;
     p.version = version;
     const bool layerChanged = RefreshShape(id);
-    SyncSolid(p, layerChanged);
+    // A trigger out of Bullet stays out of it (what SyncSolid would find), as the moving crowd's do.
+    if (p.trigger && p.bullet == kNone)
+        p.bulletStale = false;
+    else
+        SyncSolid(p, layerChanged);
     // A dynamic body kept out of Bullet by a bad placement tries again once its object moves.
     if (p.body != kNone && m_bodies[p.body].bullet == kNone && !m_bodies[p.body].rigidbody->IsKinematic())
         MarkBodyDirty(p.body);
@@ -201,12 +212,17 @@ bool PhysicsWorld::RefreshShape(std::uint32_t id)
     const Vector3 scale = t.LossyScale();
     // A collider that only moved keeps the turned and scaled part of its volume (any change to the
     // collider itself drops it): placing it runs the same operations on the same bits as a fresh build.
-    if (!p.frameValid || !SameBits(rotation, p.frameRotation) || !SameBits(scale, p.frameScale))
+    if (!p.frameValid || !SameBits(scale, p.frameScale))
     {
         p.frame = MakeShapeFrame(*p.collider, rotation, scale, p.shape);
         p.frameRotation = rotation;
         p.frameScale = scale;
         p.frameValid = true;
+    }
+    else if (!SameBits(rotation, p.frameRotation))
+    {
+        TurnShapeFrame(*p.collider, rotation, scale, p.shape, p.frame);
+        p.frameRotation = rotation;
     }
     PlaceWorldShape(p.shape, p.frame, t.Position());
     const int layer = p.object->GetLayer();

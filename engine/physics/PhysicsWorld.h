@@ -62,6 +62,8 @@ public:
     {
         for (std::uint32_t id : m_live) out.push_back(m_proxies[id].collider);
     }
+    /// The world volume this world holds for `collider` now; null when it is not in this world.
+    const WorldShape* WorldShapeOf(const Collider& collider) const;
     /// Overlapping pairs after the last step.
     int PairCount() const { return static_cast<int>(m_pairs.size()); }
     /// Dynamic (non-kinematic) bodies in the world.

@@ -211,7 +211,7 @@ ShapeFrame MakeShapeFrame(const Collider& collider, const Quaternion& rotation, 
     s = WorldShape{};
     s.kind = collider.GetShape();
     ShapeFrame frame;
-    frame.offset = rotation * (scale * collider.GetCenter());
+    frame.offset = FrameOffset(collider, rotation, scale);
     switch (s.kind)
     {
         case ColliderShape::Sphere:

@@ -56,6 +56,23 @@ WorldShape MakeWorldShape(const Collider& collider, const Vector3& position, con
 ShapeFrame MakeShapeFrame(const Collider& collider, const Quaternion& rotation, const Vector3& scale,
                           WorldShape& s);
 
+/// The offset of `collider`'s centre from its object under the world rotation and scale.
+inline Vector3 FrameOffset(const Collider& collider, const Quaternion& rotation, const Vector3& scale)
+{
+    return rotation * (scale * collider.GetCenter());
+}
+
+/// What `MakeShapeFrame` gives for a new world rotation under the scale `s` and `frame` were made with.
+/// A sphere takes only its centre's offset from the rotation, so only that is worked out again.
+inline void TurnShapeFrame(const Collider& collider, const Quaternion& rotation, const Vector3& scale,
+                           WorldShape& s, ShapeFrame& frame)
+{
+    if (s.kind == ColliderShape::Sphere)
+        frame.offset = FrameOffset(collider, rotation, scale);
+    else
+        frame = MakeShapeFrame(collider, rotation, scale, s);
+}
+
 /// Puts a volume started by `MakeShapeFrame` at `position`: its centre, segment and bounds.
 inline void PlaceWorldShape(WorldShape& s, const ShapeFrame& frame, const Vector3& position)
 {
