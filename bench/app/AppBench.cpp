@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -283,16 +284,20 @@ void PrintSources()
 int main(int argc, char** argv)
 {
     // A fixed number of frames makes the same stretch of play every run, so instruction counts of two
-    // builds compare frame for frame: SNOW_BENCH_FRAMES=600 adds BM_GameFrame/frames:600/avatars:N.
+    // builds compare frame for frame: SNOW_BENCH_FRAMES=600 adds BM_GameFrame/frames:600/avatars:N and
+    // BM_WindowedFrame/frames:600/avatars:N.
     if (const char* frames = std::getenv("SNOW_BENCH_FRAMES"); frames && std::atoi(frames) > 0)
     {
-        const std::string name = "BM_GameFrame/frames:" + std::to_string(std::atoi(frames));
-        benchmark::RegisterBenchmark(name.c_str(), BM_GameFrame)
-            ->ArgName("avatars")
-            ->Arg(300)
-            ->Arg(3000)
-            ->Iterations(std::atoi(frames))
-            ->Unit(benchmark::kMillisecond);
+        const std::string suffix = "/frames:" + std::to_string(std::atoi(frames));
+        const std::pair<std::string, void (*)(benchmark::State&)> families[] = {
+            {"BM_GameFrame", &BM_GameFrame}, {"BM_WindowedFrame", &BM_WindowedFrame}};
+        for (const auto& [family, run] : families)
+            benchmark::RegisterBenchmark((family + suffix).c_str(), run)
+                ->ArgName("avatars")
+                ->Arg(300)
+                ->Arg(3000)
+                ->Iterations(std::atoi(frames))
+                ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -7,10 +7,48 @@
 #include "engine/render/RenderSettings.h"
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Snow
 {
+
+/// An allocator whose `resize` leaves new elements of plain data unwritten: the frame's streams grow by
+/// whole meshes (tens of thousands of vertices a frame) and are written in place at once, and the zero fill
+/// that `std::allocator` does first was a third of that copy.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T>
+{
+    template <typename U>
+    struct rebind
+    {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        // Plain data (a vertex whose colour defaults to white) lives in the allocated storage as it is and
+        // is overwritten whole before anything reads it; anything else is built as usual.
+        if constexpr (!(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>))
+            ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+/// A buffer of the frame's streamed geometry; see `UninitializedAllocator`.
+template <typename T>
+using StreamBuffer = std::vector<T, UninitializedAllocator<T>>;
 
 /// One vertex of the streamed geometry (merged dynamic meshes, sprites, particles, texts, UI).
 /// `extra` carries per-shader data: text outline colour, UI greyscale.
@@ -85,8 +123,8 @@ struct FrameData
     /// Screen-space items drawn after every camera, with a pixel projection (origin bottom-left).
     std::vector<DrawItem> ui;
     std::vector<InstanceData> instances;
-    std::vector<StreamVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    StreamBuffer<StreamVertex> vertices;
+    StreamBuffer<std::uint32_t> indices;
 
     void Reset()
     {

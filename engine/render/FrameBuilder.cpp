@@ -57,10 +57,9 @@ Bounds VertexBounds(const Mesh& mesh)
     return {(lo + hi) * 0.5f, hi - lo};
 }
 
-// Appends a dynamic mesh to the stream at its placement: room is made once per mesh, and a world-space mesh
-// with all its arrays (trails, skid marks) is copied without a branch per vertex. The same values in the
-// same order as a push per vertex and index with every branch, at a fraction of the work (a resize and
-// write in place measured worse in the optimised build: it first fills what it then overwrites).
+// Appends a dynamic mesh to the stream at its placement: each array grows once and is written in place,
+// and a world-space mesh with all its arrays (trails, skid marks) is copied without a branch per vertex.
+// The same values in the same order as a push per vertex and index with every branch.
 void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameData& frame)
 {
     const auto& pos = mesh.Vertices();
@@ -70,16 +69,15 @@ void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameDa
     const size_t n = pos.size();
     const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
     const auto& idx = mesh.Indices();
-    Grow(frame.vertices, n);
-    Grow(frame.indices, idx.size());
+    StreamVertex* out = Extend(frame.vertices, n);
     const bool identity = w == Matrix4(1.0f);
     const bool tinted = !(tint == Color32{});
     if (identity && !tinted && nor.size() >= n && col.size() >= n && uv.size() >= n)
-        for (size_t i = 0; i < n; ++i) frame.vertices.push_back({pos[i], nor[i], col[i], uv[i], Color32{}});
+        for (size_t i = 0; i < n; ++i) out[i] = {pos[i], nor[i], col[i], uv[i], Color32{}};
     else
         for (size_t i = 0; i < n; ++i)
         {
-            StreamVertex v;
+            StreamVertex& v = out[i];
             v.position = identity ? pos[i] : Vector3(w * Vector4(pos[i], 1.0f));
             const Vector3 nv = i < nor.size() ? nor[i] : Vector3(0, 1, 0);
             v.normal = identity ? nv : Vector3(w * Vector4(nv, 0.0f));
@@ -92,9 +90,11 @@ void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameDa
             v.color = c;
             v.uv = i < uv.size() ? uv[i] : Vector2(0.0f);
             v.extra = {};
-            frame.vertices.push_back(v);
         }
-    for (std::uint32_t k : idx) frame.indices.push_back(k < n ? base + k : base);
+    // An index past the mesh's vertices (a mesh being rebuilt) points at its first vertex instead.
+    std::uint32_t* ix = Extend(frame.indices, idx.size());
+    const std::uint32_t count = static_cast<std::uint32_t>(n);
+    for (size_t j = 0; j < idx.size(); ++j) ix[j] = base + (idx[j] < count ? idx[j] : 0u);
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
             const int firstIndex = static_cast<int>(frame.indices.size());
             for (MeshRenderer* r : batch.renderers)
             {
-                if (!(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
+                if (r->m_culled || !(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
                     continue;
                 const Mesh& mesh = *r->GetMesh();
                 const Matrix4& w = r->WorldMatrix();
@@ -215,7 +215,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
         const int first = static_cast<int>(frame.instances.size());
         for (MeshRenderer* r : batch.renderers)
         {
-            if (!(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
+            if (r->m_culled || !(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
                 continue;
             const Matrix4& w = r->WorldMatrix();
             const Vector3 centre(w * Vector4(b.center, 1.0f));

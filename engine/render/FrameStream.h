@@ -28,13 +28,14 @@ inline float MaxScale(const Matrix4& m)
                                glm::dot(Column(m, 2), Column(m, 2))}));
 }
 
-/// Room for `extra` more elements, growing by doubling (reserving the exact size each time would copy the
-/// whole stream once per mesh on a frame that outgrows it).
+/// `count` more elements at the end of a stream, unwritten, for the caller to fill at once (the buffer
+/// grows by doubling, as `resize` does).
 template <typename T>
-inline void Grow(std::vector<T>& v, size_t extra)
+inline T* Extend(StreamBuffer<T>& v, size_t count)
 {
-    if (v.capacity() - v.size() < extra)
-        v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
+    const size_t first = v.size();
+    v.resize(first + count);
+    return v.data() + first;
 }
 
 /// Four corners (bottom-left, bottom-right, top-right, top-left) as two triangles; uv.y = 0 is the top row.
@@ -43,16 +44,13 @@ inline void PushQuad(FrameData& frame, const Vector3 (&p)[4], const Vector4& uv,
 {
     const std::uint32_t base = static_cast<std::uint32_t>(frame.vertices.size());
     // Each array grows once and is written in place (thousands of quads a frame).
-    frame.vertices.resize(base + 4);
-    StreamVertex* v = frame.vertices.data() + base;
+    StreamVertex* v = Extend(frame.vertices, 4);
     // Corners: bottom-left, bottom-right, top-right, top-left; uv.y = 0 is the image's top row.
     v[0] = {p[0], n, c, {uv.x, uv.w}, extra};
     v[1] = {p[1], n, c, {uv.z, uv.w}, extra};
     v[2] = {p[2], n, c, {uv.z, uv.y}, extra};
     v[3] = {p[3], n, c, {uv.x, uv.y}, extra};
-    const size_t first = frame.indices.size();
-    frame.indices.resize(first + 6);
-    std::uint32_t* ix = frame.indices.data() + first;
+    std::uint32_t* ix = Extend(frame.indices, 6);
     ix[0] = base;
     ix[1] = base + 1;
     ix[2] = base + 2;

@@ -51,6 +51,12 @@ public:
     void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
     bool ReceivesShadows() const { return m_receiveShadows; }
 
+    /// Kept out of every camera's view by its owner's own test (a skier's dozen parts found out of sight by
+    /// one test of the whole skier): not drawn and casting no shadow, its world placement not even worked
+    /// out, until shown again. The owner must show it whenever it may be in view.
+    void SetCulled(bool culled) { m_culled = culled; }
+    bool Culled() const { return m_culled; }
+
     /// The object's local-to-world matrix, refreshed when its transform moved.
     const Matrix4& WorldMatrix();
 
@@ -74,6 +80,7 @@ private:
     float m_blobGround = 0.0f;
     bool m_blobShadow = false;
     bool m_receiveShadows = true;
+    bool m_culled = false;
     // Dynamic meshes often carry huge fixed bounds so they are never culled; the renderer keeps the real
     // bounds of their vertices, refreshed when the mesh changes, to cull them anyway.
     Bounds m_vertexBounds;

@@ -207,6 +207,38 @@ TEST_F(BuiltFrameTest, DynamicMeshesOfOneMaterialMergeIntoOneCall)
     EXPECT_EQ(Rs().StreamIndexCount(), 50 * 6);
 }
 
+// A renderer its owner culled is neither drawn nor shadowed, whether instanced or streamed, until shown.
+TEST_F(BuiltFrameTest, CulledRenderersDrawNothingUntilShown)
+{
+    MeshBuilder b;
+    b.AddSphere(0.5f, 8, Color::White());
+    auto* body = GetScene().CreateObject("Body")->AddComponent<MeshRenderer>();
+    body->SetMesh(b.Build());
+    body->SetMaterial(std::make_shared<Material>(ShaderKind::Toon, "Ski"));
+    body->SetCastBlobShadow(true);
+    body->GetTransform().SetPosition({0.0f, 0.5f, 10.0f});
+    auto mark = std::make_shared<Mesh>();
+    mark->MarkDynamic();
+    const Vector3 v[] = {{0, 0, 10}, {1, 0, 10}, {0, 0, 11}};
+    const std::uint32_t idx[] = {0, 2, 1};
+    mark->SetVertices(v);
+    mark->SetIndices(idx);
+    auto* trail = GetScene().CreateObject("Trail")->AddComponent<MeshRenderer>();
+    trail->SetMesh(mark);
+    trail->SetMaterial(std::make_shared<Material>(ShaderKind::UnlitTransparent, "Marks"));
+    RunFrames(1);
+    EXPECT_EQ(Rs().Stats().instances, 1);
+    EXPECT_EQ(Rs().StreamVertexCount(), 4 + 3) << "the shadow's quad and the mark";
+    for (MeshRenderer* r : {body, trail}) r->SetCulled(true);
+    RunFrames(1);
+    EXPECT_EQ(Rs().Stats().instances, 0);
+    EXPECT_EQ(Rs().StreamVertexCount(), 0);
+    for (MeshRenderer* r : {body, trail}) r->SetCulled(false);
+    RunFrames(1);
+    EXPECT_EQ(Rs().Stats().instances, 1);
+    EXPECT_EQ(Rs().StreamVertexCount(), 4 + 3);
+}
+
 // What a dynamic mesh puts into the stream: a world-space one with every array as it is; a placed, tinted
 // one with missing arrays transformed, tinted and filled in; and indices out of range clamped to its base.
 TEST_F(BuiltFrameTest, DynamicMeshesStreamTheirVerticesAsPlacedAndTinted)
@@ -265,7 +297,8 @@ TEST_F(BuiltFrameTest, DynamicMeshesStreamTheirVerticesAsPlacedAndTinted)
         EXPECT_EQ(t.uv, Vector2(0.0f));
         EXPECT_EQ(t.extra, Color32{});
     }
-    EXPECT_EQ(frame.indices, (std::vector<std::uint32_t>{0, 1, 2, 5, 4, 3}));
+    EXPECT_EQ(std::vector<std::uint32_t>(frame.indices.begin(), frame.indices.end()),
+              (std::vector<std::uint32_t>{0, 1, 2, 5, 4, 3}));
     for (MeshRenderer* r : {a, b}) world.Remove(*r);
 }
 
