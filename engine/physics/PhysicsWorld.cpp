@@ -221,7 +221,7 @@ bool PhysicsWorld::RefreshShape(std::uint32_t id)
     }
     else if (!SameBits(rotation, p.frameRotation))
     {
-        TurnShapeFrame(*p.collider, rotation, scale, p.shape, p.frame);
+        TurnShapeFrame(*p.collider, rotation, scale, p.shape, p.frame, m_turnMemo);
         p.frameRotation = rotation;
     }
     PlaceWorldShape(p.shape, p.frame, t.Position());

@@ -202,6 +202,7 @@ private:
     std::vector<Event> m_enters;
     std::vector<Collider*> m_scratchColliders;
     std::vector<WorldShape> m_scratchShapes;
+    FrameOffsetMemo m_turnMemo;
     BroadphaseGrid m_grid;
     std::unique_ptr<BulletBridge> m_bullet;
     std::array<unsigned, 32> m_layerMasks{};

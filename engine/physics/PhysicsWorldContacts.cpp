@@ -115,9 +115,10 @@ void PhysicsWorld::QueryPairs(std::uint32_t id)
     if ((triggers | solids) == 0)
         return;
     // A proxy in buckets sits in exactly those its extent covers, so they need not be worked out again.
-    const BroadphaseGrid::Span span = p.range.placed && !p.range.oversize
-                                          ? BroadphaseGrid::Span{p.range.lo, p.range.hi}
-                                          : BroadphaseGrid::SpanOf(p.shape.bounds.min.z, p.shape.bounds.max.z);
+    const BroadphaseGrid::Span span =
+        p.range.placed && !p.range.oversize
+            ? BroadphaseGrid::Span{p.range.lo, p.range.hi}
+            : BroadphaseGrid::SpanOf(p.shape.bounds.min.z, p.shape.bounds.max.z);
     // The lists to look into as one set of list bits (see ListOf), in any order: the pairs found are a set.
     // A list with nothing near the span has nothing to visit.
     const std::uint64_t lists = (std::uint64_t{triggers} << 32 | solids) & m_grid.ListsNear(span);

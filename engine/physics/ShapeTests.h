@@ -5,6 +5,8 @@
 
 #include <glm/mat3x3.hpp>
 
+#include <cstring>
+
 namespace Snow
 {
 
@@ -62,13 +64,42 @@ inline Vector3 FrameOffset(const Collider& collider, const Quaternion& rotation,
     return rotation * (scale * collider.GetCenter());
 }
 
+/// `FrameOffset` with the last result kept for the next collider turned alike (a crowd turns as one, its
+/// colliders made the same): the same bits in, the same bits out.
+class FrameOffsetMemo
+{
+public:
+    Vector3 Get(const Collider& collider, const Quaternion& rotation, const Vector3& scale)
+    {
+        const Vector3 center = collider.GetCenter();
+        if (!m_valid || std::memcmp(&rotation, &m_rotation, sizeof rotation) != 0 ||
+            std::memcmp(&scale, &m_scale, sizeof scale) != 0 ||
+            std::memcmp(&center, &m_center, sizeof center) != 0)
+        {
+            m_rotation = rotation;
+            m_scale = scale;
+            m_center = center;
+            m_offset = FrameOffset(collider, rotation, scale);
+            m_valid = true;
+        }
+        return m_offset;
+    }
+
+private:
+    Quaternion m_rotation{1, 0, 0, 0};
+    Vector3 m_scale{0.0f};
+    Vector3 m_center{0.0f};
+    Vector3 m_offset{0.0f};
+    bool m_valid = false;
+};
+
 /// What `MakeShapeFrame` gives for a new world rotation under the scale `s` and `frame` were made with.
 /// A sphere takes only its centre's offset from the rotation, so only that is worked out again.
 inline void TurnShapeFrame(const Collider& collider, const Quaternion& rotation, const Vector3& scale,
-                           WorldShape& s, ShapeFrame& frame)
+                           WorldShape& s, ShapeFrame& frame, FrameOffsetMemo& memo)
 {
     if (s.kind == ColliderShape::Sphere)
-        frame.offset = FrameOffset(collider, rotation, scale);
+        frame.offset = memo.Get(collider, rotation, scale);
     else
         frame = MakeShapeFrame(collider, rotation, scale, s);
 }

@@ -126,10 +126,11 @@ TEST(BroadphaseGrid, VisitsEntriesInTheOrderOfOneArrayPerBucketThroughMovesAndRe
 TEST(BroadphaseGrid, AMoveEndsWhereAFreshPlacementOfTheSameExtentDoes)
 {
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    const float zs[] = {0.0f,   -0.0f,       0x1p-149f,   -0x1p-149f, -0x1p-101f, -0x1p-100f, -0x1p-99f,
-                        -1.0f,  3.999f,      4.0f,        -4.0f,      -3.999f,    -4.001f,    7.99f,
-                        8.0f,   4194300.0f,  -4194304.0f, 1e30f,      -1e30f,     kInf,       -kInf,
-                        std::numeric_limits<float>::quiet_NaN()};
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float zs[] = {0.0f,      -0.0f, 0x1p-149f, -0x1p-149f, -0x1p-101f,  -0x1p-100f,
+                        -0x1p-99f, -1.0f, 3.999f,    4.0f,       -4.0f,       -3.999f,
+                        -4.001f,   7.99f, 8.0f,      4194300.0f, -4194304.0f, 1e30f,
+                        -1e30f,    kInf,  -kInf,     kNaN};
     for (float length : {0.0f, 0.8f, 6.0f})
         for (float from : zs)
             for (float to : zs)
@@ -143,8 +144,9 @@ TEST(BroadphaseGrid, AMoveEndsWhereAFreshPlacementOfTheSameExtentDoes)
                 moved.Place(7, 0, to, to + length, m);
                 fresh.Remove(7, 0, f);
                 fresh.Place(7, 0, to, to + length, f);
-                const auto where = [](const GridRange& r)
-                { return std::vector<int>{r.lo, r.hi, r.oversize ? 1 : 0, r.placed ? 1 : 0}; };
+                const auto where = [](const GridRange& r) {
+                    return std::vector<int>{r.lo, r.hi, r.oversize ? 1 : 0, r.placed ? 1 : 0};
+                };
                 ASSERT_EQ(where(m), where(f)) << from << " -> " << to << " length " << length;
                 ASSERT_EQ(Visit(moved, -kInf, kInf), Visit(fresh, -kInf, kInf)) << from << " -> " << to;
             }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 using namespace Snow;
 
@@ -147,16 +148,19 @@ TEST_F(Queries, AColliderVolumeStaysThatOfAFreshBuildThroughMovesTurnsScalesAndE
     auto* pole = Object("pole", {0, 0, 0})->AddComponent<CapsuleCollider>();
     pole->SetDirection(CapsuleAxis::X);
     BoxCollider* crate = Box("crate", {0, 0, 0}, {1, 2, 3}, false);
-    const std::array<Collider*, 3> colliders{ball, pole, crate};
+    // Two spheres turned alike but for their centres: what one worked out must not pass for the other's.
+    SphereCollider* other = Sphere("other", {0, 0, 0}, 0.4f, true);
+    const std::array<Collider*, 4> colliders{ball, pole, crate, other};
     for (Collider* c : colliders)
     {
         c->GetTransform().SetParent(&parent->GetTransform(), false);
         c->GetTransform().SetLocalPosition({0.3f, 0.1f, -0.2f});
         c->SetCenter({0.0f, 0.25f, 0.1f});
     }
-    auto check = [&](int step)
+    other->SetCenter({0.1f, -0.2f, 0.0f});
+    auto check = [&](int step, std::span<Collider* const> which)
     {
-        for (Collider* c : colliders)
+        for (Collider* c : which)
         {
             const Transform& t = c->GetTransform();
             const WorldShape* held = World().WorldShapeOf(*c);
@@ -179,11 +183,11 @@ TEST_F(Queries, AColliderVolumeStaysThatOfAFreshBuildThroughMovesTurnsScalesAndE
             pole->SetHeight(2.0f + 0.05f * static_cast<float>(step));
             crate->SetSize({1.0f, 2.0f, 1.0f + 0.1f * static_cast<float>(step)});
             // Edited between steps, the volume is already the new one.
-            check(step);
+            check(step, std::array<Collider*, 3>{ball, pole, crate});
         }
         if (step % 13 == 6)
             for (Collider* c : colliders) c->SetCenter(c->GetCenter() + Vector3(0.05f, 0.0f, 0.0f));
         Step();
-        check(step);
+        check(step, colliders);
     }
 }
