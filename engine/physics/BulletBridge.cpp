@@ -1,10 +1,14 @@
 #include "engine/physics/BulletBridge.h"
 
+#include "engine/physics/BodyBroadphase.h"
+#include "engine/physics/BulletSolver.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereContactAlgorithm.h"
 
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -106,17 +110,6 @@ btVector3 BoxInertia(const btCollisionShape& shape, float mass)
            (mass / 12.0f);
 }
 
-// Bullet's tree broadphase refits a body's box, and searches the trees for its new pairs, whenever the
-// body leaves the slightly fattened box it has there. Knocked-out parts fly fast enough to leave it
-// nearly every step; boxes stretched ahead of their motion by their own size are left a few times less
-// often. The pairs only ever widen, and the contact tests decide what touches.
-std::unique_ptr<btBroadphaseInterface> MakeBroadphase()
-{
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
-    broadphase->m_prediction = 1.0f;
-    return broadphase;
-}
-
 int Group(int layer)
 {
     return static_cast<int>(1u << layer);
@@ -131,10 +124,10 @@ int Mask(int layer)
 BulletBridge::BulletBridge()
     : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
-      m_broadphase(MakeBroadphase()),
-      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get()))
+      m_broadphase(std::make_unique<BodyBroadphase>()),
+      m_solver(std::make_unique<BulletSolver>()),
+      m_world(std::make_unique<BulletWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                            m_config.get()))
 {
     // Solids only move when their objects do; the bridge updates their bounds itself.
     m_world->setForceUpdateAllAabbs(false);
@@ -198,6 +191,29 @@ void BulletBridge::FreeSlot(std::uint32_t handle)
     s.used = false;
     s.body = false;
     m_free.push_back(handle);
+}
+
+void BulletBridge::CountBodyLayer(int layer, int change)
+{
+    m_bodyLayers[static_cast<size_t>(layer)] += change;
+    UpdateBodiesMeet();
+}
+
+void BulletBridge::UpdateBodiesMeet()
+{
+    unsigned present = 0;
+    for (size_t i = 0; i < m_bodyLayers.size(); ++i)
+        if (m_bodyLayers[i] > 0)
+            present |= 1u << i;
+    bool meet = false;
+    for (unsigned a = present; a != 0 && !meet; a &= a - 1)
+    {
+        const int la = std::countr_zero(a);
+        const unsigned others = m_bodyLayers[static_cast<size_t>(la)] > 1 ? present : present & ~(1u << la);
+        meet = (static_cast<unsigned>(Mask(la)) & others) != 0;
+    }
+    m_broadphase->SetBodiesMeet(meet);
+    m_world->SetBodiesApart(!meet);
 }
 
 btRigidBody& BulletBridge::Body(std::uint32_t handle) const
@@ -307,6 +323,7 @@ std::uint32_t BulletBridge::AddBody(std::span<const WorldShape> parts, const Vec
     s.layer = layer;
     s.body = true;
     s.used = true;
+    CountBodyLayer(layer, +1);
     Insert(s);
     ++m_bodyCount;
     ++m_otherBodyCount;
@@ -361,6 +378,7 @@ std::uint32_t BulletBridge::AddSphereBody(const WorldShape& part, const Vector3&
     s.layer = layer;
     s.body = true;
     s.used = true;
+    CountBodyLayer(layer, +1);
     Insert(s);
     ++m_bodyCount;
     return h;
@@ -371,6 +389,7 @@ void BulletBridge::RemoveBody(std::uint32_t handle)
     m_world->removeRigidBody(&Body(handle));
     --m_bodyCount;
     Slot& s = m_slots[handle];
+    CountBodyLayer(s.layer, -1);
     if (s.sphereRadius > 0.0f)
     {
         s.used = false;
@@ -427,6 +446,7 @@ bool BulletBridge::IsAwake(std::uint32_t handle) const { return Body(handle).isA
 
 void BulletBridge::RefreshFilters()
 {
+    UpdateBodiesMeet();
     for (auto& s : m_slots)
     {
         if (!s.used)
@@ -443,9 +463,12 @@ void BulletBridge::Step(float dt)
 {
     if (m_bodyCount == 0)
         return;
-    // Loose spheres (knocked-out parts: a few each, on the ground, a tree or one another, never stacked)
-    // settle their contacts in a handful of solver passes; Bullet's ten are for stacks and resting shapes.
-    m_world->getSolverInfo().m_numIterations = m_otherBodyCount == 0 ? kSphereIterations : kIterations;
+    // Loose spheres (knocked-out parts: on the ground or a tree, never stacked) settle their contacts in a
+    // pass or a few; Bullet's ten are for stacks and resting shapes.
+    int iterations = kIterations;
+    if (m_otherBodyCount == 0)
+        iterations = m_broadphase->BodiesMeet() ? kSphereIterations : kLoneSphereIterations;
+    m_world->getSolverInfo().m_numIterations = iterations;
     // No sub-steps: the engine already runs a fixed step.
     m_world->stepSimulation(dt, 0, dt);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/ShapeTests.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,14 +14,15 @@ class btCollisionShape;
 class btRigidBody;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
-class btBroadphaseInterface;
-class btSequentialImpulseConstraintSolver;
-class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 struct btCollisionAlgorithmCreateFunc;
 
 namespace Snow
 {
+
+class BodyBroadphase;
+class BulletSolver;
+class BulletWorld;
 
 /// The Bullet side of the physics world: dynamic bodies and the solid (non-trigger) colliders they can hit.
 /// Triggers and overlap pairs never come here; Bullet only integrates bodies and resolves their contacts.
@@ -30,7 +32,8 @@ namespace Snow
 /// one collider is that plain shape, centred on it, rather than a compound of one child. Bodies of two
 /// different non-zero contact groups never touch each other. A removed one-sphere body keeps its Bullet
 /// objects for the next body of that radius, so knock-outs in steady play cost no heap allocation. A world
-/// whose bodies are all single spheres is solved in fewer passes.
+/// whose bodies are all single spheres is solved in fewer passes, fewer still when no two bodies' layers
+/// meet; then no body looks for another in the broadphase either, and the bodies are solved as one group.
 class BulletBridge
 {
 public:
@@ -82,22 +85,30 @@ private:
     };
 
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-    // Solver passes a step: Bullet's default, and the fewer a world of nothing but one-sphere bodies needs.
+    // Solver passes a step: Bullet's default, the fewer a world of nothing but one-sphere bodies needs, and
+    // fewer still when those spheres cannot touch one another. A sphere's normal and friction rows against
+    // a solid do not disturb each other (the normal passes through its centre), so one pass settles a lone
+    // contact and a second the rare sphere touching two solids.
     static constexpr int kIterations = 10;
     static constexpr int kSphereIterations = 4;
+    static constexpr int kLoneSphereIterations = 2;
 
     std::uint32_t NewSlot();
     std::uint32_t AddSphereBody(const WorldShape& part, const Vector3& position, const Quaternion& rotation,
                                 float mass, int layer, std::uint32_t contactGroup);
     void Insert(Slot& slot);
+    // Counts a body of `layer` in (+1) or out (-1) of the world and tells the broadphase whether any two
+    // bodies' layers now meet; before a body is inserted, after one is removed.
+    void CountBodyLayer(int layer, int change);
+    void UpdateBodiesMeet();
     void FreeSlot(std::uint32_t handle);
     btRigidBody& Body(std::uint32_t handle) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
-    std::unique_ptr<btBroadphaseInterface> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<BodyBroadphase> m_broadphase;
+    std::unique_ptr<BulletSolver> m_solver;
+    std::unique_ptr<BulletWorld> m_world;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     // A sphere against a sphere, box or capsule: one closed-form contact (`SphereContactAlgorithm`), with the
     // sphere first or second in the pair.
@@ -107,6 +118,8 @@ private:
     std::vector<std::uint32_t> m_free;
     // Removed one-sphere bodies, out of the world, waiting for a body of their radius.
     std::vector<std::uint32_t> m_parked;
+    // Bodies in the world per layer.
+    std::array<int, 32> m_bodyLayers{};
     int m_bodyCount = 0;
     // Bodies in the world that are not a single sphere.
     int m_otherBodyCount = 0;

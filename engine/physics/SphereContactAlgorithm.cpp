@@ -136,13 +136,13 @@ void SphereContactAlgorithm::processCollision(const btCollisionObjectWrapper* bo
     result->setPersistentManifold(m_manifold);
     if (depth < m_manifold->getContactBreakingThreshold())
         result->addContactPoint(normal, point, depth);
-    // One contact: the point just found (added, or merged into the old one it matched) stays alone.
+    // One contact: the point just found (added, or merged into the old one it matched) stays alone. It was
+    // worked out from this step's frames, so Bullet's refresh of the manifold (which works the points out
+    // again from their local copies and drops those that drifted) has nothing left to do.
     for (int i = m_manifold->getNumContacts(); i-- > 0;)
         if (depth >= m_manifold->getContactBreakingThreshold() ||
             m_manifold->getContactPoint(i).m_positionWorldOnB != point)
             m_manifold->removeContactPoint(i);
-    if (m_manifold->getNumContacts() > 0)
-        result->refreshContactPoints();
 }
 
 btCollisionAlgorithm* SphereContactAlgorithm::CreateFunc::CreateCollisionAlgorithm(

@@ -9,9 +9,9 @@ namespace
 class Bodies : public PhysicsTest::PhysicsTestBase
 {
 protected:
-    Rigidbody* Ball(const std::string& name, const Vector3& position, bool kinematic)
+    Rigidbody* Ball(const std::string& name, const Vector3& position, bool kinematic, int layer = 0)
     {
-        SphereCollider* c = Sphere(name, position, 0.25f, false);
+        SphereCollider* c = Sphere(name, position, 0.25f, false, layer);
         auto* rb = c->GetSceneObject().AddComponent<Rigidbody>();
         rb->SetIsKinematic(kinematic);
         return rb;
@@ -75,6 +75,35 @@ TEST_F(Bodies, SpheresMeetBoxesCapsulesAndSpheresAtTheirSurfaces)
     EXPECT_GT(right->GetTransform().Position().x, 0.25f - 0.02f);
     EXPECT_LE(left->GetVelocity().x, 0.0f);
     EXPECT_GE(right->GetVelocity().x, 0.0f);
+}
+
+// Bodies look for one another only while two of their layers meet; the pairs must come back when a body
+// that meets them arrives, and when the layer table lets them meet.
+TEST_F(Bodies, BodiesPairWithEachOtherOnlyWhereTheirLayersMeet)
+{
+    Physics::IgnoreLayerCollision(3, 3);
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+    Rigidbody* lower = Ball("lower", {0, 0.25f, 0}, false, 3);
+    Rigidbody* upper = Ball("upper", {0, 1.5f, 0}, false, 3);
+    Step(100);
+    EXPECT_NEAR(lower->GetTransform().Position().y, 0.25f, 0.05f);
+    EXPECT_NEAR(upper->GetTransform().Position().y, 0.25f, 0.05f);
+
+    // Dropped onto them, a body of a layer that meets theirs comes to rest on top.
+    Rigidbody* other = Ball("other", {0, 2.0f, 0}, false, 4);
+    Step(100);
+    EXPECT_NEAR(other->GetTransform().Position().y, 0.75f, 0.05f);
+
+    // Once the layer meets itself, two of its bodies sent at each other no longer pass through.
+    Physics::SetGravity({0, 0, 0});
+    Physics::IgnoreLayerCollision(3, 3, false);
+    Rigidbody* left = Ball("left", {-3, 5, 0}, false, 3);
+    Rigidbody* right = Ball("right", {3, 5, 0}, false, 3);
+    left->SetVelocity({3, 0, 0});
+    right->SetVelocity({-3, 0, 0});
+    Step(60);
+    EXPECT_LT(left->GetTransform().Position().x, -0.25f + 0.02f);
+    EXPECT_GT(right->GetTransform().Position().x, 0.25f - 0.02f);
 }
 
 TEST_F(Bodies, SwitchingToDynamicStartsFromTheObjectsPlacementAndBackStopsIt)
