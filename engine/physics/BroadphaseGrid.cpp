@@ -1,6 +1,7 @@
 #include "engine/physics/BroadphaseGrid.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Snow
 {
@@ -13,9 +14,47 @@ constexpr size_t kBucketsAhead = 1024;
 constexpr size_t kChunksAhead = 2048;
 }  // namespace
 
-BroadphaseGrid::BroadphaseGrid(int listCount) : m_lists(static_cast<size_t>(listCount))
+BroadphaseGrid::BroadphaseGrid(int listCount)
+    : m_lists(static_cast<size_t>(listCount)), m_slotLists(kSlots, 0), m_slotCounts(kSlots * 64, 0)
 {
     m_chunks.reserve(kChunksAhead);
+}
+
+// A list spans at most kMaxListSpan buckets, so at most kMaxListSpan / kSlots of its non-empty buckets share
+// a slot: the counts fit a byte.
+static_assert(BroadphaseGrid::kMaxListSpan / BroadphaseGrid::kSlots < 256);
+
+void BroadphaseGrid::Occupy(int list, int k, bool occupied)
+{
+    if (list >= 64)
+        return;
+    const size_t slot = SlotOf(k);
+    std::uint8_t& count = m_slotCounts[slot * 64 + static_cast<size_t>(list)];
+    const std::uint64_t bit = std::uint64_t{1} << list;
+    if (occupied)
+    {
+        if (count++ == 0)
+            m_slotLists[slot] |= bit;
+    }
+    else if (--count == 0)
+        m_slotLists[slot] &= ~bit;
+}
+
+void BroadphaseGrid::PushAt(int list, List& l, int k, std::uint32_t id)
+{
+    Cell& cell = l.buckets[static_cast<size_t>(k - l.origin)];
+    if (cell.size == 0)
+        Occupy(list, k, true);
+    Push(cell, id);
+}
+
+void BroadphaseGrid::EraseAt(int list, List& l, int k, std::uint32_t id)
+{
+    Cell& cell = l.buckets[static_cast<size_t>(k - l.origin)];
+    const std::uint32_t before = cell.size;
+    Erase(cell, id);
+    if (before > 0 && cell.size == 0)
+        Occupy(list, k, false);
 }
 
 void BroadphaseGrid::Erase(std::vector<std::uint32_t>& v, std::uint32_t id)
@@ -124,7 +163,25 @@ bool BroadphaseGrid::Reserve(List& l, int lo, int hi)
     return true;
 }
 
-void BroadphaseGrid::Place(std::uint32_t id, int list, float zmin, float zmax, GridRange& range)
+// The z values `Bucket` maps to a bucket k are [k, k + 1) * kCell: dividing by the cell (a power of two)
+// is exact but for results below the normal range, which only values within 2^-124 of zero give. Those
+// in [0, kCell) still floor to 0, but a negative one may round to -0 and floor to bucket 0, not -1, so
+// bucket -1 keeps only values up to -2^-100 and a value nearer zero takes the full path. Far buckets
+// (whose edges a float may not hold exactly) keep nothing.
+void BroadphaseGrid::Keep(GridRange& range)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr int kFar = 1 << 20;
+    auto from = [](int k) { return static_cast<float>(k) * kCell; };
+    auto to = [](int k) { return k == -1 ? -0x1p-100f : static_cast<float>(k + 1) * kCell; };
+    const bool keeps = range.placed && !range.oversize && range.lo > -kFar && range.hi < kFar;
+    range.minFrom = keeps ? from(range.lo) : kNaN;
+    range.minTo = keeps ? to(range.lo) : kNaN;
+    range.maxFrom = keeps ? from(range.hi) : kNaN;
+    range.maxTo = keeps ? to(range.hi) : kNaN;
+}
+
+void BroadphaseGrid::Move(std::uint32_t id, int list, float zmin, float zmax, GridRange& range)
 {
     List& l = m_lists[static_cast<size_t>(list)];
     bool over = !std::isfinite(zmin) || !std::isfinite(zmax);
@@ -146,24 +203,30 @@ void BroadphaseGrid::Place(std::uint32_t id, int list, float zmin, float zmax, G
                 return;
             for (int k = range.lo; k <= range.hi; ++k)
                 if (k < lo || k > hi)
-                    Erase(l.buckets[static_cast<size_t>(k - l.origin)], id);
+                    EraseAt(list, l, k, id);
             for (int k = lo; k <= hi; ++k)
                 if (k < range.lo || k > range.hi)
-                    Push(l.buckets[static_cast<size_t>(k - l.origin)], id);
+                    PushAt(list, l, k, id);
             range.lo = lo;
             range.hi = hi;
+            Keep(range);
             return;
         }
         Remove(id, list, range);
     }
     if (over)
+    {
         l.oversize.push_back(id);
+        if (list < 64)
+            m_oversizeLists |= std::uint64_t{1} << list;
+    }
     else
-        for (int k = lo; k <= hi; ++k) Push(l.buckets[static_cast<size_t>(k - l.origin)], id);
+        for (int k = lo; k <= hi; ++k) PushAt(list, l, k, id);
     range.lo = lo;
     range.hi = hi;
     range.oversize = over;
     range.placed = true;
+    Keep(range);
     if (l.count++ == 0 && list < 64)
         m_nonEmpty |= std::uint64_t{1} << list;
 }
@@ -174,10 +237,15 @@ void BroadphaseGrid::Remove(std::uint32_t id, int list, GridRange& range)
         return;
     List& l = m_lists[static_cast<size_t>(list)];
     if (range.oversize)
+    {
         Erase(l.oversize, id);
+        if (l.oversize.empty() && list < 64)
+            m_oversizeLists &= ~(std::uint64_t{1} << list);
+    }
     else
-        for (int k = range.lo; k <= range.hi; ++k) Erase(l.buckets[static_cast<size_t>(k - l.origin)], id);
+        for (int k = range.lo; k <= range.hi; ++k) EraseAt(list, l, k, id);
     range.placed = false;
+    Keep(range);
     if (--l.count == 0 && list < 64)
         m_nonEmpty &= ~(std::uint64_t{1} << list);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Snow
 {
@@ -22,6 +23,11 @@ bool Finite(const Vector3& v)
 bool Finite(const Aabb& box)
 {
     return Finite(box.min) && Finite(box.max);
+}
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
 
@@ -47,14 +53,17 @@ PhysicsWorld::~PhysicsWorld()
         }
 }
 
-std::uint32_t PhysicsWorld::NextQueryMark()
+const WorldShape* PhysicsWorld::WorldShapeOf(const Collider& collider) const
 {
-    if (++m_queryMark == 0)
-    {
-        for (Proxy& p : m_proxies) p.queryMark = 0;
-        m_queryMark = 1;
-    }
-    return m_queryMark;
+    if (collider.m_world != this || collider.m_proxy >= m_proxies.size())
+        return nullptr;
+    return &m_proxies[collider.m_proxy].shape;
+}
+
+void PhysicsWorld::ResetQueryMarks()
+{
+    for (Proxy& p : m_proxies) p.queryMark = 0;
+    m_queryMark = 1;
 }
 
 // ---- Colliders and bodies joining and leaving ----
@@ -114,6 +123,7 @@ void PhysicsWorld::MarkColliderChanged(const Collider& collider)
     if (collider.m_proxy >= m_proxies.size())
         return;
     Proxy& p = m_proxies[collider.m_proxy];
+    p.frameValid = false;
     RefreshShape(collider.m_proxy);
     p.dirty = true;
     if (p.body != kNone)
@@ -183,7 +193,11 @@ bool PhysicsWorld::SyncProxy(std::uint32_t id, bool force)
     p.dirty = false;
     p.version = version;
     const bool layerChanged = RefreshShape(id);
-    SyncSolid(p, layerChanged);
+    // A trigger out of Bullet stays out of it (what SyncSolid would find), as the moving crowd's do.
+    if (p.trigger && p.bullet == kNone)
+        p.bulletStale = false;
+    else
+        SyncSolid(p, layerChanged);
     // A dynamic body kept out of Bullet by a bad placement tries again once its object moves.
     if (p.body != kNone && m_bodies[p.body].bullet == kNone && !m_bodies[p.body].rigidbody->IsKinematic())
         MarkBodyDirty(p.body);
@@ -194,7 +208,23 @@ bool PhysicsWorld::RefreshShape(std::uint32_t id)
 {
     Proxy& p = m_proxies[id];
     const Transform& t = *p.transform;
-    p.shape = MakeWorldShape(*p.collider, t.Position(), t.Rotation(), t.LossyScale());
+    const Quaternion rotation = t.Rotation();
+    const Vector3 scale = t.LossyScale();
+    // A collider that only moved keeps the turned and scaled part of its volume (any change to the
+    // collider itself drops it): placing it runs the same operations on the same bits as a fresh build.
+    if (!p.frameValid || !SameBits(scale, p.frameScale))
+    {
+        p.frame = MakeShapeFrame(*p.collider, rotation, scale, p.shape);
+        p.frameRotation = rotation;
+        p.frameScale = scale;
+        p.frameValid = true;
+    }
+    else if (!SameBits(rotation, p.frameRotation))
+    {
+        TurnShapeFrame(*p.collider, rotation, scale, p.shape, p.frame, m_turnMemo);
+        p.frameRotation = rotation;
+    }
+    PlaceWorldShape(p.shape, p.frame, t.Position());
     const int layer = p.object->GetLayer();
     const bool trigger = p.collider->IsTrigger();
     const int list = ListOf(layer, trigger);

@@ -62,6 +62,8 @@ public:
     {
         for (std::uint32_t id : m_live) out.push_back(m_proxies[id].collider);
     }
+    /// The world volume this world holds for `collider` now; null when it is not in this world.
+    const WorldShape* WorldShapeOf(const Collider& collider) const;
     /// Overlapping pairs after the last step.
     int PairCount() const { return static_cast<int>(m_pairs.size()); }
     /// Dynamic (non-kinematic) bodies in the world.
@@ -96,6 +98,10 @@ private:
         SceneObject* object = nullptr;
         Transform* transform = nullptr;
         WorldShape shape;
+        // What `shape` took from the world rotation and scale, and their bits then.
+        ShapeFrame frame;
+        Quaternion frameRotation{1, 0, 0, 0};
+        Vector3 frameScale{1.0f};
         GridRange range;
         std::uint32_t version = 0;
         std::uint32_t generation = 0;
@@ -108,6 +114,7 @@ private:
         int list = -1;
         bool trigger = false;
         bool dirty = true;
+        bool frameValid = false;
         bool removed = false;
         bool bulletStale = false;
     };
@@ -137,7 +144,14 @@ private:
     static int ListOf(int layer, bool trigger) { return layer + (trigger ? 32 : 0); }
     unsigned SolidLayers() const { return static_cast<unsigned>(m_grid.NonEmptyLists()); }
     unsigned TriggerLayers() const { return static_cast<unsigned>(m_grid.NonEmptyLists() >> 32); }
-    std::uint32_t NextQueryMark();
+    /// A mark no proxy holds, for a query to note the proxies it has seen.
+    std::uint32_t NextQueryMark()
+    {
+        if (++m_queryMark == 0)
+            ResetQueryMarks();
+        return m_queryMark;
+    }
+    void ResetQueryMarks();
 
     // Component side.
     void AddCollider(Collider& collider);
@@ -188,6 +202,7 @@ private:
     std::vector<Event> m_enters;
     std::vector<Collider*> m_scratchColliders;
     std::vector<WorldShape> m_scratchShapes;
+    FrameOffsetMemo m_turnMemo;
     BroadphaseGrid m_grid;
     std::unique_ptr<BulletBridge> m_bullet;
     std::array<unsigned, 32> m_layerMasks{};
@@ -211,8 +226,11 @@ int PhysicsWorld::ForEachInSphere(const Vector3& center, float radius, unsigned 
     const std::uint32_t mark = NextQueryMark();
     const Aabb box{center - Vector3(radius), center + Vector3(radius)};
     int visited = 0;
-    const unsigned solids = layerMask & SolidLayers();
-    const unsigned triggers = layerMask & TriggerLayers();
+    const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(box.min.z, box.max.z);
+    // Lists with nothing near the sphere have nothing to visit.
+    const std::uint64_t near = m_grid.ListsNear(span);
+    const unsigned solids = layerMask & static_cast<unsigned>(near);
+    const unsigned triggers = layerMask & static_cast<unsigned>(near >> 32);
     auto test = [&](std::uint32_t id)
     {
         Proxy& q = m_proxies[id];
@@ -229,7 +247,7 @@ int PhysicsWorld::ForEachInSphere(const Vector3& center, float radius, unsigned 
         for (unsigned bits = pass == 0 ? solids : triggers; bits != 0; bits &= bits - 1)
         {
             const int layer = std::countr_zero(bits);
-            if (!m_grid.Query(ListOf(layer, pass == 1), box.min.z, box.max.z, test))
+            if (!m_grid.Query(ListOf(layer, pass == 1), span, test))
                 return visited;
         }
     }

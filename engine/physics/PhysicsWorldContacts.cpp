@@ -114,28 +114,41 @@ void PhysicsWorld::QueryPairs(std::uint32_t id)
     const unsigned solids = p.trigger ? mask & SolidLayers() : 0u;
     if ((triggers | solids) == 0)
         return;
+    // A proxy in buckets sits in exactly those its extent covers, so they need not be worked out again.
+    const BroadphaseGrid::Span span =
+        p.range.placed && !p.range.oversize
+            ? BroadphaseGrid::Span{p.range.lo, p.range.hi}
+            : BroadphaseGrid::SpanOf(p.shape.bounds.min.z, p.shape.bounds.max.z);
+    // The lists to look into as one set of list bits (see ListOf), in any order: the pairs found are a set.
+    // A list with nothing near the span has nothing to visit.
+    const std::uint64_t lists = (std::uint64_t{triggers} << 32 | solids) & m_grid.ListsNear(span);
+    if (lists == 0)
+        return;
     const std::uint32_t mark = NextQueryMark();
-    auto test = [&](std::uint32_t other)
+    const std::uint32_t tick = m_tick;
+    Proxy* proxies = m_proxies.data();
+    for (std::uint64_t bits = lists; bits != 0; bits &= bits - 1)
     {
-        Proxy& q = m_proxies[other];
-        if (q.queryMark == mark || other == id)
-            return true;
-        q.queryMark = mark;
-        // When both moved, the one with the lower id records the pair.
-        if (q.movedTick == m_tick && other < id)
-            return true;
-        if (q.object == p.object || !p.shape.bounds.Overlaps(q.shape.bounds) ||
-            !ShapesOverlap(p.shape, q.shape))
-            return true;
-        m_freshPairs.push_back(Key(id, other));
-        return true;
-    };
-    const float zmin = p.shape.bounds.min.z;
-    const float zmax = p.shape.bounds.max.z;
-    for (unsigned bits = triggers; bits != 0; bits &= bits - 1)
-        m_grid.Query(ListOf(std::countr_zero(bits), true), zmin, zmax, test);
-    for (unsigned bits = solids; bits != 0; bits &= bits - 1)
-        m_grid.Query(ListOf(std::countr_zero(bits), false), zmin, zmax, test);
+        BroadphaseGrid::Runs runs = m_grid.Visit(std::countr_zero(bits), span);
+        const std::uint32_t* ids = nullptr;
+        std::uint32_t n = 0;
+        while (runs.Next(ids, n))
+            for (std::uint32_t j = 0; j < n; ++j)
+            {
+                const std::uint32_t other = ids[j];
+                Proxy& q = proxies[other];
+                if (q.queryMark == mark || other == id)
+                    continue;
+                q.queryMark = mark;
+                // When both moved, the one with the lower id records the pair.
+                if (q.movedTick == tick && other < id)
+                    continue;
+                if (q.object == p.object || !p.shape.bounds.Overlaps(q.shape.bounds) ||
+                    !ShapesOverlap(p.shape, q.shape))
+                    continue;
+                m_freshPairs.push_back(Key(id, other));
+            }
+    }
 }
 
 bool PhysicsWorld::Deliverable(std::uint32_t id, std::uint32_t generation) const
@@ -232,12 +245,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
         }
         return true;
     };
-    const unsigned solids = layerMask & SolidLayers();
-    const unsigned triggers = layerMask & TriggerLayers();
+    const BroadphaseGrid::Span span = BroadphaseGrid::SpanOf(zmin, zmax);
+    // Lists with nothing near the ray have nothing to visit.
+    const std::uint64_t near = m_grid.ListsNear(span);
+    const unsigned solids = layerMask & static_cast<unsigned>(near);
+    const unsigned triggers = layerMask & static_cast<unsigned>(near >> 32);
     for (unsigned bits = solids; bits != 0; bits &= bits - 1)
-        m_grid.Query(ListOf(std::countr_zero(bits), false), zmin, zmax, test);
+        m_grid.Query(ListOf(std::countr_zero(bits), false), span, test);
     for (unsigned bits = triggers; bits != 0; bits &= bits - 1)
-        m_grid.Query(ListOf(std::countr_zero(bits), true), zmin, zmax, test);
+        m_grid.Query(ListOf(std::countr_zero(bits), true), span, test);
     return found;
 }
 

@@ -19,13 +19,6 @@ float MaxAbs(float a, float b)
     return std::max(std::fabs(a), std::fabs(b));
 }
 
-void SegmentBounds(WorldShape& s)
-{
-    const Vector3 r(s.radius);
-    s.bounds.min = glm::min(s.a, s.b) - r;
-    s.bounds.max = glm::max(s.a, s.b) + r;
-}
-
 Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b)
 {
     const Vector3 ab = b - a;
@@ -207,9 +200,18 @@ WorldShape MakeWorldShape(const Collider& collider, const Vector3& position, con
                           const Vector3& scale)
 {
     WorldShape s;
+    const ShapeFrame frame = MakeShapeFrame(collider, rotation, scale, s);
+    PlaceWorldShape(s, frame, position);
+    return s;
+}
+
+ShapeFrame MakeShapeFrame(const Collider& collider, const Quaternion& rotation, const Vector3& scale,
+                          WorldShape& s)
+{
+    s = WorldShape{};
     s.kind = collider.GetShape();
-    const Vector3 center = position + rotation * (scale * collider.GetCenter());
-    s.center = center;
+    ShapeFrame frame;
+    frame.offset = FrameOffset(collider, rotation, scale);
     switch (s.kind)
     {
         case ColliderShape::Sphere:
@@ -217,8 +219,6 @@ WorldShape MakeWorldShape(const Collider& collider, const Vector3& position, con
             const auto& sphere = static_cast<const SphereCollider&>(collider);
             const float k = std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
             s.radius = std::max(0.0f, sphere.GetRadius()) * k;
-            s.a = s.b = center;
-            SegmentBounds(s);
             break;
         }
         case ColliderShape::Capsule:
@@ -233,9 +233,7 @@ WorldShape MakeWorldShape(const Collider& collider, const Vector3& position, con
             const float halfHeight = std::max(0.0f, capsule.GetHeight()) * along * 0.5f;
             const float segHalf = std::max(0.0f, halfHeight - s.radius);
             const Vector3 dir = rotation * unit;
-            s.a = center - dir * segHalf;
-            s.b = center + dir * segHalf;
-            SegmentBounds(s);
+            frame.reach = dir * segHalf;
             break;
         }
         case ColliderShape::Box:
@@ -244,16 +242,14 @@ WorldShape MakeWorldShape(const Collider& collider, const Vector3& position, con
             s.axes = glm::mat3_cast(rotation);
             s.half = glm::max(glm::abs(box.GetSize() * scale) * 0.5f, Vector3(0.0f));
             const glm::mat3& m = s.axes;
-            const Vector3 extent(
+            frame.reach = Vector3(
                 std::fabs(m[0].x) * s.half.x + std::fabs(m[1].x) * s.half.y + std::fabs(m[2].x) * s.half.z,
                 std::fabs(m[0].y) * s.half.x + std::fabs(m[1].y) * s.half.y + std::fabs(m[2].y) * s.half.z,
                 std::fabs(m[0].z) * s.half.x + std::fabs(m[1].z) * s.half.y + std::fabs(m[2].z) * s.half.z);
-            s.bounds.min = center - extent;
-            s.bounds.max = center + extent;
             break;
         }
     }
-    return s;
+    return frame;
 }
 
 float SegmentSegmentDistanceSq(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -98,6 +99,11 @@ TEST(BroadphaseGrid, VisitsEntriesInTheOrderOfOneArrayPerBucketThroughMovesAndRe
         {
             const float q = z(rng);
             ASSERT_EQ(Visit(grid, q, q + 10.0f), model.Query(q, q + 10.0f)) << "step " << step;
+            // A list a query may pass over has nothing to visit there.
+            if (!(grid.ListsNear(BroadphaseGrid::SpanOf(q, q + 10.0f)) & 1u))
+            {
+                ASSERT_TRUE(model.Query(q, q + 10.0f).empty()) << "step " << step;
+            }
         }
     }
     ASSERT_EQ(Visit(grid, -30.0f, 80.0f), model.Query(-30.0f, 80.0f));
@@ -112,4 +118,65 @@ TEST(BroadphaseGrid, VisitsEntriesInTheOrderOfOneArrayPerBucketThroughMovesAndRe
     EXPECT_EQ(grid.ChunkCount(), pool);
     EXPECT_EQ(Visit(grid, -30.0f, 80.0f).size(), 0u);
     EXPECT_EQ(grid.Count(1), kIds);
+}
+
+// A move that keeps an entry in its buckets skips the bucket arithmetic. At bucket edges, around zero
+// (where dividing by the cell may round a tiny negative value to -0) and far out, every move must end
+// where taking the entry out and placing it afresh puts it.
+TEST(BroadphaseGrid, AMoveEndsWhereAFreshPlacementOfTheSameExtentDoes)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float zs[] = {0.0f,      -0.0f, 0x1p-149f, -0x1p-149f, -0x1p-101f,  -0x1p-100f,
+                        -0x1p-99f, -1.0f, 3.999f,    4.0f,       -4.0f,       -3.999f,
+                        -4.001f,   7.99f, 8.0f,      4194300.0f, -4194304.0f, 1e30f,
+                        -1e30f,    kInf,  -kInf,     kNaN};
+    for (float length : {0.0f, 0.8f, 6.0f})
+        for (float from : zs)
+            for (float to : zs)
+            {
+                BroadphaseGrid moved(1);
+                BroadphaseGrid fresh(1);
+                GridRange m;
+                GridRange f;
+                moved.Place(7, 0, from, from + length, m);
+                fresh.Place(7, 0, from, from + length, f);
+                moved.Place(7, 0, to, to + length, m);
+                fresh.Remove(7, 0, f);
+                fresh.Place(7, 0, to, to + length, f);
+                const auto where = [](const GridRange& r) {
+                    return std::vector<int>{r.lo, r.hi, r.oversize ? 1 : 0, r.placed ? 1 : 0};
+                };
+                ASSERT_EQ(where(m), where(f)) << from << " -> " << to << " length " << length;
+                ASSERT_EQ(Visit(moved, -kInf, kInf), Visit(fresh, -kInf, kInf)) << from << " -> " << to;
+            }
+}
+
+// Buckets kSlots apart share the record of which lists are near; a list is passed over only once none
+// of its buckets there, nor its oversize set, holds an entry.
+TEST(BroadphaseGrid, AListIsPassedOverOnlyWhereItHoldsNothing)
+{
+    BroadphaseGrid grid(3);
+    GridRange near;
+    GridRange far;
+    GridRange huge;
+    const float z = 5.0f * BroadphaseGrid::kCell;
+    const float farZ = z + BroadphaseGrid::kSlots * BroadphaseGrid::kCell;
+    const BroadphaseGrid::Span here = BroadphaseGrid::SpanOf(z, z);
+    const BroadphaseGrid::Span elsewhere = BroadphaseGrid::SpanOf(z + 10.0f, z + 10.0f);
+    grid.Place(1, 0, z, z, near);
+    grid.Place(2, 0, farZ, farZ, far);
+    EXPECT_EQ(grid.ListsNear(here), 1u);
+    EXPECT_EQ(grid.ListsNear(elsewhere), 0u);
+    grid.Remove(2, 0, far);
+    EXPECT_EQ(grid.ListsNear(here), 1u);
+    grid.Place(1, 0, z + 10.0f, z + 10.0f, near);
+    EXPECT_EQ(grid.ListsNear(here), 0u);
+    EXPECT_EQ(grid.ListsNear(elsewhere), 1u);
+    // Oversize entries are near every query, and a span too wide for the record is near every list.
+    grid.Place(3, 2, -1e6f, 1e6f, huge);
+    EXPECT_EQ(grid.ListsNear(here), 4u);
+    EXPECT_EQ(grid.ListsNear(BroadphaseGrid::SpanOf(-1e6f, 1e6f)), 5u);
+    grid.Remove(3, 2, huge);
+    EXPECT_EQ(grid.ListsNear(here), 0u);
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <span>
 
 using namespace Snow;
 
@@ -120,4 +122,72 @@ TEST_F(Queries, QueriesSeeMovesAfterTheNextStep)
     Step();
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f));
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 40}, 0.1f));
+}
+
+namespace
+{
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool SameShape(const WorldShape& s, const WorldShape& t)
+{
+    return s.kind == t.kind && SameBits(s.a, t.a) && SameBits(s.b, t.b) && SameBits(s.radius, t.radius) &&
+           SameBits(s.center, t.center) && SameBits(s.axes, t.axes) && SameBits(s.half, t.half) &&
+           SameBits(s.bounds.min, t.bounds.min) && SameBits(s.bounds.max, t.bounds.max);
+}
+}  // namespace
+
+// A collider that only moves, or only turns, keeps the parts of its volume that did not change; through
+// moves, turns, scalings and edits of the collider its volume must stay that of a fresh build, bit for bit.
+TEST_F(Queries, AColliderVolumeStaysThatOfAFreshBuildThroughMovesTurnsScalesAndEdits)
+{
+    SceneObject* parent = Object("parent", {1, 2, 3});
+    SphereCollider* ball = Sphere("ball", {0, 0, 0}, 0.4f, true);
+    auto* pole = Object("pole", {0, 0, 0})->AddComponent<CapsuleCollider>();
+    pole->SetDirection(CapsuleAxis::X);
+    BoxCollider* crate = Box("crate", {0, 0, 0}, {1, 2, 3}, false);
+    // Two spheres turned alike but for their centres: what one worked out must not pass for the other's.
+    SphereCollider* other = Sphere("other", {0, 0, 0}, 0.4f, true);
+    const std::array<Collider*, 4> colliders{ball, pole, crate, other};
+    for (Collider* c : colliders)
+    {
+        c->GetTransform().SetParent(&parent->GetTransform(), false);
+        c->GetTransform().SetLocalPosition({0.3f, 0.1f, -0.2f});
+        c->SetCenter({0.0f, 0.25f, 0.1f});
+    }
+    other->SetCenter({0.1f, -0.2f, 0.0f});
+    auto check = [&](int step, std::span<Collider* const> which)
+    {
+        for (Collider* c : which)
+        {
+            const Transform& t = c->GetTransform();
+            const WorldShape* held = World().WorldShapeOf(*c);
+            ASSERT_NE(held, nullptr);
+            EXPECT_TRUE(SameShape(*held, MakeWorldShape(*c, t.Position(), t.Rotation(), t.LossyScale())))
+                << c->GetSceneObject().GetName() << " at step " << step;
+        }
+    };
+    Transform& pt = parent->GetTransform();
+    for (int step = 0; step < 40; ++step)
+    {
+        pt.SetPosition(pt.Position() + Vector3(0.07f, 0.0f, 0.31f));
+        if (step % 3 != 0)
+            pt.SetEulerAngles({0.0f, 7.0f * static_cast<float>(step), 0.0f});
+        if (step % 7 == 3)
+            pt.SetLocalScale(Vector3(1.0f + 0.1f * static_cast<float>(step % 5), 1.0f, 0.9f));
+        if (step % 11 == 5)
+        {
+            ball->SetRadius(0.3f + 0.01f * static_cast<float>(step));
+            pole->SetHeight(2.0f + 0.05f * static_cast<float>(step));
+            crate->SetSize({1.0f, 2.0f, 1.0f + 0.1f * static_cast<float>(step)});
+            // Edited between steps, the volume is already the new one.
+            check(step, std::array<Collider*, 3>{ball, pole, crate});
+        }
+        if (step % 13 == 6)
+            for (Collider* c : colliders) c->SetCenter(c->GetCenter() + Vector3(0.05f, 0.0f, 0.0f));
+        Step();
+        check(step, colliders);
+    }
 }
