@@ -98,6 +98,7 @@ bool SameBits(const Snow::Quaternion& a, const Snow::Quaternion& b)
 void Avatar::OnCreate()
 {
     m_modelRootInitHeight = m_model->GetTransform().LocalPosition().y;
+    m_model->GetSceneObject().GetComponentsInChildren(m_modelRenderers, true);
 
     if (!m_prefabTrail.empty())
     {
@@ -160,6 +161,8 @@ void Avatar::CullPose(const ViewVolume& view)
     m_anim->SetCulled(culled);
     // The spray lives under half a second near the skis, so it is out of sight with them.
     m_snowPs->SetCulled(culled);
+    // The sphere holds the whole skier and its blob shadow on the snow below.
+    CullModel(culled);
 }
 
 void Avatar::ShowPose()
@@ -168,6 +171,15 @@ void Avatar::ShowPose()
         m_anim->SetCulled(false);
     if (m_snowPs)
         m_snowPs->SetCulled(false);
+    CullModel(false);
+}
+
+void Avatar::CullModel(bool culled)
+{
+    if (culled == m_modelCulled)
+        return;
+    m_modelCulled = culled;
+    for (Snow::MeshRenderer* r : m_modelRenderers) r->SetCulled(culled);
 }
 
 void Avatar::Reset()

@@ -156,7 +156,11 @@ private:
     void StartToPlaySlopeAnim();
     void StartToPlaySlopeAnimStep2();
     void StartToPlaySlopeAnimStep3();
+    void CullModel(bool culled);
 
+    // The model's renderers, culled with the pose: out of sight, a skier's dozen parts cost nothing to draw.
+    std::vector<Snow::MeshRenderer*> m_modelRenderers;
+    bool m_modelCulled = false;
     float m_inputValue = 0.0f;
     float m_speed = 0.0f;
     bool m_isGrounded = false;

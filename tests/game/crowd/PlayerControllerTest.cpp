@@ -1,6 +1,7 @@
 #include "tests/game/crowd/CrowdWorld.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <cmath>
@@ -187,8 +188,8 @@ TEST_F(PlayerControllerTest, TheLastAvatarLeavingFailsOnlyInPlay)
     }
 }
 
-// Skiers the camera cannot see are not posed (nor spray snow); leaving the crowd or a crowd that stops
-// shows them again, since the camera may then come over them.
+// Skiers the camera cannot see are not posed, drawn, nor spray snow; leaving the crowd or a crowd that
+// stops shows them again, since the camera may then come over them.
 TEST_F(PlayerControllerTest, OnlySkiersTheCameraMaySeeArePosed)
 {
     Avatar* near = LeaderAt({0.0f, 0.0f, 2.0f});
@@ -202,13 +203,18 @@ TEST_F(PlayerControllerTest, OnlySkiersTheCameraMaySeeArePosed)
     EXPECT_TRUE(aside->m_anim->IsCulled());
     EXPECT_TRUE(aside->m_snowPs->IsCulled());
     EXPECT_TRUE(behind->m_anim->IsCulled());
+    EXPECT_FALSE(near->m_render->Culled());
+    EXPECT_TRUE(aside->m_render->Culled());
+    EXPECT_TRUE(behind->m_render->Culled());
 
     m_ctrl->RemoveAvatar(aside);
     EXPECT_FALSE(aside->m_anim->IsCulled());
     EXPECT_FALSE(aside->m_snowPs->IsCulled());
+    EXPECT_FALSE(aside->m_render->Culled());
     m_mgr->ChangeState(GameState::Failed);
     RunFrames(1);
     EXPECT_FALSE(behind->m_anim->IsCulled());
+    EXPECT_FALSE(behind->m_render->Culled());
 }
 
 }  // namespace
