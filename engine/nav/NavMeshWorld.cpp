@@ -162,6 +162,8 @@ bool NavMeshWorld::Place(NavMeshAgent& agent, const Vector3& position)
     }
     ApplyParams(agent);
     agent.GetTransform().SetPosition(onMesh);
+    // Read back, so that the version kept sees any later move from above (see WorldVersion).
+    (void)agent.GetTransform().Position();
     agent.m_writtenVersion = agent.GetTransform().WorldVersion();
     if (agent.m_isStopped)
         ApplyStop(agent);
@@ -313,6 +315,8 @@ void NavMeshWorld::WriteBack(NavMeshAgent& agent, float dt)
         const float turn = std::max(agent.m_angularSpeed, 0.0f) * dt;
         t.SetRotation(EulerToQuaternion({0.0f, current + Mathf::Clamp(delta, -turn, turn), 0.0f}));
     }
+    // Read back, as where the agent is placed (see WorldVersion).
+    (void)t.Position();
     agent.m_writtenVersion = t.WorldVersion();
 }
 

@@ -207,6 +207,8 @@ void PhysicsWorld::StepDynamics(float dt)
         m_bullet->GetPlacement(b.bullet, position, rotation);
         b.transform->SetPosition(position);
         b.transform->SetRotation(rotation);
+        // Read back, so that the version kept sees any later move from above (see WorldVersion).
+        (void)b.transform->Position();
         b.writtenVersion = b.transform->WorldVersion();
         m_bullet->GetVelocity(b.bullet, rb.m_velocity, rb.m_angularVelocity);
         for (std::uint32_t pid : b.proxies)

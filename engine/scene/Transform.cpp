@@ -344,17 +344,18 @@ void Transform::MarkWorldDirty()
 
 void Transform::MarkChildrenDirty()
 {
-    // As calling MarkWorldDirty on each child, with a child already dirty handled here: a skier's model
-    // has ten parts of which most are still dirty from the last mark, and the calls were most of the walk.
+    // A dirty child needs no telling: below it everything is dirty, and its version already differs from
+    // any taken when it was last read (see WorldVersion).
+    if (m_childrenDirty)
+        return;
+    m_childrenDirty = true;
     for (Transform* c : m_children)
-    {
-        ++c->m_worldVersion;
         if (!c->m_worldDirty)
         {
+            ++c->m_worldVersion;
             c->m_worldDirty = true;
             c->MarkChildrenDirty();
         }
-    }
 }
 
 Vector3 Transform::TurnedByIdentity(const Vector3& v)
@@ -390,6 +391,8 @@ void Transform::UpdateWorld() const
         m_worldPosition = m_localPosition;
     }
     m_worldDirty = false;
+    if (m_parent)
+        m_parent->m_childrenDirty = false;
 }
 
 Vector3 Transform::Position() const

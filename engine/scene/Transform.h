@@ -82,7 +82,10 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
 
-    /// Grows every time the world placement of this transform changes; systems compare it to skip work.
+    /// Grows when the world placement changes after it was last worked out; systems compare it to skip work.
+    /// Take it with the placement read (`Position()` and the like, before or after: reading does not change
+    /// it): then it differs from every later version once the placement moved, here or anywhere above. A
+    /// version taken while the placement is stale may miss moves made until it is next read.
     std::uint32_t WorldVersion() const { return m_worldVersion; }
 
     /// `v` turned by the identity rotation or its inverse, bit for bit (a -0 becomes +0): what the world
@@ -107,6 +110,10 @@ private:
     Vector3 m_localScale{1.0f};
 
     mutable bool m_worldDirty = true;
+    // Whether every child is dirty (none read since this transform last marked them): a mark stops here.
+    // A crowd skier moves every frame while the parts of its model, out of sight, are read by no one, and
+    // walking to each of them (a cache miss apiece) was a quarter of a 3000-skier frame.
+    mutable bool m_childrenDirty = true;
     mutable Vector3 m_worldPosition{0.0f};
     mutable Quaternion m_worldRotation{1, 0, 0, 0};
     mutable Vector3 m_worldScale{1.0f};
