@@ -343,7 +343,9 @@ void FrameBuilder::Count(const RenderWorld& world, RenderStats& stats)
         {
             ++batches;
             instances += static_cast<int>(b.renderers.size());
-            for (const MeshRenderer* r : b.renderers) shadows = shadows || r->CastsBlobShadow();
+            // One caster is enough to know: the rest of a crowd's renderers are not visited every frame.
+            for (size_t i = 0; i < b.renderers.size() && !shadows; ++i)
+                shadows = b.renderers[i]->CastsBlobShadow();
         }
     }
     int particles = 0;
