@@ -240,13 +240,7 @@ void Transform::SetLocalPosition(const Vector3& p)
     {
         if (!m_parent)
         {
-            // A root's world placement is its local one; all of it is copied, as UpdateWorld does, since a
-            // destroyed object's root is cut loose without being marked.
-            ++m_worldVersion;
-            m_worldPosition = m_localPosition;
-            m_worldRotation = m_localRotation;
-            m_worldScale = m_localScale;
-            MarkChildrenDirty();
+            RootMovedAtOnce();
             return;
         }
         const Vector3 scaled = m_parent->m_worldScale * m_localPosition;
@@ -261,6 +255,17 @@ void Transform::SetLocalPosition(const Vector3& p)
     MarkWorldDirty();
 }
 
+void Transform::RootMovedAtOnce()
+{
+    // A root's world placement is its local one; all of it is copied, as UpdateWorld does, since a
+    // destroyed object's root is cut loose without being marked.
+    ++m_worldVersion;
+    m_worldPosition = m_localPosition;
+    m_worldRotation = m_localRotation;
+    m_worldScale = m_localScale;
+    MarkChildrenDirty();
+}
+
 void Transform::SetLocalRotation(const Quaternion& q)
 {
     if (q == m_localRotation)
@@ -268,11 +273,7 @@ void Transform::SetLocalRotation(const Quaternion& q)
     m_localRotation = q;
     if (!m_worldDirty && !m_parent)
     {
-        ++m_worldVersion;
-        m_worldPosition = m_localPosition;
-        m_worldRotation = m_localRotation;
-        m_worldScale = m_localScale;
-        MarkChildrenDirty();
+        RootMovedAtOnce();
         return;
     }
     if (!m_worldDirty && IsUnrotated(m_parent->m_worldRotation))

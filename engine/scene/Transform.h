@@ -98,6 +98,8 @@ private:
     friend class SceneObjects;
     void MarkWorldDirty();
     void MarkChildrenDirty();
+    // A clean root's local placement changed: its world one is worked out at once.
+    void RootMovedAtOnce();
     void UpdateWorld() const;
     void DetachFromParent();
 
