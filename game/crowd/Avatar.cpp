@@ -14,6 +14,7 @@
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/KnockedOutParts.h"
+#include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
@@ -443,7 +444,7 @@ void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
             body->AddExplosionForce(300.0f, body->GetTransform().Position(), 3.0f);
     }
     if (PlayerController* ctrl = PlayerController::Instance())
-        ctrl->KnockedOut().Add(*this);
+        ctrl->KnockedOut().Add(*this, MainCamera::Instance());
 }
 
 void Avatar::FreezeBodyParts()

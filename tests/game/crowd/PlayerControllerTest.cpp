@@ -1,6 +1,8 @@
 #include "tests/game/crowd/CrowdWorld.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -215,6 +217,63 @@ TEST_F(PlayerControllerTest, OnlySkiersTheCameraMaySeeArePosed)
     RunFrames(1);
     EXPECT_FALSE(behind->m_anim->IsCulled());
     EXPECT_FALSE(behind->m_render->Culled());
+}
+
+bool PartsFly(const Avatar* a)
+{
+    for (const Snow::Rigidbody* body : a->m_levelTeamRigids)
+        if (!body->IsEnabled() || body->IsKinematic())
+            return false;
+    return !a->m_levelTeamRigids.empty();
+}
+
+// The camera follows its target down the slope (+z): what lies up the slope and well out of view is never
+// seen again, so its parts are not set flying; what is near the view, or ahead where the camera is going,
+// flies.
+TEST_F(PlayerControllerTest, PartsKnockedOutWhereTheCameraHasGoneByAreFrozenAtOnce)
+{
+    Avatar* near = LeaderAt({0.0f, 0.0f, 2.0f});
+    struct Case
+    {
+        Snow::Vector3 at;
+        bool behind;
+    };
+    const Case cases[] = {{{0.0f, 0.0f, -60.0f}, true},
+                          {{0.0f, 0.0f, -8.0f}, false},  // out of view, but within the margin
+                          {{0.0f, 0.0f, 90.0f}, false},  // ahead: the camera will come
+                          {{0.0f, 0.0f, 2.0f}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(KnockedOutParts::LeftBehind(*m_cam, c.at), c.behind) << c.at.z;
+    // The same from the game's own camera: ahead of the crowd, looking back up the slope.
+    Snow::Transform& camera = m_cam->GetTransform();
+    const Snow::Vector3 place = camera.Position();
+    const Snow::Vector3 turn = camera.EulerAngles();
+    const float size = m_cam->Camera()->OrthographicSize();
+    camera.SetPosition({0.0f, 20.0f, 17.5f});
+    camera.SetEulerAngles({58.0f, 180.0f, 0.0f});
+    m_cam->Camera()->SetOrthographicSize(9.0f);
+    for (const Case& c : cases)
+        EXPECT_EQ(KnockedOutParts::LeftBehind(*m_cam, c.at), c.behind) << c.at.z << ", looking back";
+    m_cam->Camera()->SetOrthographicSize(size);
+    camera.SetPosition(place);
+    camera.SetEulerAngles(turn);
+
+    Avatar* behind = AddCrowdAvatar({0.0f, 0.0f, -60.0f});
+    StartPlay();
+    RunFrames(1);
+    near->OnCollisionObstacle(Snow::Vector3(0.0f, 0.0f, 0.5f));
+    m_ctrl->RemoveAvatar(behind);
+    behind->OnCollisionObstacle(Snow::Vector3(0.0f, 0.0f, 0.5f));
+    const Snow::Vector3 lying = behind->m_levelTeamRigids.front()->GetTransform().Position();
+    RunFrames(10);
+    EXPECT_TRUE(PartsFly(near));
+    EXPECT_EQ(m_ctrl->KnockedOut().Count(), 1);
+    for (size_t i = 0; i < behind->m_levelTeamRigids.size(); ++i)
+    {
+        EXPECT_FALSE(behind->m_levelTeamRigids[i]->IsEnabled()) << "part " << i;
+        EXPECT_TRUE(behind->m_levelTeamColliders[i]->IsEnabled()) << "its colliders stay, part " << i;
+    }
+    EXPECT_EQ(behind->m_levelTeamRigids.front()->GetTransform().Position(), lying);
 }
 
 }  // namespace
