@@ -13,12 +13,12 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/AvatarModelRoot.h"
+#include "game/crowd/CameraReach.h"
 #include "game/crowd/KnockedOutParts.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
-#include "game/crowd/ViewVolume.h"
 #include "game/flow/Consts.h"
 #include "game/flow/GameEventSender.h"
 
@@ -152,13 +152,14 @@ void Avatar::SetInCrowd(bool inCrowd)
         ShowPose();
 }
 
-void Avatar::CullPose(const ViewVolume& view)
+void Avatar::CullPose(const CameraReach& reach)
 {
     // The model sits straight above the root, only its height changing (the jump): its local position
     // added to where the move put the root saves working out world placements here.
     const Snow::Vector3 centre =
         m_movedTo + m_model->GetTransform().LocalPosition() + Snow::Vector3(0.0f, kPoseCentreHeight, 0.0f);
-    const bool culled = !view.Sees(centre, kPoseRadius);
+    const bool culled = !reach.View().Sees(centre, kPoseRadius);
+    m_leftBehind = culled && reach.LeftBehind(centre);
     m_anim->SetCulled(culled);
     // The spray lives under half a second near the skis, so it is out of sight with them.
     m_snowPs->SetCulled(culled);
@@ -168,6 +169,7 @@ void Avatar::CullPose(const ViewVolume& view)
 
 void Avatar::ShowPose()
 {
+    m_leftBehind = false;
     if (m_anim)
         m_anim->SetCulled(false);
     if (m_snowPs)
@@ -362,7 +364,7 @@ Snow::Vector3 Avatar::GroundCheckPoint() const
 
 void Avatar::ShowSnowTrail()
 {
-    if (m_isGrounded && m_trail)
+    if (m_isGrounded && m_trail && !m_leftBehind)
         m_lastTrailId = m_trail->AddSkidMark(GroundCheckPoint(), Snow::Vector3(0, 1, 0),
                                              m_trailWidth, m_lastTrailId);
     else

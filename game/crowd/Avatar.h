@@ -28,7 +28,7 @@ class Transform;
 class AvatarModelRoot;
 class SnowBank;
 class Trail;
-class ViewVolume;
+class CameraReach;
 
 /// One skier: a pooled "Human" object that either waits on the course as a rescue skier or belongs to the
 /// crowd and moves itself with the steering value the player controller hands it. Its model child carries
@@ -133,11 +133,12 @@ public:
     bool IsInCrowd() const { return m_inCrowd; }
     /// Leaving the crowd also shows the pose again (see `CullPose`).
     void SetInCrowd(bool inCrowd);
-    /// Stops posing the model and its snow spray while no part of them can be in `view`, and starts again
-    /// once they may be (the crowd's controller asks every frame, after `UpdateMove`; outside the crowd
-    /// they always run).
-    void CullPose(const ViewVolume& view);
-    /// Poses the model and sprays snow every frame again.
+    /// Stops posing the model and its snow spray while no part of them can be in the camera's view, and
+    /// starts again once they may be; stops laying skid marks where the camera has left the skier behind,
+    /// since no one would see them (the crowd's controller asks every frame, after `UpdateMove`; outside
+    /// the crowd they always run).
+    void CullPose(const CameraReach& reach);
+    /// Poses the model, sprays snow and lays skid marks every frame again.
     void ShowPose();
 
 protected:
@@ -165,6 +166,8 @@ private:
     float m_speed = 0.0f;
     bool m_isGrounded = false;
     int m_lastTrailId = -1;
+    // Left behind by the camera as of the last CullPose: no skid marks (see CullPose).
+    bool m_leftBehind = false;
     // The trail is a scene object of its own, which a scene load or tear-down may destroy first.
     Snow::Ref<Trail> m_trail;
     bool m_isEnterSlope = false;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/Math.h"
-
 #include <vector>
 
 class Avatar;
@@ -9,17 +7,13 @@ class MainCamera;
 
 /// The skiers knocked out in this level whose body parts are still in the physics step. A skier's parts
 /// leave it (frozen where they lie, still drawn) once they have flown a few seconds or the camera has
-/// left them behind: by then they are at rest or out of sight for good, and a level's crowd of debris
-/// would otherwise keep the step busy until the reset. Owned by the player controller.
+/// left them behind (see CameraReach): by then they are at rest or out of sight for good, and a level's crowd
+/// of debris would otherwise keep the step busy until the reset. Owned by the player controller.
 class KnockedOutParts
 {
 public:
     /// Seconds a skier's parts stay in the physics step after the knock-out. [Units: scaled seconds]
     static constexpr float kFlightTime = 2.0f;
-
-    /// How far out of the camera's view a point up the slope from its target counts as left behind.
-    /// [Units: world units]
-    static constexpr float kBehindMargin = 15.0f;
 
     /// `avatar` was just knocked out and its parts set flying; where `camera` has already left it behind,
     /// they are frozen at once instead (null camera: they fly).
@@ -30,12 +24,6 @@ public:
     /// the camera has left behind (null camera: age only).
     void Update(float dt, const MainCamera* camera);
     int Count() const { return static_cast<int>(m_entries.size()); }
-
-    /// Whether `camera` will not see `point` again. The camera follows its target down the slope (world +z)
-    /// and never climbs back up it but for a few units at the finish, so a point up the slope from the
-    /// target and kBehindMargin out of view stays out of sight: neither a part's flight, a ramp jump lifting
-    /// the camera, nor the camera's move to the winner brings it back. False without a camera or target.
-    static bool LeftBehind(const MainCamera& camera, const Snow::Vector3& point);
 
 private:
     struct Entry

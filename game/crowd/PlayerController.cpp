@@ -7,8 +7,8 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/Avatar.h"
+#include "game/crowd/CameraReach.h"
 #include "game/crowd/MainCamera.h"
-#include "game/crowd/ViewVolume.h"
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 
@@ -69,20 +69,18 @@ void PlayerController::Move()
 void PlayerController::UpdateAvatarsMove(float inputValue)
 {
     m_lastInputValue = inputValue;
-    const MainCamera* cam = MainCamera::Instance();
-    const Snow::Camera* camera = cam ? cam->Camera() : nullptr;
-    if (!camera)
+    const std::optional<CameraReach> reach = CameraReach::Of(MainCamera::Instance());
+    if (!reach)
     {
         ShowPoses();
         for (Avatar* avatar : m_avatars) avatar->UpdateMove(inputValue);
         return;
     }
     // Skiers out of sight are not posed; what play reads of them is the same either way (see CullPose).
-    const ViewVolume view(*camera);
     for (Avatar* avatar : m_avatars)
     {
         avatar->UpdateMove(inputValue);
-        avatar->CullPose(view);
+        avatar->CullPose(*reach);
     }
     m_posesCulled = true;
 }

@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/crowd/CameraReach.h"
+#include "game/crowd/Trail.h"
 
 #include <cmath>
 
@@ -219,6 +221,25 @@ TEST_F(PlayerControllerTest, OnlySkiersTheCameraMaySeeArePosed)
     EXPECT_FALSE(behind->m_render->Culled());
 }
 
+// Skid marks laid where the camera has gone by would never be seen; a skier leaving the crowd lays them again.
+TEST_F(PlayerControllerTest, SkiersTheCameraHasLeftBehindLayNoSkidMarks)
+{
+    Avatar* near = LeaderAt({0.0f, 0.0f, 2.0f});
+    Avatar* behind = AddCrowdAvatar({0.0f, 0.0f, -60.0f});
+    StartPlay();
+    Hold(500.0f);
+    RunSeconds(0.5f);
+    ASSERT_TRUE(near->IsGrounded());
+    ASSERT_TRUE(behind->IsGrounded());
+    EXPECT_NE(near->LastTrailId(), -1);
+    EXPECT_EQ(behind->LastTrailId(), -1);
+    EXPECT_EQ(behind->GetTrail()->MarkIndex(), 0) << "no mark at all";
+
+    m_ctrl->RemoveAvatar(behind);
+    behind->UpdateMove(0.0f);
+    EXPECT_NE(behind->LastTrailId(), -1);
+}
+
 bool PartsFly(const Avatar* a)
 {
     for (const Snow::Rigidbody* body : a->m_levelTeamRigids)
@@ -243,7 +264,7 @@ TEST_F(PlayerControllerTest, PartsKnockedOutWhereTheCameraHasGoneByAreFrozenAtOn
                           {{0.0f, 0.0f, 90.0f}, false},  // ahead: the camera will come
                           {{0.0f, 0.0f, 2.0f}, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(KnockedOutParts::LeftBehind(*m_cam, c.at), c.behind) << c.at.z;
+        EXPECT_EQ(CameraReach::Of(m_cam)->LeftBehind(c.at), c.behind) << c.at.z;
     // The same from the game's own camera: ahead of the crowd, looking back up the slope.
     Snow::Transform& camera = m_cam->GetTransform();
     const Snow::Vector3 place = camera.Position();
@@ -253,7 +274,7 @@ TEST_F(PlayerControllerTest, PartsKnockedOutWhereTheCameraHasGoneByAreFrozenAtOn
     camera.SetEulerAngles({58.0f, 180.0f, 0.0f});
     m_cam->Camera()->SetOrthographicSize(9.0f);
     for (const Case& c : cases)
-        EXPECT_EQ(KnockedOutParts::LeftBehind(*m_cam, c.at), c.behind) << c.at.z << ", looking back";
+        EXPECT_EQ(CameraReach::Of(m_cam)->LeftBehind(c.at), c.behind) << c.at.z << ", looking back";
     m_cam->Camera()->SetOrthographicSize(size);
     camera.SetPosition(place);
     camera.SetEulerAngles(turn);
