@@ -364,7 +364,7 @@ Snow::Vector3 Avatar::GroundCheckPoint() const
 
 void Avatar::ShowSnowTrail()
 {
-    if (m_isGrounded && m_trail && !m_leftBehind)
+    if (!m_leftBehind && m_isGrounded && m_trail)
         m_lastTrailId = m_trail->AddSkidMark(GroundCheckPoint(), Snow::Vector3(0, 1, 0),
                                              m_trailWidth, m_lastTrailId);
     else
