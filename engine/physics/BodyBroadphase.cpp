@@ -14,7 +14,12 @@ constexpr btScalar kMargin = btScalar(0.05);
 constexpr btScalar kPrediction = btScalar(1);
 }  // namespace
 
-BodyBroadphase::BodyBroadphase() : m_pairs(std::make_unique<btHashedOverlappingPairCache>()) {}
+BodyBroadphase::BodyBroadphase() : m_pairs(std::make_unique<btHashedOverlappingPairCache>())
+{
+    // A search's stack holds about one node per level of a tree: this is room for trees far deeper than
+    // play's, so a new peak of flying parts does not grow it mid-play.
+    m_stack.reserve(128);
+}
 
 BodyBroadphase::~BodyBroadphase()
 {

@@ -46,11 +46,18 @@ PhysicsWorld::~PhysicsWorld()
             p.collider->m_proxy = kNone;
         }
     for (Body& b : m_bodies)
+    {
         if (b.alive)
         {
             b.rigidbody->m_world = nullptr;
             b.rigidbody->m_body = kNone;
         }
+        if (b.owner)
+        {
+            b.owner->m_slotWorld = nullptr;
+            b.owner->m_slot = kNone;
+        }
+    }
 }
 
 const WorldShape* PhysicsWorld::WorldShapeOf(const Collider& collider) const

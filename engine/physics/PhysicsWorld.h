@@ -121,6 +121,9 @@ private:
 
     struct Body
     {
+        // The body the slot is kept for, in the world or not (see AddBody).
+        Rigidbody* owner = nullptr;
+        // The same body while it is in the world (alive), else null.
         Rigidbody* rigidbody = nullptr;
         Transform* transform = nullptr;
         std::vector<std::uint32_t> proxies;
@@ -159,6 +162,8 @@ private:
     void MarkColliderChanged(const Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    // The body is going: its slot may serve another.
+    void ReleaseBodySlot(Rigidbody& body);
     void MarkBodyChanged(const Rigidbody& body);
     void MarkObjectColliders(SceneObject& object);
     void PushBodyVelocity(const Rigidbody& body);

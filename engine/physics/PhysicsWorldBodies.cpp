@@ -27,13 +27,24 @@ void PhysicsWorld::AddBody(Rigidbody& body)
 {
     if (body.m_world)
         return;
-    const std::uint32_t id = AcquireSlot(m_bodies, m_freeBodies);
+    // A body keeps its slot while it exists, in the world or out of it: a whole crowd knocked out at once
+    // then needs no slot its bodies were not given when they were made, and play never grows the table.
+    if (body.m_slotWorld != this)
+    {
+        body.m_slot = AcquireSlot(m_bodies, m_freeBodies);
+        body.m_slotWorld = this;
+        m_bodies[body.m_slot].owner = &body;
+        // Room for the usual one collider, made with the body too.
+        m_bodies[body.m_slot].proxies.reserve(1);
+    }
+    const std::uint32_t id = body.m_slot;
     Body& b = m_bodies[id];
     // The slot's proxy list keeps its capacity: bodies come and go in play.
     std::vector<std::uint32_t> proxies = std::move(b.proxies);
     b = Body{};
     b.proxies = std::move(proxies);
     b.proxies.clear();
+    b.owner = &body;
     b.rigidbody = &body;
     b.transform = &body.GetTransform();
     b.alive = true;
@@ -57,7 +68,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     b.alive = false;
     b.dirty = false;
     b.rigidbody = nullptr;
-    m_freeBodies.push_back(id);
     // Its colliders become plain solids again (or leave with their object). The body's own list is used
     // rather than the object's components, which may be mid-destruction here.
     for (std::uint32_t pid : b.proxies)
@@ -67,6 +77,17 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
             m_proxies[pid].dirty = true;
         }
     b.proxies.clear();
+}
+
+void PhysicsWorld::ReleaseBodySlot(Rigidbody& body)
+{
+    const std::uint32_t id = body.m_slot;
+    body.m_slotWorld = nullptr;
+    body.m_slot = kNone;
+    if (id >= m_bodies.size())
+        return;
+    m_bodies[id].owner = nullptr;
+    m_freeBodies.push_back(id);
 }
 
 void PhysicsWorld::MarkBodyChanged(const Rigidbody& body)

@@ -22,6 +22,8 @@ Rigidbody::~Rigidbody()
 {
     if (m_world)
         m_world->RemoveBody(*this);
+    if (m_slotWorld)
+        m_slotWorld->ReleaseBodySlot(*this);
 }
 
 void Rigidbody::OnEnable()

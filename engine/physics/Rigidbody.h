@@ -87,8 +87,12 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    // The world the body is in now, and its slot there.
     PhysicsWorld* m_world = nullptr;
     std::uint32_t m_body = 0xFFFFFFFFu;
+    // The world that keeps a slot for the body while it exists, in the world or not, and that slot.
+    PhysicsWorld* m_slotWorld = nullptr;
+    std::uint32_t m_slot = 0xFFFFFFFFu;
     Vector3 m_velocity{0.0f};
     Vector3 m_angularVelocity{0.0f};
     // Force and impulse summed since the last step, as velocity changes per second and instant ones.

@@ -429,6 +429,9 @@ void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
 {
     // The flying parts belong to the physics step now; the pose player would pull them back every frame.
     m_anim->SetEnabled(false);
+    // Where the camera has gone by, no one would see them fly: they lie as they are, colliders and all.
+    PlayerController* ctrl = PlayerController::Instance();
+    const bool fly = !ctrl || ctrl->KnockedOut().Add(*this, MainCamera::Instance());
     const Snow::Vector3 root = GetTransform().Position();
     // One skier's parts may knock into each other; two skiers' parts pass through each other.
     const auto group = static_cast<std::uint32_t>(GetSceneObject().GetInstanceID());
@@ -436,6 +439,8 @@ void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
     for (size_t i = 0; i < n; ++i)
     {
         m_levelTeamColliders[i]->SetEnabled(true);
+        if (!fly)
+            continue;
         Snow::Rigidbody* body = m_levelTeamRigids[i];
         body->SetContactGroup(group);
         body->SetEnabled(true);
@@ -445,8 +450,6 @@ void Avatar::OnCollisionObstacle(const Snow::Vector3& hitPos)
         else
             body->AddExplosionForce(300.0f, body->GetTransform().Position(), 3.0f);
     }
-    if (PlayerController* ctrl = PlayerController::Instance())
-        ctrl->KnockedOut().Add(*this, MainCamera::Instance());
 }
 
 void Avatar::FreezeBodyParts()

@@ -6,23 +6,23 @@
 #include <algorithm>
 #include <optional>
 
-void KnockedOutParts::Add(Avatar& avatar, const MainCamera* camera)
+bool KnockedOutParts::Add(Avatar& avatar, const MainCamera* camera)
 {
-    // Out of sight for good already: the parts would only cost the step their flight and removal.
     const std::optional<CameraReach> reach = CameraReach::Of(camera);
     if (reach && reach->LeftBehind(avatar.BodyPartsCentre()))
     {
         Remove(avatar);
         avatar.FreezeBodyParts();
-        return;
+        return false;
     }
     for (Entry& e : m_entries)
         if (e.avatar == &avatar)
         {
             e.age = 0.0f;
-            return;
+            return true;
         }
     m_entries.push_back({&avatar, 0.0f});
+    return true;
 }
 
 void KnockedOutParts::Remove(const Avatar& avatar)

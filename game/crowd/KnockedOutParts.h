@@ -15,9 +15,10 @@ public:
     /// Seconds a skier's parts stay in the physics step after the knock-out. [Units: scaled seconds]
     static constexpr float kFlightTime = 2.0f;
 
-    /// `avatar` was just knocked out and its parts set flying; where `camera` has already left it behind,
-    /// they are frozen at once instead (null camera: they fly).
-    void Add(Avatar& avatar, const MainCamera* camera);
+    /// `avatar` was just knocked out; returns whether its parts are to fly. Where `camera` has already left
+    /// it behind they are not (their flight and removal would only cost the step), and any still flying
+    /// from an earlier knock-out are frozen (null camera: they fly).
+    bool Add(Avatar& avatar, const MainCamera* camera);
     /// `avatar` is whole again (back to the pool) and no longer tracked.
     void Remove(const Avatar& avatar);
     /// Ages every tracked skier by `dt` and freezes the parts of those that have flown long enough or that

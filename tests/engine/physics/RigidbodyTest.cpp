@@ -209,3 +209,28 @@ TEST_F(Bodies, DisablingABodysObjectTakesItOutAndBadValuesAreRefused)
     EXPECT_LT(part->GetTransform().Position().y, 5.0f);
     EXPECT_TRUE(std::isfinite(part->GetTransform().Position().y));
 }
+
+// A body keeps its place in the world while it exists, in the world or out of it; a destroyed one's place
+// goes to a body made after it. Bodies switched, destroyed and made before one step each move as their own.
+TEST_F(Bodies, BodiesSwitchedDestroyedAndMadeBetweenStepsEachMoveAsTheirOwn)
+{
+    Box("ground", {0, -0.5f, 0}, {40, 1, 40}, false);
+    Rigidbody* a = Ball("a", {0, 3, 0}, false);
+    Rigidbody* b = Ball("b", {4, 3, 0}, false);
+    Step();
+    a->SetEnabled(false);
+    GetScene().DestroyImmediate(&b->GetSceneObject());
+    Rigidbody* c = Ball("c", {8, 6, 0}, false);
+    Rigidbody* d = Ball("d", {12, 9, 0}, true);
+    a->SetEnabled(true);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    Step();
+    EXPECT_EQ(World().DynamicBodyCount(), 2);
+    Step(150);
+    for (Rigidbody* fallen : {a, c})
+        EXPECT_NEAR(fallen->GetTransform().Position().y, 0.25f, 0.05f) << fallen->GetSceneObject().GetName();
+    EXPECT_NEAR(a->GetTransform().Position().x, 0.0f, 0.05f);
+    EXPECT_NEAR(c->GetTransform().Position().x, 8.0f, 0.05f);
+    EXPECT_NEAR(d->GetTransform().Position().y, 9.0f, 1e-6f) << "kinematic: stays";
+}
