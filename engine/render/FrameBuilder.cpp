@@ -57,6 +57,29 @@ Bounds VertexBounds(const Mesh& mesh)
     return {(lo + hi) * 0.5f, hi - lo};
 }
 
+// Vertex `i` of a dynamic mesh as the stream holds it: placed by `w` (unless `identity`), tinted (if
+// `tinted`), missing arrays filled in.
+StreamVertex StreamedVertex(const Mesh& mesh, size_t i, const Matrix4& w, bool identity, const Color32& tint,
+                            bool tinted)
+{
+    const auto& pos = mesh.Vertices();
+    const auto& nor = mesh.Normals();
+    const auto& col = mesh.Colors();
+    const auto& uv = mesh.UVs();
+    StreamVertex v;
+    v.position = identity ? pos[i] : Vector3(w * Vector4(pos[i], 1.0f));
+    const Vector3 nv = i < nor.size() ? nor[i] : Vector3(0, 1, 0);
+    v.normal = identity ? nv : Vector3(w * Vector4(nv, 0.0f));
+    Color32 c = i < col.size() ? col[i] : Color32{};
+    if (tinted)
+        c = {static_cast<std::uint8_t>(c.r * tint.r / 255), static_cast<std::uint8_t>(c.g * tint.g / 255),
+             static_cast<std::uint8_t>(c.b * tint.b / 255), static_cast<std::uint8_t>(c.a * tint.a / 255)};
+    v.color = c;
+    v.uv = i < uv.size() ? uv[i] : Vector2(0.0f);
+    v.extra = {};
+    return v;
+}
+
 // Appends a dynamic mesh to the stream at its placement: each array grows once and is written in place,
 // and a world-space mesh with all its arrays (trails, skid marks) is copied without a branch per vertex.
 // The same values in the same order as a push per vertex and index with every branch.
@@ -75,26 +98,64 @@ void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameDa
     if (identity && !tinted && nor.size() >= n && col.size() >= n && uv.size() >= n)
         for (size_t i = 0; i < n; ++i) out[i] = {pos[i], nor[i], col[i], uv[i], Color32{}};
     else
-        for (size_t i = 0; i < n; ++i)
-        {
-            StreamVertex& v = out[i];
-            v.position = identity ? pos[i] : Vector3(w * Vector4(pos[i], 1.0f));
-            const Vector3 nv = i < nor.size() ? nor[i] : Vector3(0, 1, 0);
-            v.normal = identity ? nv : Vector3(w * Vector4(nv, 0.0f));
-            Color32 c = i < col.size() ? col[i] : Color32{};
-            if (tinted)
-                c = {static_cast<std::uint8_t>(c.r * tint.r / 255),
-                     static_cast<std::uint8_t>(c.g * tint.g / 255),
-                     static_cast<std::uint8_t>(c.b * tint.b / 255),
-                     static_cast<std::uint8_t>(c.a * tint.a / 255)};
-            v.color = c;
-            v.uv = i < uv.size() ? uv[i] : Vector2(0.0f);
-            v.extra = {};
-        }
+        for (size_t i = 0; i < n; ++i) out[i] = StreamedVertex(mesh, i, w, identity, tint, tinted);
     // An index past the mesh's vertices (a mesh being rebuilt) points at its first vertex instead.
     std::uint32_t* ix = Extend(frame.indices, idx.size());
     const std::uint32_t count = static_cast<std::uint32_t>(n);
     for (size_t j = 0; j < idx.size(); ++j) ix[j] = base + (idx[j] < count ? idx[j] : 0u);
+}
+
+// Whether the six indices of a quad all meet in one vertex: it draws nothing.
+bool Unused(const std::uint32_t* qi)
+{
+    return qi[0] == qi[1] && qi[0] == qi[2] && qi[0] == qi[3] && qi[0] == qi[4] && qi[0] == qi[5];
+}
+
+// Whether every six indices of `mesh` point into their own four vertices or are unused, as a loose-quad
+// mesh promises.
+bool HoldsLooseQuads(const Mesh& mesh)
+{
+    const auto& idx = mesh.Indices();
+    const size_t quads = mesh.Vertices().size() / 4;
+    if (mesh.Vertices().size() != quads * 4 || idx.size() != quads * 6)
+        return false;
+    for (size_t q = 0; q < quads; ++q)
+        if (!Unused(&idx[q * 6]))
+            for (size_t j = 0; j < 6; ++j)
+                if (idx[q * 6 + j] - q * 4 >= 4u)
+                    return false;
+    return true;
+}
+
+// Appends the quads of a loose-quad mesh (one that holds them, see HoldsLooseQuads) that `visible` may
+// see, each as StreamMesh would put it but with only its own four vertices; what a quad out of view or
+// unused leaves out draws no pixel.
+template <typename Visible>
+void StreamLooseQuads(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameData& frame,
+                      Visible&& visible)
+{
+    const auto& pos = mesh.Vertices();
+    const auto& idx = mesh.Indices();
+    const bool identity = w == Matrix4(1.0f);
+    const bool tinted = !(tint == Color32{});
+    const float scale = identity ? 1.0f : MaxScale(w);
+    for (size_t q = 0; q < pos.size() / 4; ++q)
+    {
+        const std::uint32_t* qi = &idx[q * 6];
+        if (Unused(qi))
+            continue;
+        const Vector3* p = &pos[q * 4];
+        const Vector3 centre = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
+        float reach = 0.0f;
+        for (int k = 0; k < 4; ++k) reach = std::max(reach, glm::dot(p[k] - centre, p[k] - centre));
+        if (!visible(identity ? centre : Vector3(w * Vector4(centre, 1.0f)), std::sqrt(reach) * scale))
+            continue;
+        const auto base = static_cast<std::uint32_t>(frame.vertices.size());
+        StreamVertex* out = Extend(frame.vertices, 4);
+        for (size_t k = 0; k < 4; ++k) out[k] = StreamedVertex(mesh, q * 4 + k, w, identity, tint, tinted);
+        std::uint32_t* ix = Extend(frame.indices, 6);
+        for (size_t j = 0; j < 6; ++j) ix[j] = base + (qi[j] - static_cast<std::uint32_t>(q * 4));
+    }
 }
 
 }  // namespace
@@ -190,12 +251,17 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
                 if (r->m_vertexBoundsVersion != mesh.Version())
                 {
                     r->m_vertexBounds = VertexBounds(mesh);
+                    r->m_looseQuadsHold = mesh.HasLooseQuads() && HoldsLooseQuads(mesh);
                     r->m_vertexBoundsVersion = mesh.Version();
                 }
                 const Bounds& b = r->m_vertexBounds;
                 if (!visible(Vector3(w * Vector4(b.center, 1.0f)), 0.5f * glm::length(b.size) * MaxScale(w)))
                     continue;
-                StreamMesh(mesh, w, Color32::From(r->Tint()), frame);
+                // A mesh that breaks the loose-quad promise is streamed whole.
+                if (r->m_looseQuadsHold)
+                    StreamLooseQuads(mesh, w, Color32::From(r->Tint()), frame, visible);
+                else
+                    StreamMesh(mesh, w, Color32::From(r->Tint()), frame);
             }
             const int count = static_cast<int>(frame.indices.size()) - firstIndex;
             if (count > 0)

@@ -55,6 +55,11 @@ public:
     /// A mesh rewritten often; its upload goes through a streaming buffer.
     void MarkDynamic() { m_dynamic = true; }
     bool IsDynamic() const { return m_dynamic; }
+    /// Every four vertices make one quad of their own, drawn by its own six indices into them, or unused,
+    /// its six indices all one (a trail of skid marks, which reaches far out of the view). A dynamic mesh
+    /// so marked is streamed quad by quad, leaving out the quads out of view and the unused ones.
+    void MarkLooseQuads() { m_looseQuads = true; }
+    bool HasLooseQuads() const { return m_looseQuads; }
 
     void SetVertices(std::span<const Vector3> positions);
     void SetNormals(std::span<const Vector3> normals);
@@ -114,6 +119,7 @@ private:
     mutable bool m_boundsDirty = true;
     bool m_boundsFixed = false;
     bool m_dynamic = false;
+    bool m_looseQuads = false;
     std::uint64_t m_version = 1;
     mutable std::unique_ptr<GpuResource> m_gpu;
 };

@@ -84,6 +84,8 @@ private:
     // Dynamic meshes often carry huge fixed bounds so they are never culled; the renderer keeps the real
     // bounds of their vertices, refreshed when the mesh changes, to cull them anyway.
     Bounds m_vertexBounds;
+    // Whether the mesh keeps its loose-quad promise (Mesh::MarkLooseQuads), as of the same version.
+    bool m_looseQuadsHold = false;
     std::uint64_t m_vertexBoundsVersion = 0;
     // Where the render system keeps this renderer; -1 while not registered.
     int m_batch = -1;

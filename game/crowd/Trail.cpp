@@ -42,6 +42,8 @@ void Trail::BuildMesh()
 
     marksMesh = std::make_shared<Snow::Mesh>();
     marksMesh->MarkDynamic();
+    // Each mark's quad has its own four vertices, and most of a trail lies out of view behind the crowd.
+    marksMesh->MarkLooseQuads();
     mf->SetMesh(marksMesh);
 
     vertices.assign(kVertexCount, Snow::Vector3(0.0f));

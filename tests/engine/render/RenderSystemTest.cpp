@@ -302,6 +302,52 @@ TEST_F(BuiltFrameTest, DynamicMeshesStreamTheirVerticesAsPlacedAndTinted)
     for (MeshRenderer* r : {a, b}) world.Remove(*r);
 }
 
+// A loose-quad mesh (a trail) is streamed quad by quad: a quad out of view and an unused one draw nothing
+// and are left out; the quad in view keeps its vertices and its indices, counted from its own first vertex.
+TEST_F(BuiltFrameTest, LooseQuadsOutOfViewOrUnusedAreLeftOutOfTheStream)
+{
+    auto marks = std::make_shared<Material>(ShaderKind::UnlitTransparent, "Marks");
+    auto mesh = std::make_shared<Mesh>();
+    mesh->MarkDynamic();
+    mesh->MarkLooseQuads();
+    // Quad 0 in view, quad 1 far out of it, quad 2 unused.
+    std::vector<Vector3> v;
+    for (const Vector3& at : {Vector3(0, 0, 5), Vector3(500, 0, 0)})
+        for (const Vector3& corner : {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(1, 1, 0)})
+            v.push_back(at + corner);
+    v.resize(12, Vector3(0.0f));
+    std::vector<Color32> c(12);
+    for (std::uint8_t i = 0; i < 4; ++i) c[i] = {i, static_cast<std::uint8_t>(2 * i), 9, 255};
+    const std::uint32_t idx[] = {0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5, 0, 0, 0, 0, 0, 0};
+    mesh->SetVertices(v);
+    mesh->SetColors(c);
+    mesh->SetIndices(idx);
+    auto* r = GetScene().CreateObject("Trail")->AddComponent<MeshRenderer>();
+    r->SetMesh(mesh);
+    r->SetMaterial(marks);
+    RenderWorld world;
+    r->SetEnabled(false);
+    world.Add(*r);
+    FrameBuilder builder;
+    FrameData frame;
+    builder.Build(world, RenderSettings{}, 100, 100, frame);
+    ASSERT_EQ(frame.vertices.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(frame.vertices[i].position, v[i]);
+        EXPECT_EQ(frame.vertices[i].color, c[i]);
+    }
+    EXPECT_EQ(std::vector<std::uint32_t>(frame.indices.begin(), frame.indices.end()),
+              (std::vector<std::uint32_t>{0, 2, 1, 2, 3, 1}));
+
+    // A mesh that breaks the promise (a quad's index into another quad) is streamed whole.
+    const std::uint32_t shared[] = {0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 0, 0, 0, 0, 0, 0, 0};
+    mesh->SetIndices(shared);
+    builder.Build(world, RenderSettings{}, 100, 100, frame);
+    EXPECT_EQ(frame.vertices.size(), 12u);
+    world.Remove(*r);
+}
+
 TEST_F(BuiltFrameTest, TextsAndParticlesStreamOneQuadEach)
 {
     if (!GlyphAtlas::Shared().Available())
