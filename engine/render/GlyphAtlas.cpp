@@ -86,4 +86,19 @@ const GlyphInfo& GlyphAtlas::Glyph(char32_t codepoint)
     return Lookup(codepoint, true);
 }
 
+bool GlyphAtlas::WarmUp(int count)
+{
+    if (!m_font.Available() || m_full)
+        return false;
+    for (; m_warmNext <= U'~' && count > 0; ++m_warmNext)
+    {
+        const auto it = m_glyphs.find(m_warmNext);
+        if (it != m_glyphs.end() && it->second.rendered)
+            continue;
+        Lookup(m_warmNext, true);
+        --count;
+    }
+    return m_warmNext <= U'~' && !m_full;
+}
+
 }  // namespace Snow

@@ -50,6 +50,10 @@ public:
     const GlyphInfo& Metrics(char32_t codepoint);
     /// A character with its distance field in the atlas, rendered now if needed.
     const GlyphInfo& Glyph(char32_t codepoint);
+    /// Renders up to `count` glyphs of printable ASCII that no text has drawn yet; returns whether any are
+    /// left. A glyph's field takes a millisecond or two, so a new banner ("Level 1 Completed") drawing a
+    /// dozen at once would stall its frame; the renderer makes a few ahead each frame instead.
+    bool WarmUp(int count);
     /// Width of the widest line and height of all lines of a UTF-8 text at a font size in pixels.
     Vector2 MeasureText(std::string_view utf8, float pixelSize)
     {
@@ -81,6 +85,8 @@ private:
     int m_shelfY = 1;
     int m_shelfHeight = 0;
     bool m_full = false;
+    // The next printable ASCII character WarmUp looks at.
+    char32_t m_warmNext = U'!';
 };
 
 }  // namespace Snow

@@ -4,6 +4,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderBackend.h"
@@ -68,6 +69,8 @@ void RenderSystem::Draw()
     m_frame->builder.Build(*m_world, m_settings, Screen::Width(), Screen::Height(), frame);
     m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(),
                       m_frame->builder.TextMaterial().get());
+    // Two glyphs a frame: the printable set is ready some 50 frames in, on the start screen.
+    GlyphAtlas::Shared().WarmUp(2);
     if (m_backend)
         m_backend->DrawFrame(frame);
     FrameBuilder::Measure(frame, m_stats);
@@ -118,6 +121,8 @@ bool RenderSystem::RenderCameraToPixels(Camera& camera, const Color& clear, std:
     m_frame->builder.Build(*m_world, m_settings, Screen::Width(), Screen::Height(), frame, &camera);
     m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(),
                       m_frame->builder.TextMaterial().get());
+    // Two glyphs a frame: the printable set is ready some 50 frames in, on the start screen.
+    GlyphAtlas::Shared().WarmUp(2);
     // A camera alone shows world-space canvases but not the screen overlay.
     frame.ui.clear();
     for (int i = 0; i < frame.passCount; ++i)
