@@ -56,7 +56,6 @@ Font::Font()
     m_library = lib;
     FT_UInt spread = kSpread;
     FT_Property_Set(lib, "sdf", "spread", &spread);
-    FT_Property_Set(lib, "bsdf", "spread", &spread);
     const std::string file = FindFontFile();
     FT_Face face = nullptr;
     if (file.empty() || FT_New_Face(lib, file.c_str(), 0, &face) != 0)
@@ -148,11 +147,7 @@ bool Font::RenderDistanceField(char32_t cp, DistanceField& out)
     if (!face)
         return false;
     const FT_UInt index = FT_Get_Char_Index(face, cp);
-    // The distance field is taken from the glyph's coverage bitmap (FreeType's "bsdf") rather than from
-    // its outline ("sdf"): within a level or two of the same values, in half the time. A glyph is made the
-    // first time a text draws it, in the middle of play.
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0 ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0)
         return false;
     const FT_Bitmap& bm = face->glyph->bitmap;

@@ -51,8 +51,8 @@ public:
     /// A character with its distance field in the atlas, rendered now if needed.
     const GlyphInfo& Glyph(char32_t codepoint);
     /// Renders up to `count` glyphs of printable ASCII that no text has drawn yet; returns whether any are
-    /// left. A glyph's field takes a millisecond or two, so a new banner ("Level 1 Completed") drawing a
-    /// dozen at once would stall its frame; the renderer makes a few ahead each frame instead.
+    /// left. A glyph's field takes a few milliseconds, so a new banner ("Level 1 Completed") drawing a
+    /// dozen at once would stall its frame; the renderer makes one ahead each frame instead.
     bool WarmUp(int count);
     /// Width of the widest line and height of all lines of a UTF-8 text at a font size in pixels.
     Vector2 MeasureText(std::string_view utf8, float pixelSize)

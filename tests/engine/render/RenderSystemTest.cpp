@@ -363,13 +363,13 @@ TEST_F(BuiltFrameTest, TextsAndParticlesStreamOneQuadEach)
     EXPECT_EQ(Rs().Stats().drawCalls, 1);
 }
 
-// Frames drawn make the printable glyphs ahead of the texts that will need them, a few a frame.
+// Frames drawn make the printable glyphs ahead of the texts that will need them, one a frame.
 TEST_F(BuiltFrameTest, DrawnFramesMakeThePrintableGlyphsAhead)
 {
     GlyphAtlas& atlas = GlyphAtlas::Shared();
     if (!atlas.Available())
         GTEST_SKIP() << "no font on this machine";
-    RunFrames(60);
+    RunFrames(100);
     for (char32_t c = U'!'; c <= U'~'; ++c) EXPECT_TRUE(atlas.Metrics(c).rendered) << static_cast<char>(c);
     EXPECT_FALSE(atlas.WarmUp(1)) << "none left";
 }
