@@ -19,6 +19,9 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh)
     if (mesh == m_mesh)
         return;
     m_mesh = std::move(mesh);
+    // What the frame build keeps of a mesh's vertices is worked out again for the new one, whatever its
+    // version.
+    m_vertexBoundsVersion = 0;
     Rebatch();
 }
 

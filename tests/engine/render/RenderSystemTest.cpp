@@ -345,6 +345,24 @@ TEST_F(BuiltFrameTest, LooseQuadsOutOfViewOrUnusedAreLeftOutOfTheStream)
     mesh->SetIndices(shared);
     builder.Build(world, RenderSettings{}, 100, 100, frame);
     EXPECT_EQ(frame.vertices.size(), 12u);
+
+    // So is a plain mesh the renderer takes instead, even one at the version it last saw of the other.
+    mesh->SetIndices(idx);
+    builder.Build(world, RenderSettings{}, 100, 100, frame);
+    ASSERT_EQ(frame.vertices.size(), 4u);
+    auto plain = std::make_shared<Mesh>();
+    plain->MarkDynamic();
+    plain->SetVertices(v);
+    const std::uint32_t tri[] = {4, 5, 6};
+    while (plain->Version() < mesh->Version()) plain->SetIndices(tri);
+    ASSERT_EQ(plain->Version(), mesh->Version());
+    world.Remove(*r);
+    r->SetMesh(plain);
+    world.Add(*r);
+    builder.Build(world, RenderSettings{}, 100, 100, frame);
+    EXPECT_EQ(frame.vertices.size(), 12u);
+    EXPECT_EQ(std::vector<std::uint32_t>(frame.indices.begin(), frame.indices.end()),
+              (std::vector<std::uint32_t>{4, 5, 6}));
     world.Remove(*r);
 }
 
