@@ -121,8 +121,6 @@ bool RenderSystem::RenderCameraToPixels(Camera& camera, const Color& clear, std:
     m_frame->builder.Build(*m_world, m_settings, Screen::Width(), Screen::Height(), frame, &camera);
     m_frame->ui.Paint(GetScene(), frame, m_frame->builder.SpriteMaterial().get(),
                       m_frame->builder.TextMaterial().get());
-    // One glyph a frame (2 to 4 ms here): the printable set is ready some 95 frames in, on the start screen.
-    GlyphAtlas::Shared().WarmUp(1);
     // A camera alone shows world-space canvases but not the screen overlay.
     frame.ui.clear();
     for (int i = 0; i < frame.passCount; ++i)
