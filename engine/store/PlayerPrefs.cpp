@@ -56,6 +56,11 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value)
     Store().SetString(key, value);
 }
 
+void PlayerPrefs::SetTogether(const std::vector<PreferenceStore::Change>& changes)
+{
+    Store().SetTogether(changes);
+}
+
 bool PlayerPrefs::HasKey(std::string_view key)
 {
     return Store().HasKey(key);

@@ -31,6 +31,8 @@ public:
     static void SetInt(std::string_view key, int value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);
+    /// Sets several keys in one committed transaction (see `PreferenceStore::SetTogether`).
+    static void SetTogether(const std::vector<PreferenceStore::Change>& changes);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     /// Flushes the store to disk.

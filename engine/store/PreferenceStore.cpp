@@ -348,34 +348,61 @@ void PreferenceStore::Set(std::string_view key, Value value)
     Flush();
 }
 
+void PreferenceStore::SetTogether(const std::vector<Change>& changes)
+{
+    for (const Change& c : changes)
+    {
+        Value value = std::holds_alternative<int>(c.value) ? Value(static_cast<long long>(std::get<int>(c.value)))
+                                                           : Value(std::get<std::string>(c.value));
+        m_lastGood.insert_or_assign(c.key, value);
+        m_pending.insert_or_assign(c.key, std::move(value));
+    }
+    Flush();
+}
+
 bool PreferenceStore::Flush()
 {
     if (m_pending.empty())
         return true;
     if (!m_writable && !ReopenWritable())
         return false;
-    while (!m_pending.empty())
+    // Every waiting change goes in one transaction, so changes made together (coins and what they bought)
+    // reach the file together or not at all.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
     {
-        const auto it = m_pending.begin();
-        const bool remove = std::holds_alternative<Deleted>(it->second);
+        ReportProblem(sqlite3_errcode(m_db), sqlite3_errmsg(m_db));
+        return false;
+    }
+    for (const auto& [key, value] : m_pending)
+    {
+        const bool remove = std::holds_alternative<Deleted>(value);
         sqlite3_stmt* stmt = remove ? m_statements->remove : m_statements->set;
-        BindKey(stmt, it->first);
-        if (const long long* v = std::get_if<long long>(&it->second))
+        BindKey(stmt, key);
+        if (const long long* v = std::get_if<long long>(&value))
             sqlite3_bind_int64(stmt, 2, *v);
-        else if (const std::string* s = std::get_if<std::string>(&it->second))
+        else if (const std::string* s = std::get_if<std::string>(&value))
             sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
-        // Outside an explicit transaction each statement commits on its own: when it is done, it is on disk.
         const int rc = sqlite3_step(stmt);
         const std::string detail = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         if (rc != SQLITE_DONE)
         {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             ReportProblem(rc, detail);
             return false;
         }
-        m_pending.erase(it);
     }
+    // When the commit returns, the changes are on disk.
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
+        const int rc = sqlite3_errcode(m_db);
+        const std::string detail = sqlite3_errmsg(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ReportProblem(rc, detail);
+        return false;
+    }
+    m_pending.clear();
     if (!m_saveProblem.empty())
     {
         Log::Info("[PlayerPrefs] - Progress is saved again to \"{0}\".", m_file.string());

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -45,6 +46,15 @@ public:
     /// blob the last good value (else `defaultValue`) with a warning.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
+    /// One key of a `SetTogether` and the int or string it takes.
+    struct Change
+    {
+        std::string key;
+        std::variant<int, std::string> value;
+    };
+    /// Sets every key of `changes` in one committed transaction: a kill at any moment leaves the file with
+    /// all of them or with none (a purchase must never take the coins without giving what was bought).
+    void SetTogether(const std::vector<Change>& changes);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     /// Flushes: writes what is still waiting and folds the journal into the main file.
@@ -71,7 +81,8 @@ private:
     PreferenceStore(sqlite3* db, std::filesystem::path file, bool writable);
     void Attach(sqlite3* db, bool writable);
     void Set(std::string_view key, Value value);
-    /// Writes the waiting changes; false (with `m_saveProblem` set) when the file refuses them.
+    /// Writes the waiting changes in one transaction; false (with `m_saveProblem` set, every change still
+    /// waiting) when the file refuses them.
     bool Flush();
     bool ReopenWritable();
     void ReportProblem(int code, const std::string& detail);

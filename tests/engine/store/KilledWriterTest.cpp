@@ -97,3 +97,45 @@ TEST(PreferenceStore, AWriterKilledMidStreamLeavesASoundStoreWithEveryReturnedSe
     store.reset();
     fs::remove_all(dir);
 }
+
+TEST(PreferenceStore, AWriterKilledWhileSettingKeysTogetherLeavesAllOrNoneOfThem)
+{
+    const fs::path dir = fs::temp_directory_path() / ("snow-store-together-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "prefs.sqlite3";
+    // Each step moves one unit from "spent" to "bought" (a purchase), so their sum never changes when every
+    // step lands whole; a lone "bought" written alone would break the sum at once.
+    constexpr int kTotal = 1'000'000;
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(fds[0]);
+        auto store = PreferenceStore::OpenFile(file);
+        for (int i = 1;; ++i)
+        {
+            store->SetTogether({{"spent", kTotal - i}, {"bought", std::to_string(i)}});
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i))
+                _exit(2);
+        }
+    }
+    close(fds[1]);
+    int highest = ReadReports(fds[0], 300, -1);
+    ASSERT_GE(highest, 300) << "the writer made too little progress";
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    highest = ReadReports(fds[0], 1 << 30, highest);
+    close(fds[0]);
+
+    auto store = PreferenceStore::OpenFile(file);
+    const int bought = std::stoi(store->GetString("bought", "0"));
+    EXPECT_EQ(store->GetInt("spent", kTotal) + bought, kTotal) << "one key of a step landed without the other";
+    EXPECT_GE(bought, highest) << "a step that had returned was lost";
+    store.reset();
+    fs::remove_all(dir);
+}
