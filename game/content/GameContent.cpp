@@ -6,6 +6,7 @@
 #include "game/content/BoardScene.h"
 #include "game/content/MainGameScene.h"
 #include "game/content/ObjectTemplates.h"
+#include "game/content/OutfitLooks.h"
 #include "game/content/RankingScene.h"
 #include "game/content/StartupScene.h"
 #include "game/content/UiTemplates.h"
@@ -35,6 +36,7 @@ void RegisterGameContent()
     DefineLayers();
     RegisterObjectTemplates();
     RegisterWindowTemplates();
+    RegisterOutfitLooks();
     ContentRegistry::RegisterScene("Startup", BuildStartupScene);
     ContentRegistry::RegisterScene(std::string(Consts::Scene::MainGame), BuildMainGameScene);
     ContentRegistry::RegisterScene("Board", BuildBoardScene);

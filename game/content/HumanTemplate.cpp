@@ -11,6 +11,7 @@
 #include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
+#include "game/content/SkierParts.h"
 #include "game/course/CourseTuning.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
@@ -29,13 +30,9 @@ using Snow::Vector3;
 
 namespace
 {
-const Color kSkin = Color::FromBytes(255, 206, 164);
 const Color kPants = Color::FromBytes(34, 44, 84);
 const Color kSleeve = Color::FromBytes(236, 240, 248);
 const Color kGlove = Color::FromBytes(34, 36, 48);
-const Color kHelmet = Color::FromBytes(255, 255, 255);
-const Color kGoggleStrap = Color::FromBytes(30, 32, 44);
-const Color kGoggleLens = Color::FromBytes(255, 150, 40);
 const Color kBoot = Color::FromBytes(64, 72, 96);
 const Color kPole = Color::FromBytes(200, 206, 218);
 
@@ -70,14 +67,7 @@ struct HumanLook
         b.AddBox({0.39f, 0.05f, 0.27f}, kGlove, MeshBuilder::Place({0.0f, 0.03f, 0.0f}));
         body = b.Build();
 
-        b.Clear();
-        // A big round helmet with goggles: from above and in front it is most of what the camera sees.
-        b.AddSphere(0.15f, 10, kSkin, MeshBuilder::Place({0.0f, 0.13f, 0.01f}));
-        b.AddSphere(0.17f, 10, kHelmet,
-                    MeshBuilder::Place({0.0f, 0.19f, -0.01f}, Vector3(0.0f), {1.0f, 0.85f, 1.0f}));
-        b.AddBox({0.3f, 0.05f, 0.26f}, kGoggleStrap, MeshBuilder::Place({0.0f, 0.17f, 0.0f}));
-        b.AddBox({0.24f, 0.08f, 0.05f}, kGoggleLens, MeshBuilder::Place({0.0f, 0.17f, 0.145f}));
-        head = b.Build();
+        head = SkierParts::Head({});
 
         b.Clear();
         b.AddBox({0.1f, 0.32f, 0.11f}, kSleeve, MeshBuilder::Place({0.0f, -0.16f, 0.0f}));
@@ -89,22 +79,9 @@ struct HumanLook
                      MeshBuilder::Place({0.0f, -0.8f, -0.2f}, {-155.0f, 0.0f, 0.0f}));
         arm = b.Build();
 
-        b.Clear();
-        b.AddBox({0.13f, 0.36f, 0.15f}, kPants, MeshBuilder::Place({0.0f, -0.18f, 0.0f}));
-        b.AddBox({0.15f, 0.1f, 0.24f}, kBoot, MeshBuilder::Place({0.0f, -0.4f, 0.03f}));
-        leg = b.Build();
-
-        b.Clear();
+        leg = SkierParts::Leg(kPants, kBoot);
         // White skis: each skier's renderer tints them with a colour of its own.
-        for (float x : {-0.1f, 0.1f})
-        {
-            b.AddBox({0.09f, 0.03f, 1.15f}, Color::White(), MeshBuilder::Place({x, 0.015f, 0.05f}));
-            b.AddBox({0.09f, 0.03f, 0.14f}, Color::White(),
-                     MeshBuilder::Place({x, 0.05f, 0.67f}, {-35.0f, 0.0f, 0.0f}));
-            b.AddBox({0.1f, 0.05f, 0.2f}, Color::FromBytes(60, 60, 70),
-                     MeshBuilder::Place({x, 0.04f, 0.03f}));
-        }
-        board = b.Build();
+        board = SkierParts::Skis();
 
         b.Clear();
         AddRing(b, 0.34f, 0.44f, 20, Color::White());
@@ -285,6 +262,10 @@ Snow::SceneObject* BuildHuman(Snow::Scene& scene)
     avatar->m_render = body->GetComponent<Snow::MeshRenderer>();
     avatar->m_helpMat = look.helpMat;
     avatar->m_skiMat = look.skiMat;
+    avatar->m_dress.m_head = head->GetComponent<Snow::MeshRenderer>();
+    avatar->m_dress.m_legs[0] = legL->GetComponent<Snow::MeshRenderer>();
+    avatar->m_dress.m_legs[1] = legR->GetComponent<Snow::MeshRenderer>();
+    avatar->m_dress.m_board = board->GetComponent<Snow::MeshRenderer>();
     return root;
 }
 

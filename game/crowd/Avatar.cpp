@@ -17,6 +17,7 @@
 #include "game/crowd/KnockedOutParts.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
+#include "game/crowd/SkierLooks.h"
 #include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
 #include "game/flow/Consts.h"
@@ -100,6 +101,9 @@ void Avatar::OnCreate()
 {
     m_modelRootInitHeight = m_model->GetTransform().LocalPosition().y;
     m_model->GetSceneObject().GetComponentsInChildren(m_modelRenderers, true);
+    if (!m_dress.m_jacket)
+        m_dress.m_jacket = m_render;
+    m_dress.Capture();
 
     if (!m_prefabTrail.empty())
     {
@@ -200,7 +204,8 @@ void Avatar::Reset()
 
     m_skiBoard->SetActive(false);
     m_helpTxt->SetActive(m_showHelp);
-    m_render->SetMaterial(m_helpMat);
+    // A rescue skier waits in its own faded look; the crowd's outfit goes on as it joins.
+    m_dress.TakeOff(m_helpMat);
 
     SetModelTag(Consts::Tag::RescuePlayer);
     SetModelLayer(Snow::Layers::NameToLayer("RescuePlayer"));
@@ -260,12 +265,17 @@ void Avatar::PlayAnim(PlayerAnim anim)
         case PlayerAnim::Ski:
             m_skiBoard->SetActive(true);
             m_helpTxt->SetActive(false);
-            m_render->SetMaterial(m_skiMat);
+            Dress();
             break;
         case PlayerAnim::Idle:
             break;
     }
     m_anim->Play(ToString(anim));
+}
+
+void Avatar::Dress()
+{
+    m_dress.Wear(SkierLooks::Worn(), static_cast<unsigned>(GetSceneObject().GetInstanceID()), m_skiMat);
 }
 
 void Avatar::VisibleSaveEffect(bool visible)

@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "game/course/AvatarData.h"
 #include "game/course/CourseTuning.h"
+#include "game/crowd/SkierDress.h"
 #include "game/flow/GameEnums.h"
 #include "game/flow/Wired.h"
 
@@ -73,6 +74,8 @@ public:
     Snow::MeshRenderer* m_render = nullptr;
     std::shared_ptr<Snow::Material> m_helpMat;
     std::shared_ptr<Snow::Material> m_skiMat;
+    /// The parts a worn outfit changes; its renderers are set by the template (the jacket's is `m_render`).
+    SkierDress m_dress;
     /// Jump tilt. [Units: degrees]
     float m_slopeUpDeg = 30.0f;
     /// Jump height of the model at the top. [Units: world units]
@@ -97,6 +100,8 @@ public:
     void Init(float speed) { m_speed = speed; }
     /// Switches look and animation: Ski shows the board and the ski material, Win hides the board.
     void PlayAnim(PlayerAnim anim);
+    /// Puts on the outfit the crowd wears now (`SkierLooks::Worn`); a crowd skier does so as it joins.
+    void Dress();
     /// Shows or hides the model's save effect.
     void VisibleSaveEffect(bool visible);
     /// One frame of a crowd avatar: ground check, skid mark, heading `input` x 50 degrees, forward move.

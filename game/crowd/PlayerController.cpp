@@ -9,6 +9,7 @@
 #include "game/crowd/Avatar.h"
 #include "game/crowd/CameraReach.h"
 #include "game/crowd/MainCamera.h"
+#include "game/crowd/SkierLooks.h"
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 
@@ -94,6 +95,8 @@ void PlayerController::ShowPoses()
 
 void PlayerController::Init(Snow::Transform* /*playerInitPos*/)
 {
+    // The crowd of a level wears what the save names: a replay's start or another session may have changed it.
+    SkierLooks::WearSaved();
     static const std::string humanPool(Consts::Resource::Human);
     Snow::SceneObject* obj = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(humanPool);
     m_initAvatar = obj ? obj->GetComponent<Avatar>() : nullptr;
@@ -102,6 +105,11 @@ void PlayerController::Init(Snow::Transform* /*playerInitPos*/)
     AddAvatars(m_initAvatar, false);
     if (MainCamera* cam = MainCamera::Instance())
         cam->SetTarget(&m_initAvatar->GetTransform());
+}
+
+void PlayerController::Redress()
+{
+    for (Avatar* avatar : m_avatars) avatar->Dress();
 }
 
 void PlayerController::Reset()

@@ -37,6 +37,8 @@ public:
     /// Takes `avatar` out (ignored when null or not in the crowd), hands the camera to the front-most
     /// avatar when it was the target, fails the run when the crowd is lost, and sends ON_AVATAR_LEAVE_TEAM.
     void RemoveAvatar(Avatar* avatar);
+    /// Puts the outfit worn now on every skier of the crowd (after the shop changed it).
+    void Redress();
     /// Number of avatars in the crowd.
     int GetAvatarCount() const { return static_cast<int>(m_avatars.size()); }
 

@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/course/PayloadJson.h"
+#include "game/crowd/SkierLooks.h"
 #include "game/crowd/Trail.h"
 #include "tests/game/crowd/CrowdWorld.h"
 
@@ -29,16 +30,52 @@ TEST_F(AvatarTest, AWaitingSkierShowsHelpAsItsPayloadSays)
     EXPECT_TRUE(fresh->m_helpTxt->ActiveSelf());
 }
 
-TEST_F(AvatarTest, JoiningSwitchesToTheSkiLookAndWinHidesOnlyTheBoard)
+TEST_F(AvatarTest, JoiningPutsOnTheWornOutfitAndWinHidesOnlyTheBoard)
 {
     Avatar* a = Leader();
-    EXPECT_EQ(a->m_render->GetMaterial(), a->m_skiMat);
+    const SkierLook* worn = SkierLooks::Worn();
+    ASSERT_NE(worn, nullptr) << "a level start wears the saved outfit";
+    EXPECT_EQ(a->m_render->GetMaterial(), worn->jacket);
     EXPECT_TRUE(a->m_skiBoard->ActiveSelf());
     EXPECT_EQ(a->m_anim->CurrentState(), "Ski");
     a->PlayAnim(PlayerAnim::Win);
     EXPECT_FALSE(a->m_skiBoard->ActiveSelf());
-    EXPECT_EQ(a->m_render->GetMaterial(), a->m_skiMat);
+    EXPECT_EQ(a->m_render->GetMaterial(), worn->jacket);
     EXPECT_EQ(a->m_anim->CurrentState(), "Win");
+}
+
+TEST_F(AvatarTest, ARescueSkierKeepsItsOwnLookUntilItJoinsAndTheCrowdChangesOutfitTogether)
+{
+    const auto board = SkierLooks::For("boarder");
+    const auto classic = SkierLooks::For("classic");
+    ASSERT_TRUE(board && classic);
+    ASSERT_NE(board->board, classic->board) << "the snowboard outfit rides a board of its own";
+    SkierLooks::Wear("boarder");
+    m_ctrl->Redress();
+    Avatar* leader = Leader();
+    const auto wears = [](const Avatar& a, const SkierLook& look)
+    {
+        return a.m_render->GetMaterial() == look.jacket && a.m_dress.m_head->GetMesh() == look.head &&
+               a.m_dress.m_legs[0]->GetMesh() == look.leg && a.m_dress.m_legs[1]->GetMesh() == look.leg &&
+               a.m_dress.m_board->GetMesh() == look.board;
+    };
+    EXPECT_TRUE(wears(*leader, *board));
+
+    Avatar* waiting = AddRescue({2.0f, 0.0f, 5.0f});
+    EXPECT_EQ(waiting->m_render->GetMaterial(), waiting->m_helpMat);
+    EXPECT_NE(waiting->m_dress.m_head->GetMesh(), board->head);
+    m_ctrl->AddAvatars(waiting, true);
+    EXPECT_TRUE(wears(*waiting, *board));
+
+    SkierLooks::Wear("classic");
+    m_ctrl->Redress();
+    EXPECT_TRUE(wears(*leader, *classic));
+    EXPECT_TRUE(wears(*waiting, *classic));
+    // Back in the pool it is a waiting skier again, in its own faded look.
+    m_ctrl->RemoveAvatar(waiting);
+    waiting->GetSceneObject().SetActive(false);
+    waiting->GetSceneObject().SetActive(true);
+    EXPECT_EQ(waiting->m_render->GetMaterial(), waiting->m_helpMat);
 }
 
 TEST_F(AvatarTest, TheGroundIsCheckedEveryTenthOfASecondAndFeedsTheSkidMarks)
