@@ -312,6 +312,36 @@ Snow::SceneObject* BuildBurst(Snow::Scene& scene, std::string name, int count, c
 
 namespace ObjectTemplateParts
 {
+Snow::SceneObject* BuildSkierFigure(Snow::Scene& scene, Snow::Transform& parent, SkierDress& dress)
+{
+    const HumanLook& look = Look();
+    Snow::SceneObject* root = Child(scene, parent, "Skier");
+    Snow::Transform& m = root->GetTransform();
+    Snow::SceneObject* body = MeshChild(scene, m, "Body", look.body, look.skiMat, {0.0f, 0.45f, 0.0f});
+    Snow::SceneObject* head = MeshChild(scene, m, "Head", look.head, look.parts, {0.0f, 0.87f, 0.0f});
+    // Arms a little out from the body and poles planted: a skier posing for the shop window.
+    MeshChild(scene, body->GetTransform(), "ArmL", look.arm, look.parts, {-0.22f, 0.39f, 0.0f})
+        ->GetTransform()
+        .SetLocalEulerAngles({-20.0f, 0.0f, -10.0f});
+    MeshChild(scene, body->GetTransform(), "ArmR", look.arm, look.parts, {0.22f, 0.39f, 0.0f})
+        ->GetTransform()
+        .SetLocalEulerAngles({-20.0f, 0.0f, 10.0f});
+    Snow::SceneObject* legL = MeshChild(scene, m, "LegL", look.leg, look.parts, {-0.09f, 0.45f, 0.0f});
+    Snow::SceneObject* legR = MeshChild(scene, m, "LegR", look.leg, look.parts, {0.09f, 0.45f, 0.0f});
+    Snow::SceneObject* board = MeshChild(scene, m, "Board", look.board, look.parts);
+    dress.m_jacket = body->GetComponent<Snow::MeshRenderer>();
+    dress.m_head = head->GetComponent<Snow::MeshRenderer>();
+    dress.m_legs[0] = legL->GetComponent<Snow::MeshRenderer>();
+    dress.m_legs[1] = legR->GetComponent<Snow::MeshRenderer>();
+    dress.m_board = board->GetComponent<Snow::MeshRenderer>();
+    return root;
+}
+
+std::shared_ptr<Snow::Material> SkierJacket()
+{
+    return Look().skiMat;
+}
+
 void RegisterHumanTemplates()
 {
     ContentRegistry::RegisterTemplate(std::string(Consts::Resource::Human), BuildHuman);

@@ -30,6 +30,8 @@ Snow::SceneObject* CreateSnowBank(Snow::Scene& scene, const std::string& name, f
 std::shared_ptr<Snow::Material> SharedTreeMaterial();
 
 /// Building blocks shared by the template files.
+class SkierDress;
+
 namespace ObjectTemplateParts
 {
 /// A child object named `name` under `parent` at local `position`.
@@ -40,6 +42,11 @@ Snow::SceneObject* MeshChild(Snow::Scene& scene, Snow::Transform& parent, std::s
                              const std::shared_ptr<Snow::Mesh>& mesh,
                              const std::shared_ptr<Snow::Material>& material,
                              const Snow::Vector3& position = Snow::Vector3(0.0f));
+/// A standing skier of the crowd's meshes under `parent`, its outfit parts handed to `dress` (the shop's
+/// preview).
+Snow::SceneObject* BuildSkierFigure(Snow::Scene& scene, Snow::Transform& parent, SkierDress& dress);
+/// The crowd's own jacket material.
+std::shared_ptr<Snow::Material> SkierJacket();
 /// A two-tone toon material with a main and a shadow colour.
 std::shared_ptr<Snow::Material> Toon(std::string name, const Snow::Color& color, const Snow::Color& shade);
 /// An unlit material; translucent when `transparent`.

@@ -94,6 +94,9 @@ std::shared_ptr<const SkierLook> Build(const LookSpec& spec)
     look->leg = SkierParts::Leg(spec.trousers, spec.boot);
     look->board = spec.snowboard ? SkierParts::Snowboard() : SkierParts::Skis();
     look->boardTints = spec.boards;
+    look->swatch[0] = spec.jacket;
+    look->swatch[1] = spec.trousers;
+    look->swatch[2] = spec.head.main;
     return look;
 }
 

@@ -1,6 +1,7 @@
 #include "game/content/UiTemplates.h"
 #include "game/content/ContentRegistry.h"
 
+#include "game/content/ShopTemplate.h"
 #include "game/content/UiAtlas.h"
 
 #include "engine/scene/Resources.h"
@@ -81,6 +82,17 @@ Snow::Text* AddText(RectTransform& node, const std::string& text, int fontSize, 
     return t;
 }
 
+Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
+                        const std::string& label, const Color& color, const Vector2& pos,
+                        const Vector2& size)
+{
+    RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, size);
+    AddSprite(*node, "pill", color, true);
+    Snow::Button* button = node->GetSceneObject().AddComponent<Snow::Button>();
+    AddText(*Stretch(scene, "Label", &node->GetTransform()), label, 64, Color::White());
+    return button;
+}
+
 }  // namespace UiParts
 
 using namespace UiParts;
@@ -105,16 +117,6 @@ Snow::Text* AddHeadline(RectTransform& node, const std::string& text, int fontSi
     shadow->SetEffectColor(Color{0.02f, 0.06f, 0.16f, 0.45f});
     shadow->SetEffectDistance(Vector2(0.0f, -6.0f));
     return t;
-}
-
-Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
-                        const std::string& label, const Color& color, const Vector2& pos)
-{
-    RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(520.0f, 150.0f));
-    AddSprite(*node, "pill", color, true);
-    Snow::Button* button = node->GetSceneObject().AddComponent<Snow::Button>();
-    AddText(*Stretch(scene, "Label", &node->GetTransform()), label, 64, Color::White());
-    return button;
 }
 
 // A ribbon across the top of a panel, with the panel's title on it.
@@ -160,6 +162,11 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     RectTransform* finger = Node(scene, "Finger", &root->GetTransform(), bottom,
                                  Vector2(-reach, trackY - 80.0f), Vector2(128.0f, 176.0f));
     AddSprite(*finger, "finger", Color::White());
+
+    // Beside the level's coins, clear of the tap that starts the run (the middle of the screen).
+    ui->m_shop = AddButton(scene, root->GetTransform(), "Shop", "SHOP", kSky, Vector2(330.0f, 620.0f),
+                           Vector2(300.0f, 130.0f));
+    ui->m_shop->onClick.AddListener([ui] { ui->OnClickShop(); });
 
     ui->m_finger = &finger->GetTransform();
     ui->m_fingerInitPos = &initPos->GetTransform();
@@ -244,6 +251,9 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     if (Snow::Text* label = watch->GetSceneObject().GetComponentInChildren<Snow::Text>())
         label->SetFontSize(50);
     watch->onClick.AddListener([ui] { ui->OnClickWatchReplay(); });
+    ui->m_shop = AddButton(scene, root->GetTransform(), "Shop", "SHOP", kGold, Vector2(0.0f, -770.0f),
+                           Vector2(360.0f, 130.0f));
+    ui->m_shop->onClick.AddListener([ui] { ui->OnClickShop(); });
 
     ui->m_win = &win->GetSceneObject();
     ui->m_coinGroup = coinGroup;
@@ -327,6 +337,7 @@ void RegisterWindowTemplates()
     ContentRegistry::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::FinishUI), BuildFinishUI);
     ContentRegistry::RegisterTemplate(fmt::format("UI/{0}", Consts::UI::LevelProgressUI),
                                       BuildLevelProgressUI);
+    RegisterShopTemplate();
 }
 
 LoadingTransitionMgr* CreateFadeOverlay(Snow::Scene& scene, std::string name)

@@ -12,6 +12,7 @@ class Transform;
 class RectTransform;
 class Text;
 class Image;
+class Button;
 }  // namespace Snow
 
 class LoadingTransitionMgr;
@@ -47,4 +48,8 @@ Snow::Image* AddSprite(Snow::RectTransform& node, std::string_view sprite, const
 /// A centred text of `fontSize`, with a soft dark outline so it reads over snow.
 Snow::Text* AddText(Snow::RectTransform& node, const std::string& text, int fontSize,
                     const Snow::Color& color, bool bold = true);
+/// A pill-shaped button named `name` under `parent` (anchored at its middle) with a white `label`.
+Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
+                        const std::string& label, const Snow::Color& color, const Snow::Vector2& pos,
+                        const Snow::Vector2& size = Snow::Vector2(520.0f, 150.0f));
 }  // namespace UiParts

@@ -25,6 +25,8 @@ struct SkierLook
     std::shared_ptr<Snow::Mesh> board;
     /// Board colours, one picked per skier so a crowd reads as many people. [Limits: not empty]
     std::vector<Snow::Color> boardTints;
+    /// The outfit's colours as a shop card paints them: jacket, trousers, headgear.
+    Snow::Color swatch[3] = {Snow::Color::White(), Snow::Color::White(), Snow::Color::White()};
 };
 
 /// The look of every outfit by its id, and the one the player's crowd wears now. Content gives the looks

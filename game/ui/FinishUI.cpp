@@ -1,4 +1,5 @@
 #include "game/ui/FinishUI.h"
+#include "game/ui/ShopUI.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -123,4 +124,9 @@ void FinishUI::Tick(float)
 void FinishUI::OnDisable()
 {
     SetActive(m_victoryEffect, false);
+}
+
+void FinishUI::OnClickShop()
+{
+    ShopUI::Open();
 }

@@ -24,6 +24,8 @@ public:
     void OnClickTryAgain();
     /// Watch replay: the level just played, shown from its start; the screen waits meanwhile.
     void OnClickWatchReplay();
+    /// Shop: the outfits, over the finish screen.
+    void OnClickShop();
 
     /// The number the count-up shows now, and the reward of the last Init.
     int CurrentValue() const { return m_currentVale; }
@@ -54,6 +56,8 @@ public:
     Snow::CanvasGroup* m_loseClickImg = nullptr;
     /// Shown with the panel's own button while the program offers a replay.
     Snow::Button* m_watchReplay = nullptr;
+    /// Opens the shop; may be null in a finish screen without one.
+    Snow::Button* m_shop = nullptr;
 
 protected:
     void Tick(float dt) override;

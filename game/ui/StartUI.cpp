@@ -3,6 +3,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/MainGameMgr.h"
+#include "game/ui/ShopUI.h"
 
 void StartUI::Init()
 {
@@ -18,6 +19,11 @@ void StartUI::OnTap()
 {
     if (MainGameMgr* mgr = MainGameMgr::Instance())
         mgr->OnStartUITap();
+}
+
+void StartUI::OnClickShop()
+{
+    ShopUI::Open();
 }
 
 void StartUI::OnDisable()

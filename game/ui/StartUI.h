@@ -5,8 +5,9 @@
 
 namespace Snow
 {
+class Button;
 class Transform;
-}
+}  // namespace Snow
 
 /// The start screen: waits for the first tap of a level while a finger slides left and right as a hint.
 class StartUI : public UIWindow, public Wired
@@ -16,6 +17,8 @@ public:
     void Init();
     /// Bound to the screen's tap control: starts play.
     void OnTap();
+    /// Bound to the shop button: opens the shop over the start screen.
+    void OnClickShop();
 
     /// The references its template or scene must set (see `Wired`).
     void DeclareRequired(RequiredRefs& refs) const override
@@ -29,6 +32,8 @@ public:
     Snow::Transform* m_finger = nullptr;
     Snow::Transform* m_fingerInitPos = nullptr;
     Snow::Transform* m_fingerTarget = nullptr;
+    /// Opens the shop; may be null in a start screen without one.
+    Snow::Button* m_shop = nullptr;
 
 protected:
     void OnDisable() override;
