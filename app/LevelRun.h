@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 /// What one level run came to, from its start to the answer on its finish screen.
@@ -30,4 +31,7 @@ struct LevelRun
     /// Live scene objects and objects held by the game's pools once the run was complete (soak checks).
     int objects = 0;
     int pooled = 0;
+    /// The outfit the crowd wore once the run was complete (its id), and how many outfits are owned.
+    std::string outfit;
+    int owned = 1;
 };

@@ -124,7 +124,7 @@ nlohmann::json HeaderToJson(const ReplayHeader& h)
         std::visit([&](const auto& v) { player[entry.first] = v; }, entry.second);
     return {{"program", h.program}, {"commit", h.commit},     {"seed", h.seed},
             {"scene", h.scene},     {"autoplay", h.autoplay}, {"player", player},
-            {"width", h.width},     {"height", h.height}};
+            {"width", h.width},     {"height", h.height},     {"outfit", h.outfit}};
 }
 
 // The CBOR reader recurses once per nesting level; a header is two levels deep, so anything deeper is
@@ -170,6 +170,9 @@ std::optional<ReplayHeader> HeaderFromCbor(const std::string& bytes, std::string
         h.height = j.at("height").get<int>();
         if (h.width < 1 || h.height < 1 || h.width > 65535 || h.height > 65535)
             throw std::runtime_error("screen size");
+        // Replays from before the shop have no outfit; they are worn in the default one.
+        if (const auto it = j.find("outfit"); it != j.end())
+            h.outfit = it->get<std::string>();
         for (const auto& [key, value] : j.at("player").items())
         {
             if (value.is_number_integer())

@@ -37,6 +37,9 @@ struct ReplayHeader
     std::string scene = "Startup";
     int width = 1080, height = 1920;  ///< the screen at the start, in pixels
     bool autoplay = false;  ///< the run was played by the bot (the replay feeds its input; no bot runs)
+    /// The outfit the crowd wore at the start (its id), so a replay looks as it was played; empty in a
+    /// replay of a version without outfits, which plays in the default one.
+    std::string outfit;
     /// The player's saved data at the start: ints and strings by key.
     std::map<std::string, std::variant<std::int64_t, std::string>> player;
 };

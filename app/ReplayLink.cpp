@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/data/OutfitWardrobe.h"
 #include "game/data/PlayerDataMgr.h"
 
 #include <fmt/format.h>
@@ -22,7 +23,9 @@ namespace
 // The sound switch plays no part in the game; it is kept so that a replay of a quiet run is quiet too.
 const std::vector<const char*> kIntKeys = {PlayerDataMgr::PLAYER_MAP_LEVEL_KEY, PlayerDataMgr::PLAYER_COIN_KEY,
                                            PlayerDataMgr::PLAYER_MAX_SCORE_KEY, PlayerDataMgr::PLAYER_MUTE_KEY};
-const std::vector<const char*> kStringKeys = {PlayerDataMgr::PLAYER_NAME_KEY, PlayerDataMgr::PLAYER_MAP_DATA_KEY};
+// The outfits owned decide what a replayed shop visit can buy; the worn one is the header's own field.
+const std::vector<const char*> kStringKeys = {PlayerDataMgr::PLAYER_NAME_KEY, PlayerDataMgr::PLAYER_MAP_DATA_KEY,
+                                              OutfitWardrobe::PLAYER_OUTFITS_KEY};
 
 // Frame steps as an uneven screen gives them, from a generator of their own so the game's random sequence
 // is left alone.
@@ -117,6 +120,8 @@ void ReplayLink::ApplyPlayerData(const ReplayHeader& header)
         else
             Snow::PlayerPrefs::SetString(key, std::get<std::string>(value));
     }
+    if (!header.outfit.empty())
+        Snow::PlayerPrefs::SetString(OutfitWardrobe::PLAYER_OUTFIT_WORN_KEY, header.outfit);
     Snow::PlayerPrefs::Save();
 }
 
@@ -149,6 +154,7 @@ bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::ui
     for (const char* key : kStringKeys)
         if (Snow::PlayerPrefs::HasKey(key))
             h.player[key] = Snow::PlayerPrefs::GetString(key);
+    h.outfit = OutfitWardrobe::Worn().id;
     m_recorder.Start(h);
     return options.recordFile.empty() || m_recorder.OpenFile(options.recordFile, error);
 }

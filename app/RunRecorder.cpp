@@ -65,6 +65,8 @@ void RunRecorder::Complete()
     if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
         run.objects = static_cast<int>(scene->ObjectCount());
     run.pooled = LevelReport::PooledObjects();
+    run.outfit = LevelReport::Outfit();
+    run.owned = LevelReport::OwnedOutfits();
     m_runs.push_back(std::move(run));
     if (onRunCompleted)
         onRunCompleted(m_runs.back());

@@ -46,6 +46,8 @@ std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs)
         entry["wallMs"] = Rounded(r.wallMs, 10.0f);
         entry["objects"] = r.objects;
         entry["pooled"] = r.pooled;
+        entry["outfit"] = r.outfit;
+        entry["owned"] = r.owned;
         list.push_back(std::move(entry));
     }
     report["runs"] = std::move(list);
@@ -138,7 +140,7 @@ std::string SummaryLine(int index, const LevelRun& run)
 {
     return fmt::format(
         "run {0}: level {1} {2}, score {3}, bonus {4}, reward {5}, coins {6}, crowd max {7} at "
-        "finish {8}, {9} frames ({10:.2f} s simulated, {11:.1f} ms)",
+        "finish {8}, {9} frames ({10:.2f} s simulated, {11:.1f} ms), outfit {12} of {13} owned",
         index, run.level, run.won ? "won" : "lost", run.score, run.bonus, run.reward, run.coins, run.crowdMax,
-        run.crowdAtFinish, run.frames, run.seconds, run.wallMs);
+        run.crowdAtFinish, run.frames, run.seconds, run.wallMs, run.outfit, run.owned);
 }

@@ -3,6 +3,7 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/PlayerController.h"
+#include "game/data/OutfitWardrobe.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
@@ -56,4 +57,14 @@ int LevelReport::PooledObjects()
         if (pools->HasPool(pool.name))
             total += static_cast<int>(pools->GetAllObjs(pool.name).size());
     return total;
+}
+
+std::string LevelReport::Outfit()
+{
+    return std::string(OutfitWardrobe::Worn().id);
+}
+
+int LevelReport::OwnedOutfits()
+{
+    return OutfitWardrobe::OwnedCount();
 }

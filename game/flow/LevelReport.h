@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 /// What the game tells whoever follows its level runs from outside (the run report): the answers of the
@@ -23,4 +24,8 @@ public:
     static int Coins();
     /// Objects the game's pools hold, in use or waiting.
     static int PooledObjects();
+    /// Id of the outfit the crowd wears.
+    static std::string Outfit();
+    /// Outfits the player owns, the default one included.
+    static int OwnedOutfits();
 };

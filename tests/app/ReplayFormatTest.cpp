@@ -1,6 +1,7 @@
 #include "app/ReplayFormat.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 
@@ -18,6 +19,7 @@ ReplayHeader Header()
     h.height = 960;
     h.player["PLAYER_MAP_LEVEL_KEY"] = std::int64_t{7};
     h.player["PLAYER_NAME_KEY"] = std::string("Åsa");
+    h.outfit = "boarder";
     return h;
 }
 
@@ -79,7 +81,34 @@ TEST(ReplayFormatTest, WhatIsWrittenReadsBackFrameForFrame)
         EXPECT_EQ(replay->header.commit, "abc1234");
         EXPECT_TRUE(replay->header.autoplay);
         EXPECT_EQ(replay->header.width, 540);
+        EXPECT_EQ(replay->header.outfit, "boarder");
     }
+}
+
+// A replay recorded before the shop: its header has no outfit, and it still reads, worn in the default.
+TEST(ReplayFormatTest, AReplayFromBeforeOutfitsReadsWithNoOutfit)
+{
+    const nlohmann::json header = {{"program", "0.1.0"}, {"commit", "abc1234"}, {"seed", 7},
+                                   {"scene", "Startup"}, {"autoplay", true},     {"player", nlohmann::json::object()},
+                                   {"width", 540},       {"height", 960}};
+    const std::vector<std::uint8_t> payload = nlohmann::json::to_cbor(header);
+    std::vector<std::uint8_t> bytes = {'S', 'N', 'O', 'W', 'R', 'P', 'L', 'Y', 1, 0};
+    const auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    std::vector<std::uint8_t> chunk = {1};
+    put32(chunk, static_cast<std::uint32_t>(payload.size()));
+    chunk.insert(chunk.end(), payload.begin(), payload.end());
+    const std::uint32_t crc = Crc32(chunk.data(), chunk.size());
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    put32(bytes, crc);
+
+    std::string error;
+    const auto replay = Decode(bytes, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.outfit, "");
+    EXPECT_EQ(replay->header.seed, 7u);
 }
 
 TEST(ReplayFormatTest, AStillFingerAndAFixedStepCostAByteAFrame)

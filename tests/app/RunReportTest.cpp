@@ -29,6 +29,8 @@ LevelRun SampleRun()
     r.frames = 1234;
     r.seconds = 20.566667f;
     r.wallMs = 81.2345f;
+    r.outfit = "glacier";
+    r.owned = 3;
     return r;
 }
 
@@ -64,6 +66,8 @@ TEST(RunReport, WritesTheDocumentedForm)
                 text.find("\"wallMs\": 81.2\n") != std::string::npos)
         << text;
     EXPECT_NE(text.find("\"speed\": 14.0"), std::string::npos) << text;
+    EXPECT_EQ(j["runs"][0]["outfit"], "glacier");
+    EXPECT_EQ(j["runs"][0]["owned"], 3);
 }
 
 TEST(RunReport, AnEmptyRunListIsStillAReport)
