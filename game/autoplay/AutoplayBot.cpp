@@ -1,4 +1,5 @@
 #include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/ShopVisit.h"
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -126,6 +127,10 @@ Snow::SceneObject* AutoplayBot::ButtonToTap(MainGameMgr& mgr, float& delay) cons
         if (!Shown(start))
             return nullptr;
         delay = m_settings.tapDelay;
+        const StartUI* startUI = start->GetSceneObject().GetComponent<StartUI>();
+        if (m_settings.shops && startUI)
+            if (Snow::SceneObject* shopping = ShopVisit::NextTap(*startUI))
+                return shopping;
         // The start screen's tap control acts on the press.
         Snow::EventTrigger* tap = start->GetSceneObject().GetComponentInChildren<Snow::EventTrigger>();
         return tap ? &tap->GetSceneObject() : nullptr;

@@ -16,9 +16,9 @@ class SceneObject;
 
 /// The built-in player. Once a frame, before input is read, it looks at the game the way a player does and
 /// works the virtual pointer through the same raw input path the mouse takes (`Snow::Input::SetRawButton`,
-/// `SetRawPointer`): it taps the start screen, holds and drags to steer the crowd along the line its planner
-/// picks, and taps the finish screen's button. Install it with `Engine::SetInputDriver([&] { bot.Drive();
-/// })`. It draws no random numbers, so a seeded game plays the same way every time.
+/// `SetRawPointer`): it shops for outfits and taps the start screen, holds and drags to steer the crowd along
+/// the line its planner picks, and taps the finish screen's button. Install it with
+/// `Engine::SetInputDriver([&] { bot.Drive(); })`. It draws no random numbers, so a seeded game plays the same way every time.
 class AutoplayBot
 {
 public:
@@ -46,6 +46,8 @@ public:
         /// Before answering a finish screen, taps its "watch replay" once where one is offered: a session
         /// that shows replays in the middle of play, for tests.
         bool watchReplays = false;
+        /// On the start screen, buys the cheapest outfit it lacks whenever the coins reach it.
+        bool shops = true;
         SteeringPlanner::Settings planner;
     };
 

@@ -95,8 +95,11 @@ void ShopUI::OnClickWear()
 
 void ShopUI::OnClickClose()
 {
-    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+    MainGameUIMgr* ui = MainGameUIMgr::Instance();
+    if (ui && ui->FindUI(kName) == this)
         ui->CloseUI(kName);
+    else
+        Hide();
 }
 
 void ShopUI::Hide()
