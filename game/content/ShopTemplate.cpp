@@ -95,15 +95,31 @@ Snow::SceneObject* BuildShopUI(Snow::Scene& scene)
 {
     RectTransform* root = Stretch(scene, std::string(ShopUI::kName), nullptr);
     ShopUI* ui = root->GetSceneObject().AddComponent<ShopUI>();
-    // The dim covers the whole frame and takes every press, so nothing under the shop reacts to it.
-    AddImage(*Stretch(scene, "Dim", &root->GetTransform()), kDim, true);
     RectTransform* content = Stretch(scene, "Content", &root->GetTransform());
     // Everything stands in one column of 1700 reference pixels, centred in the safe area.
     RectTransform* column =
         Node(scene, "Column", &content->GetTransform(), Vector2(0.5f), Vector2(0.0f), Vector2(1040.0f, 1700.0f));
     Snow::Transform& c = column->GetTransform();
-    AddSprite(*Stretch(scene, "Panel", &c), "panel", Color::White());
     const Vector2 top(0.5f, 1.0f);
+    const Vector2 previewAt(0.0f, -370.0f);
+    const Vector2 previewSize(520.0f, 440.0f);
+    // The dim darkens the slope around the window and takes every press, so nothing under the shop reacts
+    // to one. It is four pieces round the preview frame: the window is drawn over the cameras, and the
+    // turning skier must show through undimmed.
+    RectTransform* dim = Node(scene, "Dim", &c, top, previewAt, previewSize);
+    const float far = 3000.0f;
+    const float halfW = 0.5f * previewSize.x, halfH = 0.5f * previewSize.y;
+    for (const auto& [name, at, size] :
+         {std::tuple{"Above", Vector2(0.0f, halfH + 0.5f * far), Vector2(2.0f * far, far)},
+          std::tuple{"Below", Vector2(0.0f, -halfH - 0.5f * far), Vector2(2.0f * far, far)},
+          std::tuple{"Left", Vector2(-halfW - 0.5f * far, 0.0f), Vector2(far, previewSize.y)},
+          std::tuple{"Right", Vector2(halfW + 0.5f * far, 0.0f), Vector2(far, previewSize.y)}})
+        AddImage(*Node(scene, name, &dim->GetTransform(), Vector2(0.5f), at, size), kDim, true);
+    AddImage(*Stretch(scene, "Hole", &dim->GetTransform()), Color{1.0f, 1.0f, 1.0f, 0.004f}, true);
+    // The panel stops short of the preview: the window is drawn over the cameras, so the preview frame
+    // must be left open for the turning skier to show through.
+    AddSprite(*Node(scene, "Panel", &c, top, Vector2(0.0f, -1195.0f), Vector2(1040.0f, 1010.0f)), "panel",
+              Color::White());
 
     RectTransform* ribbon = Node(scene, "Ribbon", &c, top, Vector2(0.0f, -10.0f), Vector2(520.0f, 130.0f));
     AddSprite(*ribbon, "pill", kSky);
@@ -118,17 +134,17 @@ Snow::SceneObject* BuildShopUI(Snow::Scene& scene)
     ui->m_coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
 
     // The preview frame is left open: the preview camera draws the turning skier inside it.
-    ui->m_previewFrame = Node(scene, "Preview", &c, top, Vector2(0.0f, -370.0f), Vector2(520.0f, 440.0f));
+    ui->m_previewFrame = Node(scene, "Preview", &c, top, previewAt, previewSize);
     for (const auto& [name, at, size] :
          {std::tuple{"Top", Vector2(0.0f, 226.0f), Vector2(540.0f, 14.0f)},
           std::tuple{"Bottom", Vector2(0.0f, -226.0f), Vector2(540.0f, 14.0f)},
           std::tuple{"Left", Vector2(-266.0f, 0.0f), Vector2(14.0f, 466.0f)},
           std::tuple{"Right", Vector2(266.0f, 0.0f), Vector2(14.0f, 466.0f)}})
         AddImage(*Node(scene, name, &ui->m_previewFrame->GetTransform(), Vector2(0.5f), at, size), kSky);
-    ui->m_nameTxt = AddText(*Node(scene, "Name", &c, top, Vector2(0.0f, -650.0f), Vector2(900.0f, 80.0f)), "", 62,
-                            kInk);
+    ui->m_nameTxt = AddText(*Node(scene, "Name", &c, top, Vector2(0.0f, -640.0f), Vector2(900.0f, 80.0f)), "", 62,
+                            Color::White());
 
-    RectTransform* grid = Node(scene, "Grid", &c, top, Vector2(0.0f, -700.0f), Vector2(980.0f, 860.0f));
+    RectTransform* grid = Node(scene, "Grid", &c, top, Vector2(0.0f, -1130.0f), Vector2(980.0f, 860.0f));
     for (int slot = 0; slot < ShopUI::kPerPage; ++slot) AddCard(scene, grid->GetTransform(), *ui, slot);
 
     // The bottom row: the pages either side of the one action.

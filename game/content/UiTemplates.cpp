@@ -163,8 +163,9 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
                                  Vector2(-reach, trackY - 80.0f), Vector2(128.0f, 176.0f));
     AddSprite(*finger, "finger", Color::White());
 
-    // Beside the level's coins, clear of the tap that starts the run (the middle of the screen).
-    ui->m_shop = AddButton(scene, root->GetTransform(), "Shop", "SHOP", kSky, Vector2(330.0f, 620.0f),
+    // In the lower corner, clear of the tap that starts the run (the middle of the screen) and of the
+    // hint, and under the shop's own panel once the shop is open.
+    ui->m_shop = AddButton(scene, root->GetTransform(), "Shop", "SHOP", kSky, Vector2(340.0f, -820.0f),
                            Vector2(300.0f, 130.0f));
     ui->m_shop->onClick.AddListener([ui] { ui->OnClickShop(); });
 
