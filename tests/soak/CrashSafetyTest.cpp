@@ -1,6 +1,8 @@
 // The game killed without warning at random moments of play and of the finish screen, and started again
-// on the same data folder, fifty times: it always starts, it never loses a banked coin or a level that was
-// reached, and it never opens on a level below the highest one reached.
+// on the same data folder, fifty times: it always starts, it never loses a banked coin (spent on an outfit
+// it is still held, as the outfit) or a level that was reached, and it never opens on a level below the
+// highest one reached.
+#include "game/data/OutfitCatalog.h"
 #include "tests/soak/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +77,7 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
     std::mt19937 random(20261223);
     std::uintmax_t offset = 0;
     int highestLevel = 1;
-    int highestCoins = 0;
+    long long highestCoins = 0;
     int killsInPlay = 0;
     int killsAfterFinish = 0;
     // How long a level's play and the stretch from its end to the next level's start last in wall time;
@@ -83,7 +85,7 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
     using Clock = std::chrono::steady_clock;
     auto playTime = std::chrono::microseconds(60'000);
     auto afterTime = std::chrono::microseconds(50'000);
-    const std::regex runLine(R"(^run \d+: level (\d+) (won|lost), .*coins (\d+),)");
+    const std::regex runLine(R"(^run \d+: level (\d+) (won|lost), .*coins (\d+),.* of (\d+) owned)");
 
     for (int restart = 0; restart < kRestarts; ++restart)
     {
@@ -91,9 +93,9 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
         const StoredProgress before = ReadStoredProgress(data);
         ASSERT_TRUE(before.readable) << "the store does not read after the kill";
         EXPECT_GE(before.level, highestLevel) << "a reached level was lost";
-        EXPECT_GE(before.coins, highestCoins) << "banked coins were lost";
+        EXPECT_GE(SnowSoak::Wealth(before), highestCoins) << "banked coins were lost";
         highestLevel = std::max(highestLevel, before.level);
-        highestCoins = std::max(highestCoins, before.coins);
+        highestCoins = std::max(highestCoins, SnowSoak::Wealth(before));
 
         GameProcess game({"--headless", "--autoplay", "--levels", "100000", "--seed",
                           std::to_string(restart + 1), "--data-dir", data.string()},
@@ -118,7 +120,11 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
                 if (std::regex_search(*line, m, runLine))
                 {
                     // A completed run has banked its reward and, when won, raised the level.
-                    highestCoins = std::max(highestCoins, std::stoi(m[3]));
+                    // The bot buys the cheapest outfits first, so those it owns are the catalogue's first.
+                    long long wealth = std::stoll(m[3]);
+                    for (int i = 1; i < std::stoi(m[4]); ++i)
+                        wealth += OutfitCatalog::All()[static_cast<size_t>(i)].price;
+                    highestCoins = std::max(highestCoins, wealth);
                     if (m[2] == "won")
                         highestLevel = std::max(highestLevel, std::stoi(m[1]) + 1);
                 }
@@ -168,13 +174,13 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
     const StoredProgress last = ReadStoredProgress(data);
     ASSERT_TRUE(last.readable);
     EXPECT_GE(last.level, highestLevel);
-    EXPECT_GE(last.coins, highestCoins);
+    EXPECT_GE(SnowSoak::Wealth(last), highestCoins);
     std::printf(
         "%d kills in play, %d after a level ended; the store holds level %d and %d coins; last level "
         "played for %.0f ms, its end to the next start %.0f ms\n",
         killsInPlay, killsAfterFinish, last.level, last.coins, playTime.count() / 1000.0,
         afterTime.count() / 1000.0);
-    EXPECT_GT(last.coins, 0) << "no reward was ever banked, so the kills never met a banked coin";
+    EXPECT_GT(SnowSoak::Wealth(last), 0) << "no reward was ever banked, so the kills never met a banked coin";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/soak/GameProcess.h"
 
+#include "game/data/OutfitCatalog.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -169,7 +171,8 @@ StoredProgress ReadStoredProgress(const std::filesystem::path& dataDir)
     }
     const std::string command =
         "sqlite3 -batch -noheader -separator '|' '" + (copy / "prefs.sqlite3").string() +
-        "' \"SELECT key, value FROM prefs WHERE key IN ('PLAYER_MAP_LEVEL_KEY', 'PLAYER_COIN_KEY');\" 2>&1";
+        "' \"SELECT key, value FROM prefs WHERE key IN ('PLAYER_MAP_LEVEL_KEY', 'PLAYER_COIN_KEY', "
+        "'PLAYER_OUTFITS_KEY', 'PLAYER_OUTFIT_WORN_KEY');\" 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return progress;
@@ -190,9 +193,37 @@ StoredProgress ReadStoredProgress(const std::filesystem::path& dataDir)
             progress.level = value;
         else if (key == "PLAYER_COIN_KEY")
             progress.coins = value;
+        else if (key == "PLAYER_OUTFITS_KEY")
+            progress.outfits = line.substr(bar + 1);
+        else if (key == "PLAYER_OUTFIT_WORN_KEY")
+            progress.worn = line.substr(bar + 1);
     }
     std::filesystem::remove_all(copy);
     return progress;
+}
+
+std::set<std::string> OwnedIds(const StoredProgress& progress)
+{
+    std::set<std::string> ids;
+    const std::string& list = progress.outfits;
+    size_t start = 0;
+    while (start <= list.size())
+    {
+        const size_t end = std::min(list.find(',', start), list.size());
+        if (end > start)
+            ids.insert(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return ids;
+}
+
+long long Wealth(const StoredProgress& progress)
+{
+    long long wealth = progress.coins;
+    for (const std::string& id : OwnedIds(progress))
+        if (const Outfit* outfit = OutfitCatalog::Find(id))
+            wealth += outfit->price;
+    return wealth;
 }
 
 }  // namespace SnowSoak

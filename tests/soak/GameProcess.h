@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,15 @@ struct StoredProgress
     bool readable = false;
     int level = 1;
     int coins = 0;
+    /// The owned outfits as stored (comma-separated ids) and the worn one; empty when never written.
+    std::string outfits;
+    std::string worn;
 };
 StoredProgress ReadStoredProgress(const std::filesystem::path& dataDir);
+/// The ids of `progress.outfits`.
+std::set<std::string> OwnedIds(const StoredProgress& progress);
+/// Coins plus what the owned outfits cost: a purchase moves coins into an outfit, so this is what a kill
+/// must never make fall.
+long long Wealth(const StoredProgress& progress);
 
 }  // namespace SnowSoak

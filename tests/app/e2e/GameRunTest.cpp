@@ -1,6 +1,7 @@
 // Runs the real program headless with the autoplay bot and checks what it leaves behind, the report, the
 // analytics file and the preference store, against the rules of the game.
 #include "engine/store/PreferenceStore.h"
+#include "game/data/OutfitCatalog.h"
 #include "tests/app/e2e/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -57,12 +59,23 @@ float SpeedOf(int level)
     return std::clamp(13.0f + float(level - 1) * 0.1f, 13.0f, 15.0f);
 }
 
-// Everything one series of runs must agree on, from `firstLevel` and `coinsBefore` on.
-void ExpectRulesHold(const json& runs, const std::vector<json>& events, int firstLevel, int coinsBefore)
+// What the bot has spent once it owns `owned` outfits: it buys the cheapest one it lacks, so from a new
+// save those are the catalogue's first ones.
+int SpentFor(int owned)
+{
+    int spent = 0;
+    for (int i = 1; i < owned; ++i) spent += OutfitCatalog::All()[static_cast<size_t>(i)].price;
+    return spent;
+}
+
+// Everything one series of runs must agree on, from `firstLevel`, `coinsBefore` and `ownedBefore` on.
+void ExpectRulesHold(const json& runs, const std::vector<json>& events, int firstLevel, int coinsBefore,
+                     int ownedBefore = 1)
 {
     ASSERT_EQ(events.size(), 2 * runs.size()) << "one start and one end per run";
     int level = firstLevel;
     int coins = coinsBefore;
+    int owned = ownedBefore;
     for (size_t i = 0; i < runs.size(); ++i)
     {
         SCOPED_TRACE("run " + std::to_string(i + 1));
@@ -93,8 +106,13 @@ void ExpectRulesHold(const json& runs, const std::vector<json>& events, int firs
             EXPECT_EQ(r["reward"].get<int>(), r["bonus"].get<int>() + 100 * level);
         else
             EXPECT_EQ(r["reward"], 0);
-        coins += r["reward"].get<int>();
-        EXPECT_EQ(r["coins"], coins) << "coins grow by exactly the reward banked";
+        // The bot shops on the start screen, before the run: what it bought there is paid for.
+        const int nowOwned = r["owned"].get<int>();
+        EXPECT_GE(nowOwned, owned) << "an outfit was lost";
+        coins += r["reward"].get<int>() - (SpentFor(nowOwned) - SpentFor(owned));
+        owned = nowOwned;
+        EXPECT_EQ(r["coins"], coins) << "coins grow by exactly the reward banked, less the outfits bought";
+        EXPECT_GE(coins, 0);
         EXPECT_GE(r["crowdMax"].get<int>(), r["crowdAtFinish"].get<int>());
         if (!won)
         {
@@ -200,7 +218,45 @@ TEST_F(GameRun, ASecondRunContinuesWhereTheFirstStopped)
     std::vector<json> events = ReadAnalytics(data);
     ASSERT_EQ(events.size(), 2 * (before.size() + runs.size()));
     events.erase(events.begin(), events.begin() + static_cast<long>(2 * before.size()));
-    ExpectRulesHold(runs, events, level, before.back()["coins"].get<int>());
+    ExpectRulesHold(runs, events, level, before.back()["coins"].get<int>(), before.back()["owned"].get<int>());
+}
+
+// Twelve levels of seed 1 buy outfits on the way; the store ends with the report's coins and outfits, and a
+// new start of the game finds them as they were left.
+TEST(GameRunShop, TwelveLevelsBuyOutfitsAndANewStartKeepsThem)
+{
+    const fs::path out = Scratch("seed1-shop");
+    const fs::path data = out / "data";
+    ASSERT_EQ(Play(RunArgs(12, 1, data, out / "report.json"), out), 0) << ReadText(out / "stderr.txt");
+    const json runs = json::parse(ReadText(out / "report.json"))["runs"];
+    ASSERT_EQ(runs.size(), 12u);
+    ExpectRulesHold(runs, ReadAnalytics(data), 1, 0);
+    const json& last = runs.back();
+    EXPECT_GE(last["owned"].get<int>(), 2);
+    const auto read = [&data]
+    {
+        std::unique_ptr<Snow::PreferenceStore> store = Snow::PreferenceStore::OpenFile(data / "prefs.sqlite3");
+        return std::tuple{store->GetInt(kCoinKey, -1), store->GetString("PLAYER_OUTFITS_KEY", ""),
+                          store->GetString("PLAYER_OUTFIT_WORN_KEY", "")};
+    };
+    const auto [coins, outfits, worn] = read();
+    EXPECT_EQ(coins, last["coins"].get<int>());
+    EXPECT_EQ(worn, last["outfit"].get<std::string>());
+    EXPECT_EQ(std::count(outfits.begin(), outfits.end(), ',') + 2, last["owned"].get<int>()) << outfits;
+
+    // A player's start (no bot, so no shopping), and the bot's next level: both see the same outfits.
+    const fs::path again = Scratch("seed1-shop-again");
+    ASSERT_EQ(Play("--headless --frames 120 --data-dir '" + data.string() + "'", again), 0)
+        << ReadText(again / "stderr.txt");
+    EXPECT_EQ(read(), std::tuple(coins, outfits, worn));
+    const fs::path next = Scratch("seed1-shop-next");
+    ASSERT_EQ(Play(RunArgs(1, 2, data, next / "report.json"), next), 0) << ReadText(next / "stderr.txt");
+    const json nextRun = json::parse(ReadText(next / "report.json"))["runs"][0];
+    EXPECT_GE(nextRun["owned"].get<int>(), last["owned"].get<int>());
+    if (nextRun["owned"] == last["owned"])
+    {
+        EXPECT_EQ(nextRun["outfit"], last["outfit"]);
+    }
 }
 
 // A stretch nobody gets through: a wall of trees across the whole slope. A course of it is lost every
