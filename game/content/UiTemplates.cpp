@@ -81,6 +81,16 @@ Snow::Text* AddText(RectTransform& node, const std::string& text, int fontSize, 
     return t;
 }
 
+Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
+                        const std::string& label, const Color& color, const Vector2& pos)
+{
+    RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(520.0f, 150.0f));
+    AddSprite(*node, "pill", color, true);
+    Snow::Button* button = node->GetSceneObject().AddComponent<Snow::Button>();
+    AddText(*Stretch(scene, "Label", &node->GetTransform()), label, 64, Color::White());
+    return button;
+}
+
 }  // namespace UiParts
 
 using namespace UiParts;
@@ -105,16 +115,6 @@ Snow::Text* AddHeadline(RectTransform& node, const std::string& text, int fontSi
     shadow->SetEffectColor(Color{0.02f, 0.06f, 0.16f, 0.45f});
     shadow->SetEffectDistance(Vector2(0.0f, -6.0f));
     return t;
-}
-
-Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
-                        const std::string& label, const Color& color, const Vector2& pos)
-{
-    RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(520.0f, 150.0f));
-    AddSprite(*node, "pill", color, true);
-    Snow::Button* button = node->GetSceneObject().AddComponent<Snow::Button>();
-    AddText(*Stretch(scene, "Label", &node->GetTransform()), label, 64, Color::White());
-    return button;
 }
 
 // A ribbon across the top of a panel, with the panel's title on it.

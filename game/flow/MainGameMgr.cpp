@@ -401,7 +401,26 @@ void MainGameMgr::StopAnimals()
     for (Animal* animal : m_animals) animal->Stop();
 }
 
+void MainGameMgr::RestartLevel()
+{
+    if (m_state != GameState::Play)
+        return;
+    // Given up is lost: reported as a failed run, but with no failure screen, straight to the new start.
+    Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(PlayerData().MapLevel()));
+    StopAnimals();
+    m_currentScore = 0;
+    m_state = GameState::Failed;
+    RebuildThroughFade();
+}
+
 void MainGameMgr::OnContinueNextLevel()
+{
+    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+        ui->CloseUI(std::string(Consts::UI::FinishUI));
+    RebuildThroughFade();
+}
+
+void MainGameMgr::RebuildThroughFade()
 {
     Snow::Ref<MainGameMgr> self(this);
     auto rebuild = [self]
@@ -418,8 +437,6 @@ void MainGameMgr::OnContinueNextLevel()
     LoadingTransitionMgr* overlay = LoadingTransitionMgr::Instance();
     if (overlay)
         overlay->PlayFadeIn(Snow::Color::Black(), kFadeTime, rebuild);
-    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
-        ui->CloseUI(std::string(Consts::UI::FinishUI));
-    if (!overlay)
+    else
         rebuild();
 }

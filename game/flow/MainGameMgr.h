@@ -84,6 +84,9 @@ public:
     /// Both finish-screen buttons: fade to black, rebuild the level (next one, or the same after a failure),
     /// fade back.
     void OnContinueNextLevel();
+    /// The pause menu's "Restart level": in a run, the run counts as lost (the score is cleared, the course
+    /// stays) and the same level starts again through the fade; elsewhere nothing happens.
+    void RestartLevel();
 
     /// Applies the current colour theme to the shared tree material.
     void ChangeColor();
@@ -169,6 +172,8 @@ private:
     void EndIfPastTheBonusRow();
     float LastBonusBlockZ() const;
     void ShowFinishUI(int reward, bool isWin);
+    // Fades to black, rebuilds the level the saved data names and fades back.
+    void RebuildThroughFade();
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
     Quarn::Event::OptionalEventResult OnAvatarLeaveTeam(const std::any& eventData);
 

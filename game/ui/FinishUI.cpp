@@ -11,6 +11,8 @@
 #include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/flow/ReplayOffer.h"
+#include "game/ui/MenuKeys.h"
+#include "game/ui/PauseUI.h"
 
 #include <string>
 
@@ -118,6 +120,12 @@ void FinishUI::OnClickWatchReplay()
 void FinishUI::Tick(float)
 {
     m_coinTxt->SetText(std::to_string(m_currentVale));
+    // Without a pointer, Return, Space or the pad's A answers the panel's own button once it shows.
+    if (!Actived() || PauseUI::AnyPaused())
+        return;
+    for (Snow::Button* button : {m_clickContinue, m_loseTryAgain})
+        if (button->GetSceneObject().ActiveInHierarchy() && MenuKeys::Submit())
+            button->Press();
 }
 
 void FinishUI::OnDisable()
