@@ -122,6 +122,7 @@ void MainGameMgr::ResetAll()
     m_patternRoots.clear();
     m_addReward = 0;
     m_gameTime = 0.0f;
+    m_runProgress = 0.0f;
     ChangeState(GameState::Init);
 }
 
@@ -230,7 +231,8 @@ void MainGameMgr::Tick(float dt)
         // A finish line at the very start of the course leaves nothing to measure: count it as reached.
         const float ratio =
             m_finishLinePosZ != 0.0f ? (m_finishLinePosZ - target->Position().z) / m_finishLinePosZ : 0.0f;
-        m_levelProgressUI->UpdateProgress(1.0f - Snow::Mathf::Clamp01(std::isfinite(ratio) ? ratio : 0.0f));
+        m_runProgress = 1.0f - Snow::Mathf::Clamp01(std::isfinite(ratio) ? ratio : 0.0f);
+        m_levelProgressUI->UpdateProgress(m_runProgress);
     }
     if (m_isDebug)
     {
@@ -311,15 +313,24 @@ void MainGameMgr::Failed()
     data.ChangeColor();
     Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(data.MapLevel()));
     StopAnimals();
+    // The failure screen says how far the run got, though the score itself starts again from nothing.
+    const int score = m_currentScore;
+    const float progress = m_runProgress;
     m_currentScore = 0;
     SendGameEvent(EGameEventTypes::ON_LEVEL_FAILED);
 
     Snow::Ref<MainGameMgr> self(this);
     After(kFinishUIDelay,
-          [self]
+          [self, score, progress]
           {
               if (MainGameMgr* mgr = self.Get())
+              {
                   mgr->ShowFinishUI(0, false);
+                  if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+                      if (UIWindow* window = ui->FindUI(Consts::UI::FinishUI))
+                          if (FinishUI* finish = window->GetSceneObject().GetComponent<FinishUI>())
+                              finish->ShowHowFar(score, progress);
+              }
           });
 }
 

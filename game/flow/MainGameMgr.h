@@ -186,6 +186,8 @@ private:
     int m_addReward = 0;
     float m_gameTime = 0.0f;
     int m_currentScore = 0;
+    // How far along the course the run is, as the progress bar shows it. [Limits: 0..1]
+    float m_runProgress = 0.0f;
     std::vector<Animal*> m_animals;
     std::vector<int> m_coursePatterns;
     // The bonus row lay ahead of the crowd when it crossed the finish line.

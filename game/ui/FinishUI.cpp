@@ -1,5 +1,6 @@
 #include "game/ui/FinishUI.h"
 
+#include "engine/core/Math.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,9 @@
 #include "game/ui/MenuKeys.h"
 #include "game/ui/PauseUI.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <string>
 
 namespace
@@ -115,6 +119,14 @@ void FinishUI::OnClickWatchReplay()
     // Once per screen: afterwards the screen waits for its answer as before.
     SetActive(m_watchReplay, false);
     ReplayOffer::Watch();
+}
+
+void FinishUI::ShowHowFar(int score, float progress)
+{
+    m_loseScoreTxt->SetText(fmt::format("SCORE {0}", score));
+    const float p = std::isfinite(progress) ? Snow::Mathf::Clamp01(progress) : 0.0f;
+    // Down to the whole per cent, so a run one step short of the line never reads 100 %.
+    m_loseDistanceTxt->SetText(fmt::format("{0}%", static_cast<int>(std::floor(p * 100.0f))));
 }
 
 void FinishUI::Tick(float)
