@@ -10,11 +10,11 @@
 #include "framework/events/Singleton.h"
 #include "game/audio/SoundBank.h"
 #include "engine/render/Camera.h"
+#include "game/base/GameEnums.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/GameEnums.h"
 #include "game/flow/MainGameMgr.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundDirector.h"
 #include "game/content/UiTemplates.h"
-#include "game/flow/GameEnums.h"
+#include "game/base/GameEnums.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/ui/PauseUI.h"
 #include "game/ui/Toast.h"
