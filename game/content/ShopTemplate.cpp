@@ -126,7 +126,8 @@ Snow::SceneObject* BuildShopUI(Snow::Scene& scene)
     AddText(*Stretch(scene, "Title", &ribbon->GetTransform()), "OUTFITS", 66, Color::White());
     ui->m_close = AddButton(scene, c, "Close", "X", Color::FromBytes(236, 88, 78), Vector2(-420.0f, 785.0f),
                             Vector2(130.0f, 130.0f));
-    RectTransform* coins = Node(scene, "Coins", &c, top, Vector2(380.0f, -70.0f), Vector2(220.0f, 80.0f));
+    // Room for every digit of the balance: the shop is where the exact number matters.
+    RectTransform* coins = Node(scene, "Coins", &c, top, Vector2(350.0f, -70.0f), Vector2(300.0f, 80.0f));
     AddSprite(*Node(scene, "Icon", &coins->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-30.0f, 0.0f),
                     Vector2(64.0f)),
               "coin", Color::White());

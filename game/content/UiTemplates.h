@@ -17,6 +17,14 @@ class Button;
 
 class LoadingTransitionMgr;
 class HUD;
+class MainGameMgr;
+class PauseUI;
+class SoundDirector;
+
+namespace Snow
+{
+class Button;
+}
 
 /// Registers the window templates "UI/StartUI", "UI/FinishUI" and "UI/LevelProgressUI".
 void RegisterWindowTemplates();
@@ -31,6 +39,11 @@ Snow::Transform& AddSafeArea(Snow::Scene& scene, Snow::Transform& canvas, const 
 
 /// The coin, best-score and run-score overlay under `canvas`.
 HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas);
+
+/// The pause menu and the HUD's pause and sound buttons, on a canvas of their own above every window (so the
+/// buttons answer over the start screen's tap area), kept clear of notches; and the toast line. Restart
+/// and sound are wired to `mgr` and `sound`.
+PauseUI* CreatePauseLayer(Snow::Scene& scene, MainGameMgr& mgr, SoundDirector& sound);
 
 /// Small builders for UI trees, shared by the scene files.
 namespace UiParts
@@ -48,7 +61,8 @@ Snow::Image* AddSprite(Snow::RectTransform& node, std::string_view sprite, const
 /// A centred text of `fontSize`, with a soft dark outline so it reads over snow.
 Snow::Text* AddText(Snow::RectTransform& node, const std::string& text, int fontSize,
                     const Snow::Color& color, bool bold = true);
-/// A pill-shaped button named `name` under `parent` (anchored at its middle) with a white `label`.
+/// A pill-shaped button, 520 x 150 unless `size` says otherwise, with a white label, centred on `pos` from
+/// the middle of `parent`.
 Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
                         const std::string& label, const Snow::Color& color, const Snow::Vector2& pos,
                         const Snow::Vector2& size = Snow::Vector2(520.0f, 150.0f));

@@ -12,6 +12,8 @@
 #include "engine/tween/Tweens.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
+#include "game/base/GameEventSender.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/CameraReach.h"
 #include "game/crowd/KnockedOutParts.h"
@@ -20,8 +22,6 @@
 #include "game/crowd/SkierLooks.h"
 #include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
-#include "game/flow/Consts.h"
-#include "game/flow/GameEventSender.h"
 
 #include <algorithm>
 #include <cstring>

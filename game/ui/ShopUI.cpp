@@ -17,6 +17,8 @@
 #include "game/ui/GrayoutHelper.h"
 #include "game/ui/HUD.h"
 #include "game/ui/MainGameUIMgr.h"
+#include "game/ui/MenuKeys.h"
+#include "game/ui/PauseUI.h"
 #include "game/ui/ShopPreview.h"
 
 #include <algorithm>
@@ -43,6 +45,13 @@ void SetShown(Snow::Button* button, bool shown)
         button->GetSceneObject().SetActive(shown);
 }
 }  // namespace
+
+bool ShopUI::Shown()
+{
+    const MainGameUIMgr* ui = MainGameUIMgr::Instance();
+    const UIWindow* window = ui ? ui->FindUI(kName) : nullptr;
+    return window && window->Actived();
+}
 
 int ShopUI::Pages()
 {
@@ -151,7 +160,7 @@ void ShopUI::Refresh()
         card.name->SetText(std::string(outfit.name));
         card.price->SetText(&outfit == &worn                   ? std::string("WORN")
                             : OutfitWardrobe::Owns(outfit.id) ? std::string("OWNED")
-                                                              : std::to_string(outfit.price));
+                                                              : HUD::ShortCount(outfit.price));
         card.selection->GetSceneObject().SetActive(index == m_selected);
         if (const auto look = SkierLooks::For(outfit.id))
             for (int i = 0; i < 3; ++i)
@@ -202,23 +211,28 @@ void ShopUI::FitSafeArea()
 
 void ShopUI::ReadKeys()
 {
-    if (Input::TextInputWanted())
+    if (Input::TextInputWanted() || PauseUI::AnyPaused())
         return;
-    const auto down = [](KeyCode a, KeyCode b) { return Input::GetKeyDown(a) || Input::GetKeyDown(b); };
-    if (Input::GetKeyDown(KeyCode::Escape))
+    // Escape belongs to the pause menu on every screen; the shop is left by the pad's B or Backspace.
+    if (MenuKeys::Back() || Input::GetKeyDown(KeyCode::Backspace))
     {
         OnClickClose();
         return;
     }
-    if (down(KeyCode::LeftArrow, KeyCode::A))
+    // A pad's stick steps once each time it is pushed past half way, as a key press would.
+    const float stick = Input::GetAxisRaw("Horizontal");
+    const int stickStep = stick > 0.5f ? 1 : (stick < -0.5f ? -1 : 0);
+    const bool stickPushed = stickStep != 0 && stickStep != m_stickStep;
+    m_stickStep = stickStep;
+    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A) || (stickPushed && stickStep < 0))
         Select(m_selected - 1);
-    if (down(KeyCode::RightArrow, KeyCode::D))
+    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D) || (stickPushed && stickStep > 0))
         Select(m_selected + 1);
-    if (down(KeyCode::UpArrow, KeyCode::W))
+    if (MenuKeys::Up())
         Select(m_selected - kColumns);
-    if (down(KeyCode::DownArrow, KeyCode::S))
+    if (MenuKeys::Down())
         Select(m_selected + kColumns);
-    if (down(KeyCode::Return, KeyCode::Space))
+    if (MenuKeys::Submit())
     {
         Snow::Button* action = ActionButton();
         if (action == m_buy && m_buy->Interactable())

@@ -20,8 +20,9 @@ struct Outfit;
 /// The shop of outfits: a grid of cards (a page at a time), the selected outfit turning in a preview with
 /// its name and price, and one action: BUY while it is not owned (greyed out while the coins fall short),
 /// WEAR once it is, WORN for the one the crowd wears. Opened from the start and finish screens over them;
-/// CLOSE goes back. Mouse and touch press its buttons; the arrow keys (or A/D/W/S) move the selection,
-/// Return or Space acts and Escape closes.
+/// CLOSE goes back. Mouse and touch press its buttons; the arrow keys, A/D/W/S or a pad's stick move the
+/// selection, Return, Space or the pad's A acts, and the pad's B or Backspace closes (Escape pauses, as on
+/// every screen).
 class ShopUI : public UIWindow
 {
 public:
@@ -63,6 +64,8 @@ public:
 
     /// Shows the shop over the screens and selects the worn outfit; null when the window cannot be made.
     static ShopUI* Open();
+    /// Whether the game scene's shop is up.
+    static bool Shown();
     /// Called after every show: selects the worn outfit, on its page.
     void Init();
     /// Selects the outfit at `index` of the catalogue, turning to its page. [Limits: clamped to the catalogue]
@@ -95,4 +98,6 @@ private:
 
     int m_selected = 0;
     int m_page = 0;
+    // The stick's side at the last frame: -1, 0 or 1.
+    int m_stickStep = 0;
 };

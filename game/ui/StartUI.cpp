@@ -2,7 +2,9 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/MainGameMgr.h"
+#include "game/base/GameFlow.h"
+#include "game/ui/MenuKeys.h"
+#include "game/ui/PauseUI.h"
 #include "game/ui/ShopUI.h"
 
 void StartUI::Init()
@@ -17,13 +19,21 @@ void StartUI::Init()
 
 void StartUI::OnTap()
 {
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnStartUITap();
 }
 
 void StartUI::OnClickShop()
 {
     ShopUI::Open();
+}
+
+void StartUI::Tick(float)
+{
+    // Without a pointer, Return, Space or the pad's A is the tap; while the shop is open over the start
+    // screen they are the shop's.
+    if (Actived() && !PauseUI::AnyPaused() && !ShopUI::Shown() && MenuKeys::Submit())
+        OnTap();
 }
 
 void StartUI::OnDisable()

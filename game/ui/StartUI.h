@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 #include "game/ui/UIWindow.h"
 
 namespace Snow
@@ -36,5 +36,6 @@ public:
     Snow::Button* m_shop = nullptr;
 
 protected:
+    void Tick(float dt) override;
     void OnDisable() override;
 };

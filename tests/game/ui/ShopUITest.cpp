@@ -104,7 +104,7 @@ TEST_F(ShopUITest, PagesHoldEveryOutfitOnceAndTheSelectionFollowsThem)
     EXPECT_EQ(shop.CardOf(0), nullptr);
 }
 
-TEST_F(ShopUITest, KeysMoveTheSelectionActAndClose)
+TEST_F(ShopUITest, KeysAndAPadMoveTheSelectionActAndClose)
 {
     Data().SetCoin(10'000'000);
     ShopUI& shop = OpenShop();
@@ -118,7 +118,13 @@ TEST_F(ShopUITest, KeysMoveTheSelectionActAndClose)
     Press(Snow::KeyCode::D);
     Press(Snow::KeyCode::Return);
     EXPECT_EQ(&OutfitWardrobe::Worn(), &Nth(1)) << "Return buys the selected outfit";
-    Press(Snow::KeyCode::Escape);
+    Press(Snow::KeyCode::RightArrow);
+    Press(Snow::KeyCode::PadA);
+    EXPECT_EQ(&OutfitWardrobe::Worn(), &Nth(2)) << "so does the pad's A";
+    Press(Snow::KeyCode::PadB);
+    EXPECT_FALSE(shop.Actived()) << "the pad's B leaves the shop";
+    shop.Show();
+    Press(Snow::KeyCode::Backspace);
     EXPECT_FALSE(shop.Actived());
 }
 
