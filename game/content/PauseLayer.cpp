@@ -26,10 +26,6 @@ namespace
 constexpr int kSortingOrder = 500;
 // Round buttons a thumb hits (about 46 dp on a phone of 400 dp across). [Units: reference pixels]
 constexpr float kRoundButton = 132.0f;
-const Color kInk = Color::FromBytes(28, 52, 92);
-const Color kGreen = Color::FromBytes(52, 186, 104);
-const Color kRed = Color::FromBytes(236, 88, 78);
-const Color kSky = Color::FromBytes(66, 140, 226);
 const Color kBacking = Color{0.06f, 0.12f, 0.26f, 0.45f};
 
 // A round button at the top right of the safe area, `down` pixels below its top, acting on the press so it

@@ -23,10 +23,6 @@ using Snow::Vector3;
 
 namespace
 {
-const Color kInk = Color::FromBytes(28, 52, 92);
-const Color kGold = Color::FromBytes(255, 196, 40);
-const Color kGreen = Color::FromBytes(52, 186, 104);
-const Color kSky = Color::FromBytes(66, 140, 226);
 const Color kCard = Color::FromBytes(232, 240, 252);
 const Color kDim = Color{0.04f, 0.08f, 0.18f, 0.7f};
 const Color kPreviewSky = Color::FromBytes(176, 214, 250);
@@ -124,7 +120,7 @@ Snow::SceneObject* BuildShopUI(Snow::Scene& scene)
     RectTransform* ribbon = Node(scene, "Ribbon", &c, top, Vector2(0.0f, -10.0f), Vector2(520.0f, 130.0f));
     AddSprite(*ribbon, "pill", kSky);
     AddText(*Stretch(scene, "Title", &ribbon->GetTransform()), "OUTFITS", 66, Color::White());
-    ui->m_close = AddButton(scene, c, "Close", "X", Color::FromBytes(236, 88, 78), Vector2(-420.0f, 785.0f),
+    ui->m_close = AddButton(scene, c, "Close", "X", kRed, Vector2(-420.0f, 785.0f),
                             Vector2(130.0f, 130.0f));
     // Room for every digit of the balance: the shop is where the exact number matters.
     RectTransform* coins = Node(scene, "Coins", &c, top, Vector2(350.0f, -70.0f), Vector2(300.0f, 80.0f));

@@ -99,11 +99,6 @@ using namespace UiParts;
 
 namespace
 {
-const Color kInk = Color::FromBytes(28, 52, 92);
-const Color kGold = Color::FromBytes(255, 196, 40);
-const Color kGreen = Color::FromBytes(52, 186, 104);
-const Color kRed = Color::FromBytes(236, 88, 78);
-const Color kSky = Color::FromBytes(66, 140, 226);
 const Color kDim = Color{0.04f, 0.08f, 0.18f, 0.55f};
 // The finger's track reads on bright snow as a soft shadow.
 const Color kTrack = Color{0.08f, 0.16f, 0.3f, 0.22f};

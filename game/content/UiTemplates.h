@@ -48,6 +48,13 @@ PauseUI* CreatePauseLayer(Snow::Scene& scene, MainGameMgr& mgr, SoundDirector& s
 /// Small builders for UI trees, shared by the scene files.
 namespace UiParts
 {
+/// The windows' palette: dark blue ink for words on white, coin gold, and the buttons' green, red and blue.
+inline constexpr Snow::Color kInk = Snow::Color::FromBytes(28, 52, 92);
+inline constexpr Snow::Color kGold = Snow::Color::FromBytes(255, 196, 40);
+inline constexpr Snow::Color kGreen = Snow::Color::FromBytes(52, 186, 104);
+inline constexpr Snow::Color kRed = Snow::Color::FromBytes(236, 88, 78);
+inline constexpr Snow::Color kSky = Snow::Color::FromBytes(66, 140, 226);
+
 /// A UI node under `parent`, anchored at `anchor` (fractions of the parent), at `pos` from it, `size` big.
 Snow::RectTransform* Node(Snow::Scene& scene, std::string name, Snow::Transform* parent,
                           const Snow::Vector2& anchor, const Snow::Vector2& pos, const Snow::Vector2& size);

@@ -8,19 +8,23 @@
 
 using Snow::PlayerPrefs;
 
-std::vector<std::string> OutfitWardrobe::StoredIds()
+std::vector<std::string> OutfitWardrobe::ParseIds(std::string_view list)
 {
     std::vector<std::string> ids;
-    const std::string text = PlayerPrefs::GetString(PLAYER_OUTFITS_KEY, "");
     size_t start = 0;
-    while (start <= text.size())
+    while (start <= list.size())
     {
-        const size_t comma = std::min(text.find(',', start), text.size());
+        const size_t comma = std::min(list.find(',', start), list.size());
         if (comma > start)
-            ids.emplace_back(text.substr(start, comma - start));
+            ids.emplace_back(list.substr(start, comma - start));
         start = comma + 1;
     }
     return ids;
+}
+
+std::vector<std::string> OutfitWardrobe::StoredIds()
+{
+    return ParseIds(PlayerPrefs::GetString(PLAYER_OUTFITS_KEY, ""));
 }
 
 bool OutfitWardrobe::Owns(std::string_view id)

@@ -43,6 +43,9 @@ public:
     /// The cheapest outfit not owned yet; null when every one is owned.
     static const Outfit* CheapestLacking();
 
+    /// The ids of a stored list, in its order; empty items ("a,,b") are skipped.
+    static std::vector<std::string> ParseIds(std::string_view list);
+
 private:
     static std::vector<std::string> StoredIds();
 };

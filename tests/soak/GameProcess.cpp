@@ -1,6 +1,7 @@
 #include "tests/soak/GameProcess.h"
 
 #include "game/data/OutfitCatalog.h"
+#include "game/data/OutfitWardrobe.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -204,17 +205,8 @@ StoredProgress ReadStoredProgress(const std::filesystem::path& dataDir)
 
 std::set<std::string> OwnedIds(const StoredProgress& progress)
 {
-    std::set<std::string> ids;
-    const std::string& list = progress.outfits;
-    size_t start = 0;
-    while (start <= list.size())
-    {
-        const size_t end = std::min(list.find(',', start), list.size());
-        if (end > start)
-            ids.insert(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return ids;
+    const std::vector<std::string> ids = OutfitWardrobe::ParseIds(progress.outfits);
+    return {ids.begin(), ids.end()};
 }
 
 long long Wealth(const StoredProgress& progress)

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using namespace Snow;
@@ -18,14 +19,15 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The child writes keys k0, k1, ... and reports each index through the pipe after its set has returned.
-[[noreturn]] void WriteForever(const fs::path& file, int reportFd)
+// The child runs `step(store, i)` for i = 0, 1, ... and reports each index through the pipe once its step
+// has returned.
+[[noreturn]] void WriteForever(const fs::path& file, int reportFd,
+                               const std::function<void(PreferenceStore&, int)>& step)
 {
     auto store = PreferenceStore::OpenFile(file);
     for (int i = 0;; ++i)
     {
-        store->SetInt("k" + std::to_string(i), i);
-        store->SetString("last", std::to_string(i));
+        step(*store, i);
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i))
             _exit(2);
     }
@@ -49,6 +51,34 @@ int ReadReports(int fd, int enough, int highest)
     return highest;
 }
 
+// Starts a writer child doing `step`, kills it with SIGKILL once it has reported `enough` steps, and answers
+// the highest step reported, reports sent just before the kill included (those steps had returned).
+int KillWriterAfter(const fs::path& file, int enough, const std::function<void(PreferenceStore&, int)>& step)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+    {
+        close(fds[0]);
+        WriteForever(file, fds[1], step);
+    }
+    close(fds[1]);
+    int highest = ReadReports(fds[0], enough, -1);
+    if (highest < enough)
+        ADD_FAILURE() << "the writer made too little progress";
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    highest = ReadReports(fds[0], 1 << 30, highest);
+    close(fds[0]);
+    return highest;
+}
+
 }  // namespace
 
 TEST(PreferenceStore, AWriterKilledMidStreamLeavesASoundStoreWithEveryReturnedSet)
@@ -58,26 +88,13 @@ TEST(PreferenceStore, AWriterKilledMidStreamLeavesASoundStoreWithEveryReturnedSe
     fs::create_directories(dir);
     const fs::path file = dir / "prefs.sqlite3";
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        close(fds[0]);
-        WriteForever(file, fds[1]);
-    }
-    close(fds[1]);
-
-    int highest = ReadReports(fds[0], 400, -1);
-    ASSERT_GE(highest, 400) << "the writer made too little progress";
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    // Reports written just before the kill still count: those sets had returned.
-    highest = ReadReports(fds[0], 1 << 30, highest);
-    close(fds[0]);
+    const int highest = KillWriterAfter(file, 400,
+                                        [](PreferenceStore& store, int i)
+                                        {
+                                            store.SetInt("k" + std::to_string(i), i);
+                                            store.SetString("last", std::to_string(i));
+                                        });
+    ASSERT_GE(highest, 400);
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -108,34 +125,15 @@ TEST(PreferenceStore, AWriterKilledWhileSettingKeysTogetherLeavesAllOrNoneOfThem
     // step lands whole; a lone "bought" written alone would break the sum at once.
     constexpr int kTotal = 1'000'000;
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        close(fds[0]);
-        auto store = PreferenceStore::OpenFile(file);
-        for (int i = 1;; ++i)
-        {
-            store->SetTogether({{"spent", kTotal - i}, {"bought", std::to_string(i)}});
-            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i))
-                _exit(2);
-        }
-    }
-    close(fds[1]);
-    int highest = ReadReports(fds[0], 300, -1);
-    ASSERT_GE(highest, 300) << "the writer made too little progress";
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    highest = ReadReports(fds[0], 1 << 30, highest);
-    close(fds[0]);
+    const int highest =
+        KillWriterAfter(file, 300, [](PreferenceStore& store, int i)
+                        { store.SetTogether({{"spent", kTotal - i - 1}, {"bought", std::to_string(i + 1)}}); });
+    ASSERT_GE(highest, 300);
 
     auto store = PreferenceStore::OpenFile(file);
     const int bought = std::stoi(store->GetString("bought", "0"));
     EXPECT_EQ(store->GetInt("spent", kTotal) + bought, kTotal) << "one key of a step landed without the other";
-    EXPECT_GE(bought, highest) << "a step that had returned was lost";
+    EXPECT_GE(bought, highest + 1) << "a step that had returned was lost";
     store.reset();
     fs::remove_all(dir);
 }
