@@ -122,12 +122,13 @@ Snow::SceneObject* BuildShopUI(Snow::Scene& scene)
     AddText(*Stretch(scene, "Title", &ribbon->GetTransform()), "OUTFITS", 66, Color::White());
     ui->m_close = AddButton(scene, c, "Close", "X", kRed, Vector2(-420.0f, 785.0f),
                             Vector2(130.0f, 130.0f));
-    // Room for every digit of the balance: the shop is where the exact number matters.
-    RectTransform* coins = Node(scene, "Coins", &c, top, Vector2(350.0f, -70.0f), Vector2(300.0f, 80.0f));
+    // Room for every digit of the balance (the shop is where the exact number matters), on the name's row:
+    // the top corners belong to the HUD's pause and sound buttons, which stay over every window.
+    RectTransform* coins = Node(scene, "Coins", &c, top, Vector2(370.0f, -640.0f), Vector2(300.0f, 80.0f));
     AddSprite(*Node(scene, "Icon", &coins->GetTransform(), Vector2(0.0f, 0.5f), Vector2(-30.0f, 0.0f),
                     Vector2(64.0f)),
               "coin", Color::White());
-    ui->m_coinTxt = AddText(*Stretch(scene, "CoinTxt", &coins->GetTransform()), "0", 44, kGold);
+    ui->m_coinTxt = AddText(*Stretch(scene, "CoinTxt", &coins->GetTransform()), "0", 50, kGold);
     ui->m_coinTxt->SetAlignment(Snow::TextAnchor::MiddleLeft);
 
     // The preview frame is left open: the preview camera draws the turning skier inside it.
@@ -138,8 +139,8 @@ Snow::SceneObject* BuildShopUI(Snow::Scene& scene)
           std::tuple{"Left", Vector2(-266.0f, 0.0f), Vector2(14.0f, 466.0f)},
           std::tuple{"Right", Vector2(266.0f, 0.0f), Vector2(14.0f, 466.0f)}})
         AddImage(*Node(scene, name, &ui->m_previewFrame->GetTransform(), Vector2(0.5f), at, size), kSky);
-    ui->m_nameTxt = AddText(*Node(scene, "Name", &c, top, Vector2(0.0f, -640.0f), Vector2(900.0f, 80.0f)), "", 62,
-                            Color::White());
+    ui->m_nameTxt = AddText(*Node(scene, "Name", &c, top, Vector2(-170.0f, -640.0f), Vector2(600.0f, 80.0f)), "",
+                            56, Color::White());
 
     RectTransform* grid = Node(scene, "Grid", &c, top, Vector2(0.0f, -1130.0f), Vector2(980.0f, 860.0f));
     for (int slot = 0; slot < ShopUI::kPerPage; ++slot) AddCard(scene, grid->GetTransform(), *ui, slot);

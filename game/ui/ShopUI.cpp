@@ -155,7 +155,10 @@ void ShopUI::Refresh()
         const bool used = index < Count();
         card.button->GetSceneObject().SetActive(used);
         if (!used)
+        {
+            card.selection->GetSceneObject().SetActive(false);
             continue;
+        }
         const Outfit& outfit = At(index);
         card.name->SetText(std::string(outfit.name));
         card.price->SetText(&outfit == &worn                   ? std::string("WORN")

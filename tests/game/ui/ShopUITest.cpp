@@ -1,5 +1,6 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
@@ -82,16 +83,23 @@ TEST_F(ShopUITest, PagesHoldEveryOutfitOnceAndTheSelectionFollowsThem)
     ShopUI& shop = OpenShop();
     ASSERT_EQ(ShopUI::Pages(), (static_cast<int>(OutfitCatalog::All().size()) + 11) / 12);
     int cards = 0;
+    // The last place of a page: on a shorter next page that place is empty.
+    shop.Select(ShopUI::kPerPage - 1);
     for (int page = 0; page < ShopUI::Pages(); ++page)
     {
         SCOPED_TRACE(page);
         EXPECT_EQ(shop.m_pageTxt->GetText(), std::to_string(page + 1) + "/" + std::to_string(ShopUI::Pages()));
+        int lit = 0;
         for (const ShopUI::Card& card : shop.m_cards)
+        {
+            lit += IsShown(&card.selection->GetSceneObject()) ? 1 : 0;
             if (IsShown(card.button))
             {
                 EXPECT_EQ(card.name->GetText(), std::string(Nth(cards).name));
                 ++cards;
             }
+        }
+        EXPECT_EQ(lit, 1) << "one card is lit, never an empty place";
         EXPECT_EQ(shop.m_nextPage->Interactable(), page + 1 < ShopUI::Pages());
         EXPECT_EQ(shop.m_prevPage->Interactable(), page > 0);
         shop.TurnPage(1);
