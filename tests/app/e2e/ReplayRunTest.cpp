@@ -1,5 +1,6 @@
 // Records real runs of the program and plays them back headless without the bot: the replay must write the
 // report the recorded run wrote, and a damaged replay must be refused with a message.
+#include "engine/store/PreferenceStore.h"
 #include "tests/app/e2e/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,36 @@ TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
     // The level is watched again in the window too before the bot goes on.
     ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5 --watch-replays",
                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'");
+}
+
+// A run that starts in an outfit of its own and shops on its first start screen: the replay starts in that
+// outfit, with those outfits owned, and its shopping trip buys the same ones.
+TEST(ReplayRunTest, TheOutfitWornAndAShoppingTripReplayAsPlayed)
+{
+    // With no coins to spend the outfit stays the one the save wore; with coins the first start screen is a
+    // shopping trip.
+    for (const int coins : {0, 400'000})
+    {
+        SCOPED_TRACE(coins);
+        const fs::path dir = Scratch("replay-shop-" + std::to_string(coins));
+        {
+            auto store = Snow::PreferenceStore::OpenFile(dir / "data" / "prefs.sqlite3");
+            store->SetInt("PLAYER_COIN_KEY", coins);
+            store->SetString("PLAYER_OUTFITS_KEY", "glacier");
+            store->SetString("PLAYER_OUTFIT_WORN_KEY", "glacier");
+        }
+        ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 1 --seed 4");
+        const json recorded = Played(dir / "recorded.json");
+        if (coins == 0)
+        {
+            EXPECT_EQ(recorded["runs"][0]["outfit"], "glacier");
+            EXPECT_EQ(recorded["runs"][0]["owned"], 2);
+        }
+        else
+        {
+            EXPECT_GT(recorded["runs"][0]["owned"].get<int>(), 2) << "the bot bought on its first start screen";
+        }
+    }
 }
 
 TEST(ReplayRunTest, ADamagedOrForeignReplayIsRefusedWithAMessage)
