@@ -133,8 +133,9 @@ void FinishUI::ShowHowFar(int score, float progress)
 void FinishUI::Tick(float)
 {
     m_coinTxt->SetText(std::to_string(m_currentVale));
-    // Without a pointer, Return, Space or the pad's A answers the panel's own button once it shows.
-    if (!Actived() || PauseUI::AnyPaused())
+    // Without a pointer, Return, Space or the pad's A answers the panel's own button once it shows; while
+    // the shop is open over the screen they are the shop's.
+    if (!Actived() || PauseUI::AnyPaused() || ShopUI::Shown())
         return;
     for (Snow::Button* button : {m_clickContinue, m_loseTryAgain})
         if (button->GetSceneObject().ActiveInHierarchy() && MenuKeys::Submit())
