@@ -91,6 +91,8 @@ private:
     friend class Rigidbody;
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // Steps a proxy's transform and layer must stay as they are before the sync leaves it to its watch.
+    static constexpr std::uint32_t kStepsToRest = 30;
 
     struct Proxy
     {
@@ -171,6 +173,9 @@ private:
     // Step stages.
     void SyncProxies();
     bool SyncProxy(std::uint32_t id, bool force);
+    // A proxy at rest is left out of the step's sync until its transform's watch wakes it (see Watch).
+    void Rest(std::uint32_t id);
+    void Wake(std::uint32_t id);
     bool RefreshShape(std::uint32_t id);
     void SyncSolid(Proxy& p, bool layerChanged);
     void FlushStaleSolids();
@@ -192,6 +197,11 @@ private:
 
     std::vector<Proxy> m_proxies;
     std::vector<std::uint32_t> m_live;
+    // By place in m_live: whether that proxy rests. A flag beside the list, not a list of its own, so the
+    // sync meets the others in the very order it always did (Bullet is handed solids in that order).
+    std::vector<std::uint8_t> m_resting;
+    // Proxies whose transform's watch fired since the last sync.
+    std::vector<std::uint32_t> m_woken;
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_removed;
     std::vector<std::uint32_t> m_moved;
@@ -201,6 +211,7 @@ private:
     std::vector<std::uint32_t> m_dynamicBodies;
     std::vector<std::uint64_t> m_pairs;
     std::vector<std::uint64_t> m_keptPairs;
+    std::vector<std::uint64_t> m_changedBits;
     std::vector<std::uint64_t> m_freshPairs;
     std::vector<std::uint64_t> m_newPairs;
     std::vector<Event> m_exits;

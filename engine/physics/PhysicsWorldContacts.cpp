@@ -52,14 +52,19 @@ void PhysicsWorld::ComputePairs()
 {
     // Pairs whose sides both stayed put keep their state; pairs with a side that moved, changed or left are
     // found again from scratch by the moved side's query.
+    // The sides that moved, changed or left this step, as bits: a level's pairs are mostly debris lying
+    // in triggers, and looking each side up in the proxies cost a cache miss or two a pair.
+    m_changedBits.resize((m_proxies.size() + 63) / 64);
+    const auto mark = [&](std::uint32_t id) { m_changedBits[id >> 6] |= std::uint64_t{1} << (id & 63); };
+    const auto changed = [&](std::uint32_t id) { return (m_changedBits[id >> 6] >> (id & 63)) & 1u; };
+    for (std::uint32_t id : m_moved) mark(id);
+    for (std::uint32_t id : m_removed) mark(id);
     m_keptPairs.clear();
     for (std::uint64_t key : m_pairs)
-    {
-        const Proxy& a = m_proxies[First(key)];
-        const Proxy& b = m_proxies[Second(key)];
-        if (!a.removed && !b.removed && a.movedTick != m_tick && b.movedTick != m_tick)
+        if (!changed(First(key)) && !changed(Second(key)))
             m_keptPairs.push_back(key);
-    }
+    for (std::uint32_t id : m_moved) m_changedBits[id >> 6] = 0;
+    for (std::uint32_t id : m_removed) m_changedBits[id >> 6] = 0;
     m_freshPairs.clear();
     for (std::uint32_t id : m_moved) QueryPairs(id);
     std::sort(m_freshPairs.begin(), m_freshPairs.end());
