@@ -415,7 +415,7 @@ void FrameBuilder::Count(const RenderWorld& world, RenderStats& stats)
         }
     }
     int particles = 0;
-    for (const ParticleSystem* p : world.Particles()) particles += p->ParticleCount();
+    for (int n : world.ParticleCounts()) particles += n;
     const int cameras = std::max(1, Camera::LiveCount());
     calls += (shadows ? 1 : 0) + (particles > 0 ? 1 : 0) + (world.Sprites().empty() ? 0 : 1) +
              (world.Texts().empty() ? 0 : 1);

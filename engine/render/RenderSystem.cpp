@@ -75,7 +75,7 @@ void RenderSystem::Draw()
         m_backend->DrawFrame(frame);
     FrameBuilder::Measure(frame, m_stats);
     m_stats.particles = 0;
-    for (const ParticleSystem* p : m_world->Particles()) m_stats.particles += p->ParticleCount();
+    for (int n : m_world->ParticleCounts()) m_stats.particles += n;
     m_stats.sprites = static_cast<int>(m_world->Sprites().size());
     m_stats.texts = static_cast<int>(m_world->Texts().size());
     if (m_backend)

@@ -459,6 +459,12 @@ void Avatar::FreezeBodyParts()
     for (Snow::Rigidbody* body : m_levelTeamRigids) body->SetEnabled(false);
 }
 
+void Avatar::StopSprayForGood()
+{
+    if (m_snowPs)
+        m_snowPs->SetCulled(true);
+}
+
 Snow::Vector3 Avatar::BodyPartsCentre() const
 {
     if (m_levelTeamRigids.empty())

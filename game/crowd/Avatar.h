@@ -112,6 +112,9 @@ public:
     /// The knocked-out parts leave the physics step where they lie, as still solids; they are still drawn,
     /// and the next `ResetBodyParts` puts them back together.
     void FreezeBodyParts();
+    /// A knocked-out skier the camera has left behind: its snow spray stops until the skier is shown
+    /// again (`ShowPose`, when it is back from the pool).
+    void StopSprayForGood();
     /// World position of the first body part (the root's when it has none).
     Snow::Vector3 BodyPartsCentre() const;
     /// Held by a snow bank it touched: from now until its reset the avatar never crosses that bank's inner

@@ -25,6 +25,9 @@ public:
     /// the camera has left behind (null camera: age only).
     void Update(float dt, const MainCamera* camera);
     int Count() const { return static_cast<int>(m_entries.size()); }
+    /// Knocked-out skiers whose snow spray still runs: it stops for good once the camera has left the skier
+    /// behind, as the crowd's own sprays do.
+    int SprayCount() const { return static_cast<int>(m_sprays.size()); }
 
 private:
     struct Entry
@@ -33,4 +36,5 @@ private:
         float age;
     };
     std::vector<Entry> m_entries;
+    std::vector<Avatar*> m_sprays;
 };

@@ -149,12 +149,16 @@ void Trail::UpdateSkidmarksMesh()
     dirtyFirst = std::min(dirtyFirst, k);
     dirtyLast = std::max(dirtyLast, k);
     updated = true;
+    SetLateTickPaused(false);
 }
 
 void Trail::LateTick(float /*dt*/)
 {
     if (updated)
         Upload();
+    // A trail left as it is (its skier gone, or out of marks to lay) has nothing to upload until the next
+    // mark: a level leaves hundreds of them.
+    SetLateTickPaused(true);
 }
 
 void Trail::Upload()
@@ -211,6 +215,7 @@ void Trail::Reset()
     std::fill(uvs.begin(), uvs.end(), Snow::Vector2(0.0f));
     std::fill(triangles.begin(), triangles.end(), 0);
     updated = true;
+    SetLateTickPaused(false);
     meshFilled = false;
     Upload();
     markIndex = 0;
