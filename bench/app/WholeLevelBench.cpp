@@ -12,8 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -59,6 +61,53 @@ void Hold(GameRun& run, int crowd)
     }
 }
 
+// With SNOW_BENCH_LEVEL_ALLOC_SOURCES=<file>, every frame's allocations are charged to the first function
+// of ours on their stack and the sources written there (the stacks cost time: not for figures).
+class LevelAllocationSources
+{
+public:
+    LevelAllocationSources() : m_path(std::getenv("SNOW_BENCH_LEVEL_ALLOC_SOURCES")) {}
+    void Begin() const
+    {
+        if (m_path)
+            SnowBench::AllocationRecorder::Begin();
+    }
+    void End()
+    {
+        if (!m_path)
+            return;
+        SnowBench::AllocationRecorder::End();
+        for (const SnowBench::AllocationSource& s : SnowBench::AllocationRecorder::Sources())
+        {
+            auto it = std::find_if(m_sources.begin(), m_sources.end(), [&](const auto& g)
+                                   { return g.layer == s.layer && g.function == s.function; });
+            if (it != m_sources.end())
+                it->count += s.count;
+            else
+                m_sources.push_back(s);
+        }
+    }
+    void Write(int crowd, std::int64_t frames)
+    {
+        if (!m_path || frames == 0)
+            return;
+        std::sort(m_sources.begin(), m_sources.end(), [](const auto& a, const auto& b) { return a.count > b.count; });
+        if (std::FILE* out = std::fopen(m_path, "a"))
+        {
+            std::fprintf(out, "Heap allocations over whole levels, %d avatars, %lld frames:\n", crowd,
+                         static_cast<long long>(frames));
+            for (const SnowBench::AllocationSource& s : m_sources)
+                std::fprintf(out, "%10.3f  %-10s %s\n", static_cast<double>(s.count) / static_cast<double>(frames),
+                             s.layer.c_str(), s.function.c_str());
+            std::fclose(out);
+        }
+    }
+
+private:
+    const char* m_path;
+    std::vector<SnowBench::AllocationSource> m_sources;
+};
+
 bool Playing(const GameRun& run)
 {
     return run.State() == GameState::Play || run.State() == GameState::Finish;
@@ -86,6 +135,7 @@ void BM_WholeLevel(benchmark::State& state)
     double totalMs = 0.0, earlyMs = 0.0, lateMs = 0.0, crowdSum = 0.0;
     std::int64_t frames = 0, earlyFrames = 0, lateFrames = 0, firstFrames = 0;
     std::uint64_t allocations = 0, firstAllocations = 0;
+    LevelAllocationSources sources;
     for (auto _ : state)
     {
         for (int level = 0; level < levels; ++level)
@@ -99,10 +149,12 @@ void BM_WholeLevel(benchmark::State& state)
                 if (frameMs.size() % kHoldFrames == 0)
                     Hold(run, crowd);
                 const std::uint64_t before = SnowBench::AllocationCount();
+                sources.Begin();
                 const auto t0 = std::chrono::steady_clock::now();
                 WholeLevelFrame(run);
                 const auto t1 = std::chrono::steady_clock::now();
                 levelAllocations += SnowBench::AllocationCount() - before;
+                sources.End();
                 frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 crowdSum += run.CrowdSize();
             }
@@ -133,6 +185,7 @@ void BM_WholeLevel(benchmark::State& state)
         }
         state.SetIterationTime(totalMs / 1000.0 / static_cast<double>(std::max<std::int64_t>(frames, 1)));
     }
+    sources.Write(crowd, frames);
     const auto per = [](double v, std::int64_t n) { return v / static_cast<double>(std::max<std::int64_t>(n, 1)); };
     state.counters["early"] = per(earlyMs, earlyFrames);
     state.counters["late"] = per(lateMs, lateFrames);

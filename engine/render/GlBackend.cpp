@@ -2,6 +2,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/StreamStorage.h"
 
 #include <epoxy/gl.h>
 
@@ -42,6 +43,7 @@ public:
     bool Init();
     ~GlBackend() override;
     void DrawFrame(const FrameData& frame) override;
+    StreamUploadStats LastUpload() const override { return m_uploads; }
     bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height) override;
     bool DrawToPixels(const FrameData& frame, const Color& clear, std::vector<Color32>& pixels, int& width,
                       int& height) override;
@@ -61,7 +63,8 @@ private:
     std::shared_ptr<GlContextToken> m_token = std::make_shared<GlContextToken>();
     Program m_programs[4];
     GLuint m_streamVao = 0, m_streamVbo = 0, m_streamIbo = 0, m_instanceVbo = 0;
-    size_t m_streamVboSize = 0, m_streamIboSize = 0, m_instanceSize = 0;
+    StreamStorage m_storage;
+    StreamUploadStats m_uploads;
     Target m_msaa;
     Target m_resolved;
     Target m_capture;
@@ -254,34 +257,25 @@ GLuint GlBackend::TextureFor(const Texture* tex)
 
 void GlBackend::UploadStream(const FrameData& frame)
 {
-    // Orphaning the buffers each frame lets the driver hand out fresh storage instead of stalling.
+    // Each buffer keeps its storage (see StreamStorage) and the frame is written into it.
+    const auto upload = [&](GLenum target, StreamStorage::Buffer b, const void* data)
+    {
+        const size_t bytes = StreamStorage::BytesOf(frame, b);
+        if (m_storage.Grow(b, bytes))
+        {
+            glBufferData(target, static_cast<GLsizeiptr>(m_storage.Capacity(b)), nullptr, GL_STREAM_DRAW);
+            ++m_uploads.allocations;
+        }
+        if (bytes > 0)
+            glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+        m_uploads.bytes += bytes;
+    };
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    const size_t instBytes = std::max<size_t>(frame.instances.size() * sizeof(InstanceData), 64);
-    if (instBytes > m_instanceSize)
-        m_instanceSize = instBytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceSize), nullptr, GL_STREAM_DRAW);
-    if (!frame.instances.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(frame.instances.size() * sizeof(InstanceData)),
-                        frame.instances.data());
+    upload(GL_ARRAY_BUFFER, StreamStorage::kInstances, frame.instances.data());
     glBindVertexArray(m_streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_streamVbo);
-    const size_t vBytes = std::max<size_t>(frame.vertices.size() * sizeof(StreamVertex), 64);
-    if (vBytes > m_streamVboSize)
-        m_streamVboSize = vBytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamVboSize), nullptr, GL_STREAM_DRAW);
-    if (!frame.vertices.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(StreamVertex)),
-                        frame.vertices.data());
-    const size_t iBytes = std::max<size_t>(frame.indices.size() * sizeof(std::uint32_t), 64);
-    if (iBytes > m_streamIboSize)
-        m_streamIboSize = iBytes * 2;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamIboSize), nullptr, GL_STREAM_DRAW);
-    if (!frame.indices.empty())
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(frame.indices.size() * sizeof(std::uint32_t)),
-                        frame.indices.data());
+    upload(GL_ARRAY_BUFFER, StreamStorage::kVertices, frame.vertices.data());
+    upload(GL_ELEMENT_ARRAY_BUFFER, StreamStorage::kIndices, frame.indices.data());
     glBindVertexArray(0);
 }
 
@@ -452,6 +446,7 @@ void GlBackend::Render(const FrameData& frame, GLuint fbo)
 
 void GlBackend::DrawFrame(const FrameData& frame)
 {
+    m_uploads = {};
     if (frame.width <= 0 || frame.height <= 0)
         return;
     const int samples = std::min(4, m_maxSamples);

@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StreamStorage.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiPainter.h"
 #include "engine/scene/Scene.h"
@@ -414,3 +415,27 @@ TEST_F(BuiltFrameTest, SpritesOfOneTextureShareACallAndOthersSplitIt)
 }
 
 }  // namespace SnowTest
+
+// The stream buffers get storage once and keep it: only a frame that outgrows one makes it anew, with room
+// to spare, and every frame's bytes are counted.
+TEST(StreamStorage, BuffersGrowOnlyWhenAFrameOutgrowsThem)
+{
+    Snow::StreamStorage storage;
+    Snow::FrameData frame;
+    const auto fill = [&](size_t vertices, size_t indices)
+    {
+        frame.Reset();
+        frame.vertices.resize(vertices);
+        frame.indices.resize(indices);
+        return storage.Plan(frame);
+    };
+    Snow::StreamUploadStats first = fill(100, 150);
+    EXPECT_EQ(first.allocations, 3) << "every buffer is made on the first frame, the empty one too";
+    EXPECT_EQ(first.bytes, 100 * sizeof(Snow::StreamVertex) + 150 * sizeof(std::uint32_t));
+    EXPECT_EQ(fill(100, 150).allocations, 0);
+    EXPECT_EQ(fill(0, 0).allocations, 0);
+    const size_t many = 2 * storage.Capacity(Snow::StreamStorage::kVertices) / sizeof(Snow::StreamVertex);
+    EXPECT_EQ(fill(many, 150).allocations, 1);
+    EXPECT_GE(storage.Capacity(Snow::StreamStorage::kVertices), many * sizeof(Snow::StreamVertex) * 3 / 2);
+    EXPECT_EQ(fill(many + many / 4, 150).allocations, 0) << "grown with room to spare";
+}
