@@ -131,7 +131,10 @@ void BM_WholeLevel(benchmark::State& state)
     const int levels = Levels();
     GameRun run;
     std::vector<double> frameMs;
+    std::vector<int> frameCrowd;
     frameMs.reserve(kMostFrames);
+    frameCrowd.reserve(kMostFrames);
+    double earlyCrowd = 0.0, lateCrowd = 0.0;
     double totalMs = 0.0, earlyMs = 0.0, lateMs = 0.0, crowdSum = 0.0;
     std::int64_t frames = 0, earlyFrames = 0, lateFrames = 0, firstFrames = 0;
     std::uint64_t allocations = 0, firstAllocations = 0;
@@ -143,6 +146,7 @@ void BM_WholeLevel(benchmark::State& state)
             Snow::Random::Seed(static_cast<std::uint64_t>(level + 1));
             run.Restart(crowd);
             frameMs.clear();
+            frameCrowd.clear();
             std::uint64_t levelAllocations = 0;
             while (Playing(run) && static_cast<int>(frameMs.size()) < kMostFrames)
             {
@@ -157,6 +161,7 @@ void BM_WholeLevel(benchmark::State& state)
                 sources.End();
                 frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 crowdSum += run.CrowdSize();
+                frameCrowd.push_back(run.CrowdSize());
             }
             const auto n = static_cast<std::int64_t>(frameMs.size());
             const std::int64_t third = n / 3;
@@ -164,14 +169,17 @@ void BM_WholeLevel(benchmark::State& state)
             {
                 const double ms = frameMs[static_cast<size_t>(i)];
                 totalMs += ms;
+                const int size = frameCrowd[static_cast<size_t>(i)];
                 if (i < third)
                 {
                     earlyMs += ms;
+                    earlyCrowd += size;
                     ++earlyFrames;
                 }
                 else if (i >= n - third)
                 {
                     lateMs += ms;
+                    lateCrowd += size;
                     ++lateFrames;
                 }
             }
@@ -192,6 +200,9 @@ void BM_WholeLevel(benchmark::State& state)
     state.counters["late_over_early"] = earlyMs > 0.0 ? per(lateMs, lateFrames) / per(earlyMs, earlyFrames) : 0.0;
     state.counters["frames/level"] = per(static_cast<double>(frames), levels);
     state.counters["crowd"] = per(crowdSum, frames);
+    // Past the finish line the crowd is no longer held: the bonus row takes it.
+    state.counters["crowd_early"] = per(earlyCrowd, earlyFrames);
+    state.counters["crowd_late"] = per(lateCrowd, lateFrames);
     state.counters["allocs/frame"] = per(static_cast<double>(allocations), frames);
     state.counters["allocs/frame_first"] = per(static_cast<double>(firstAllocations), firstFrames);
     state.counters["allocs/frame_steady"] =

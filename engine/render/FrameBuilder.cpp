@@ -284,8 +284,17 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
             if (r->m_culled || !(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
                 continue;
             const Matrix4& w = r->WorldMatrix();
-            const Vector3 centre(w * Vector4(b.center, 1.0f));
-            const float radius = localRadius * MaxScale(w);
+            if (r->m_sphereWorldVersion != r->m_worldVersion || r->m_sphereMesh != &mesh ||
+                r->m_sphereMeshVersion != mesh.Version())
+            {
+                r->m_sphereCentre = Vector3(w * Vector4(b.center, 1.0f));
+                r->m_sphereRadius = localRadius * MaxScale(w);
+                r->m_sphereWorldVersion = r->m_worldVersion;
+                r->m_sphereMesh = &mesh;
+                r->m_sphereMeshVersion = mesh.Version();
+            }
+            const Vector3 centre = r->m_sphereCentre;
+            const float radius = r->m_sphereRadius;
             if (r->CastsBlobShadow())
             {
                 const Vector3 p(w[3]);

@@ -211,6 +211,13 @@ void Avatar::ResetBodyParts()
 {
     if (PlayerController* ctrl = PlayerController::Instance())
         ctrl->KnockedOut().Remove(*this);
+    if (m_goneForGood)
+    {
+        m_goneForGood = false;
+        if (m_snowPs)
+            m_snowPs->SetCulled(false);
+        CullModel(false);
+    }
     const size_t n = std::min(m_levelTeamRigids.size(), m_levelTeamColliders.size());
     for (size_t i = 0; i < n; ++i)
     {
@@ -459,10 +466,12 @@ void Avatar::FreezeBodyParts()
     for (Snow::Rigidbody* body : m_levelTeamRigids) body->SetEnabled(false);
 }
 
-void Avatar::StopSprayForGood()
+void Avatar::LeaveBehindForGood()
 {
+    m_goneForGood = true;
     if (m_snowPs)
         m_snowPs->SetCulled(true);
+    CullModel(true);
 }
 
 Snow::Vector3 Avatar::BodyPartsCentre() const

@@ -15,7 +15,7 @@ bool KnockedOutParts::Add(Avatar& avatar, const MainCamera* camera)
         Remove(avatar);
         avatar.FreezeBodyParts();
         if (reach->LeftBehind(avatar.GetTransform().Position()))
-            avatar.StopSprayForGood();
+            avatar.LeaveBehindForGood();
         else
             m_sprays.push_back(&avatar);
         return false;
@@ -47,9 +47,10 @@ void KnockedOutParts::Update(float dt, const MainCamera* camera)
         std::erase_if(m_sprays,
                       [&](Avatar* a)
                       {
-                          if (!reach->LeftBehind(a->GetTransform().Position()))
+                          if (!reach->LeftBehind(a->GetTransform().Position()) ||
+                              !reach->LeftBehind(a->BodyPartsCentre()))
                               return false;
-                          a->StopSprayForGood();
+                          a->LeaveBehindForGood();
                           return true;
                       });
     std::erase_if(m_entries,

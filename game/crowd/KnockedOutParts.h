@@ -25,8 +25,8 @@ public:
     /// the camera has left behind (null camera: age only).
     void Update(float dt, const MainCamera* camera);
     int Count() const { return static_cast<int>(m_entries.size()); }
-    /// Knocked-out skiers whose snow spray still runs: it stops for good once the camera has left the skier
-    /// behind, as the crowd's own sprays do.
+    /// Knocked-out skiers still drawn and spraying snow: both stop once the camera has left the skier and
+    /// its parts behind (see CameraReach), as they do for the crowd's own skiers there.
     int SprayCount() const { return static_cast<int>(m_sprays.size()); }
 
 private:
