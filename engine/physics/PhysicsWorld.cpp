@@ -179,6 +179,8 @@ void PhysicsWorld::SyncProxies()
         m_layerVersion = Physics::LayerTableVersion();
         m_bullet->RefreshFilters();
         all = true;
+        // Every proxy is synced and queried again, the resting ones too: their pairs must be in play.
+        m_unrestAllPairs = true;
     }
     for (int l = 0; l < 32; ++l) m_layerMasks[static_cast<size_t>(l)] = Physics::GetLayerCollisionMask(l);
     for (std::uint32_t id : m_woken) Wake(id);
@@ -221,6 +223,12 @@ void PhysicsWorld::Wake(std::uint32_t id)
         return;
     m_resting[p.liveIndex] = 0;
     p.transform->EndWatch();
+    if (!m_restingPairs.empty())
+    {
+        m_pairWokenBits.resize((m_proxies.size() + 63) / 64);
+        m_pairWokenBits[id >> 6] |= std::uint64_t{1} << (id & 63);
+        m_pairWokenIds.push_back(id);
+    }
 }
 
 bool PhysicsWorld::SyncProxy(std::uint32_t id, bool force)

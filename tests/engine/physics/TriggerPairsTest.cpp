@@ -313,3 +313,41 @@ TEST_F(TriggerPairs, AColliderLongAtRestIsSeenTheStepAfterAnythingChangesIt)
         Step();
     }
 }
+
+// A pair whose two sides lie still is set aside from the step's pair search; it must end exactly as one
+// that was searched every step would.
+TEST_F(TriggerPairs, APairOfTwoRestingSidesEndsAsAnyOther)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SphereCollider& debris)> end;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"moved out", [](SphereCollider& d) { d.GetTransform().SetPosition({0, 0, 50}); },
+         Calls{"enter:debris", "exit:debris"}},
+        {"layers ignored later", [](SphereCollider&) { Physics::IgnoreLayerCollision(10, 9); },
+         Calls{"enter:debris", "exit:debris"}},
+        {"destroyed", [this](SphereCollider& d) { GetScene().DestroyImmediate(&d.GetSceneObject()); },
+         Calls{"enter:debris"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Physics::ResetLayerCollisions();
+        SphereCollider* debris = Sphere("debris", {0, 0, 10}, 0.5f, false, 10);
+        SphereCollider* gate = Sphere("gate", {0, 0, 10}, 1.0f, true, 9);
+        Recorder* log = Record(gate);
+        Step(200);
+        ASSERT_EQ(World().PairCount(), 1);
+        c.end(*debris);
+        Step();
+        EXPECT_EQ(log->calls, c.calls);
+        EXPECT_EQ(World().PairCount(), 0);
+        if (std::string_view(c.name) != "destroyed")
+            GetScene().DestroyImmediate(&debris->GetSceneObject());
+        GetScene().DestroyImmediate(&gate->GetSceneObject());
+        Step();
+    }
+}
