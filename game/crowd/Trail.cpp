@@ -155,10 +155,16 @@ void Trail::UpdateSkidmarksMesh()
 void Trail::LateTick(float /*dt*/)
 {
     if (updated)
+    {
         Upload();
-    // A trail left as it is (its skier gone, or out of marks to lay) has nothing to upload until the next
-    // mark: a level leaves hundreds of them.
-    SetLateTickPaused(true);
+        idleLateTicks = 0;
+        return;
+    }
+    // A trail left as it is (its skier gone or out of sight) has nothing to upload until the next mark: a
+    // level leaves hundreds of them. One being laid rests only after a second without a mark, so a skier
+    // marking every few frames does not leave and join the frame's list each time.
+    if (++idleLateTicks >= kIdleLateTicksToRest)
+        SetLateTickPaused(true);
 }
 
 void Trail::Upload()
