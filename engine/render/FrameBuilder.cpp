@@ -373,9 +373,16 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
 
 bool FrameBuilder::SphereVisible(const Vector3& c, float r) const
 {
+    const auto out = [&](int i) { return glm::dot(Vector3(m_planes[i]), c) + m_planes[i].w < -r * m_planeLengths[i]; };
+    const int first = m_lastOutPlane;
+    if (out(first))
+        return false;
     for (int i = 0; i < 6; ++i)
-        if (glm::dot(Vector3(m_planes[i]), c) + m_planes[i].w < -r * m_planeLengths[i])
+        if (i != first && out(i))
+        {
+            m_lastOutPlane = i;
             return false;
+        }
     return true;
 }
 
