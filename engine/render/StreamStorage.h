@@ -18,14 +18,17 @@ struct StreamUploadStats
     int allocations = 0;
 };
 
-/// The sizes of the stream buffers on the GPU, each made once and reused frame after frame: storage is
-/// made anew only when a frame needs more than a buffer holds, and then with room to spare, so a level's
-/// frames write into the same memory. Orphaning every buffer each frame (a fresh allocation apiece) had
+/// The sizes of the stream buffers on the GPU, each made once and reused: storage is made anew only when
+/// a frame needs more than a buffer holds, and then with room to spare, so a level's frames write into the
+/// same memory. Frames take turns over a ring of buffer sets, so a frame never writes into buffers the one
+/// before may still be drawing from. Orphaning every buffer each frame (a fresh allocation apiece) had
 /// Mesa's software driver fault in and trim its heap every frame. Shared by the OpenGL backend and by the
 /// frame built without a GPU, which counts what the upload would cost.
 class StreamStorage
 {
 public:
+    static constexpr int kRing = 3;
+
     enum Buffer
     {
         kInstances,
@@ -48,10 +51,19 @@ public:
         }
     }
 
-    /// Whether buffer `b` needs new storage for `bytes` (its capacity is then what to make).
+    /// Moves on to the next set of buffers of the ring; returns its place.
+    int Next()
+    {
+        m_set = (m_set + 1) % kRing;
+        return m_set;
+    }
+    int Set() const { return m_set; }
+
+    /// Whether buffer `b` of the current set needs new storage for `bytes` (its capacity is then what to
+    /// make).
     bool Grow(Buffer b, std::size_t bytes)
     {
-        std::size_t& capacity = m_capacity[b];
+        std::size_t& capacity = m_capacity[m_set][b];
         if (bytes <= capacity && capacity != 0)
             return false;
         // Half as much again as the frame that outgrew it: a crowd that grows by a gate does not
@@ -59,12 +71,13 @@ public:
         capacity = std::max<std::size_t>(kMinBytes, bytes + bytes / 2);
         return true;
     }
-    std::size_t Capacity(Buffer b) const { return m_capacity[b]; }
+    std::size_t Capacity(Buffer b) const { return m_capacity[m_set][b]; }
 
     /// The upload of `frame` as the backend makes it: every buffer grown where needed, every byte written.
     StreamUploadStats Plan(const FrameData& frame)
     {
         StreamUploadStats stats;
+        Next();
         for (int b = 0; b < kBuffers; ++b)
         {
             const std::size_t bytes = BytesOf(frame, static_cast<Buffer>(b));
@@ -76,7 +89,8 @@ public:
 
 private:
     static constexpr std::size_t kMinBytes = 64 * 1024;
-    std::size_t m_capacity[kBuffers] = {0, 0, 0};
+    std::size_t m_capacity[kRing][kBuffers] = {};
+    int m_set = kRing - 1;
 };
 
 }  // namespace Snow
