@@ -92,6 +92,8 @@ public:
     /// One random pattern number for levels above 10, in four difficulty bands. [Result: 11..28]
     int GetRandomPatternIdx() const;
     /// Builds and chains the patterns until the course reaches z 500, then the finish line and bonus blocks.
+    /// When none of them can be built, the course is drawn from the stretches 11..28 instead, with an error
+    /// line naming the files.
     void CreateMapPattern(const std::vector<int>& patternIdxs);
     /// Fits the camera's orthographic size so the visible width is that of a 9:16 screen.
     void AdjustCamSize();
@@ -164,6 +166,8 @@ private:
     void Finish();
     void Failed();
     void InitPools();
+    /// Builds and chains `patternIdxs` from world z `z` on; returns the z after the last one placed.
+    float PlacePatterns(const std::vector<int>& patternIdxs, float z);
     static inline Snow::Ref<Snow::Component> s_poolsMadeIn;
     void StopAnimals();
     void EndIfPastTheBonusRow();
