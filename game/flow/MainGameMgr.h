@@ -72,12 +72,13 @@ public:
     /// The start screen's tap: switches to Play in any state, closes the start screen, drops the progress
     /// bar.
     void OnStartUITap();
-    /// The finish line's trigger; only acts in Play.
+    /// The finish line's trigger; only acts in Play. A win raises the level and banks 100 coins per level
+    /// completed with it.
     void OnFinishLine();
     /// The last crowd avatar reached a bonus block (`finalReward` set) or was taken by an obstacle after the
     /// finish line (`finalReward` null): ends the level and opens the reward 1.5 s later.
     void OnBonusFinish(Avatar* avatar, FinalReward* finalReward);
-    /// Adds a bonus block's value to this level's bonus.
+    /// Adds a bonus block's value to this level's bonus, and banks it at once.
     void AddFinalReward(int reward);
     /// Adds an animal of the course being built, unless it is already there.
     void RegisterAnimal(Animal* animal);

@@ -238,6 +238,30 @@ TEST_P(RewardTest, IsTheBonusPlusAHundredPerLevelCompleted)
 INSTANTIATE_TEST_SUITE_P(Finishes, RewardTest,
                          ::testing::Values(RewardCase{700, true, 1200}, RewardCase{0, false, 500}));
 
+// The player may close the game at any moment after the line: what the game has shown of the reward, the
+// level's hundreds at the line and each block as it is taken, is already in the store.
+TEST_F(MainGameMgrTest, QuittingAnywhereAfterTheLineLosesNoCoinShown)
+{
+    MainGameMgr& mgr = StartGame(7);
+    Data().SetCoin(50);
+    CrossTheFinishLine(mgr);
+    ASSERT_EQ(mgr.State(), GameState::Finish);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_MAP_LEVEL_KEY", 0), 8);
+    for (int frame = 0; frame < 1200 && !(FinishScreen() && FinishScreen()->Actived()); ++frame)
+    {
+        ASSERT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 50 + 700 + mgr.AddReward()) << "frame " << frame;
+        RunFrames(1);
+    }
+    FinishUI* screen = FinishScreen();
+    ASSERT_TRUE(screen && screen->Actived());
+    EXPECT_EQ(screen->TargetCoin(), 700 + mgr.AddReward());
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 50 + screen->TargetCoin()) << "banked before the button";
+    screen->OnClickNext();
+    RunFrames(1);
+    EXPECT_EQ(Data().Coin(), 50 + screen->TargetCoin()) << "and not again by it";
+    EXPECT_EQ(Data().MapLevel(), 8);
+}
+
 TEST_F(MainGameMgrTest, AWonLevelKeepsTheScoreIntoTheNext)
 {
     MainGameMgr& mgr = StartGame();
