@@ -188,14 +188,26 @@ protected:
     {
         PlayerNameMgr* names = Quarn::Singleton<PlayerNameMgr>::Instance();
         names->Init();
-        m_rivals = names->PickRandomNames(kRacers - 1);
-        const size_t player = m_tags.size() / 2;
-        for (size_t i = 0; i < m_tags.size(); ++i)
-            m_tags[i]->Init(i == player ? Quarn::Singleton<PlayerDataMgr>::Instance()->Name()
-                                        : RivalName(i < player ? i : i - 1));
+        const std::string playerName = Quarn::Singleton<PlayerDataMgr>::Instance()->Name();
+        m_rivals = names->PickRivalNames(kRacers - 1, playerName);
+        for (size_t i = 0; i < m_tags.size(); ++i) m_tags[i]->Init(TagName(i, playerName));
         // Racers on their skis, not waiting for help: their look is set once they have come to life.
         for (Avatar* racer : m_racers) racer->PlayAnim(PlayerAnim::Ski);
 
+        // The tag under the player's skier follows the name field; a rival who had that name takes another.
+        m_listener.ListenForEvent(
+            EventId(EGameEventTypes::ON_PLAYER_NAME_CHANGE),
+            [this](const std::any&)
+            {
+                const std::string playerName = Quarn::Singleton<PlayerDataMgr>::Instance()->Name();
+                if (std::find(m_rivals.begin(), m_rivals.end(), playerName) != m_rivals.end())
+                    m_rivals =
+                        Quarn::Singleton<PlayerNameMgr>::Instance()->PickRivalNames(kRacers - 1, playerName);
+                for (size_t i = 0; i < m_tags.size(); ++i)
+                    m_tags[i]->m_nameTxt->SetText(TagName(i, playerName));
+                return Quarn::Event::OptionalEventResult{};
+            },
+            false, 0);
         m_listener.ListenForEvent(
             EventId(EGameEventTypes::ON_CLICK_RUNNER_START_UI_START),
             [this](const std::any&)
@@ -219,9 +231,12 @@ protected:
     void OnDestroy() override { m_listener.Destroy(); }
 
 private:
-    std::string RivalName(size_t i) const
+    std::string RivalName(size_t i) const { return i < m_rivals.size() ? m_rivals[i] : "Rival"; }
+    // The player stands in the middle of the line, the rivals on either side in their order.
+    std::string TagName(size_t tag, const std::string& playerName) const
     {
-        return i < m_rivals.size() && m_rivals[i] ? *m_rivals[i] : "Rival";
+        const size_t player = m_tags.size() / 2;
+        return tag == player ? playerName : RivalName(tag < player ? tag : tag - 1);
     }
 
     void ShowResults()
@@ -242,7 +257,7 @@ private:
     }
 
     Quarn::Event::EventListener m_listener;
-    std::vector<std::optional<std::string>> m_rivals;
+    std::vector<std::string> m_rivals;
 };
 
 Snow::Canvas* CreateCanvas(Snow::Scene& scene)

@@ -7,7 +7,7 @@
 #include "game/data/PlayerDataMgr.h"
 #include "game/flow/GameEnums.h"
 
-void RunnerIOStartUI::OnStart()
+void RunnerIOStartUI::OnCreate()
 {
     m_nameInput->SetTextWithoutNotify(Quarn::Singleton<PlayerDataMgr>::Instance()->Name());
 }
