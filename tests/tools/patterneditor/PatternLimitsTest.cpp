@@ -34,6 +34,13 @@ class PatternLimitsTest : public SnowTest::EngineTest
 {
 protected:
     PatternLimitsTest() { RegisterGameContent(); }
+    // The authoring tool's builder: fresh templates rather than pooled objects.
+    MapPatternMgr* Builder()
+    {
+        MapPatternMgr* builder = GetScene().CreateObject("Builder")->AddComponent<MapPatternMgr>();
+        builder->SetPlaying(false);
+        return builder;
+    }
     SnowTest::ToolAssets m_assets;
 };
 
@@ -63,9 +70,7 @@ TEST_F(PatternLimitsTest, EachPatternBeyondTheLimitsIsRefusedByTheBuilderAndTheC
          "\"PackData\" is 2000 bytes"},
         {"[" + std::string(PatternValidator::kMaxTextBytes, ' ') + end + "]", "bytes long, more than 1048576"},
     };
-    Snow::SceneObject* host = GetScene().CreateObject("Builder");
-    MapPatternMgr* builder = host->AddComponent<MapPatternMgr>();
-    builder->SetPlaying(false);
+    MapPatternMgr* builder = Builder();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.says);
@@ -89,9 +94,7 @@ TEST_F(PatternLimitsTest, AnOverLongUnitNameSkipsItsElementWithAWarningAndTheRes
         Pattern({Element("TreeRoot", At("5.0")), Element("TreeRoot" + std::string(100'000, 'x'), At("8.0")),
                  Element("Slope", At("12.0"), ",\"PackData\":\"{\\\"x\\\":1e6,\\\"y\\\":1,\\\"z\\\":1}\""),
                  Element("EndPos", At("40.0"))}));
-    Snow::SceneObject* host = GetScene().CreateObject("Builder");
-    MapPatternMgr* builder = host->AddComponent<MapPatternMgr>();
-    builder->SetPlaying(false);
+    MapPatternMgr* builder = Builder();
     MapPattern* pattern = builder->CreatePatten(20);
     // The other limits still hold: the ramp's scale refuses the pattern, and its element keeps its number.
     EXPECT_EQ(pattern, nullptr);
@@ -126,9 +129,7 @@ TEST_F(PatternLimitsTest, AGateOfAnUnknownTypeKeepsItsPatternAndIsNamedInAWarnin
         20, Pattern({Element("TreeRoot", At("5.0")),
                      Element("GrowthPlatform", At("10.0"), ",\"PackData\":\"{\\\"Type\\\":7,\\\"Num\\\":2}\""),
                      Element("EndPos", At("40.0"))}));
-    Snow::SceneObject* host = GetScene().CreateObject("Builder");
-    MapPatternMgr* builder = host->AddComponent<MapPatternMgr>();
-    builder->SetPlaying(false);
+    MapPatternMgr* builder = Builder();
     MapPattern* pattern = builder->CreatePatten(20);
     ASSERT_NE(pattern, nullptr);
     EXPECT_EQ(pattern->GetTransform().Children().size(), 3u);
