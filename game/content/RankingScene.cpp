@@ -45,6 +45,8 @@ const Color kGreen = Color::FromBytes(64, 190, 110);
 constexpr int kRacers = 5;
 // Nearer the camera than the screens' middle, so the racers stand in the lower part of the picture.
 constexpr float kRacersZ = 6.5f;
+// The view is 7.9 units wide: the outer racers' tags end inside it. [world units]
+constexpr float kRacerSpacing = 1.55f;
 
 Snow::Button* AddLabelledButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& label,
                                 const Vector2& pos)
@@ -161,7 +163,8 @@ Snow::SceneObject* BuildNameTag(Snow::Scene& scene)
     RectTransform* root = RectTransform::Create(scene, "PlayerNameTag");
     root->GetSceneObject().AddComponent<Snow::Canvas>()->SetRenderMode(Snow::RenderMode::WorldSpace);
     root->SetSizeDelta(Vector2(300.0f, 80.0f));
-    root->GetTransform().SetLocalScale(Vector3(0.005f));
+    // 1.35 units wide: five tags side by side fit the width of the view with a gap between them.
+    root->GetTransform().SetLocalScale(Vector3(0.0045f));
     PlayerNameUI* tag = root->GetSceneObject().AddComponent<PlayerNameUI>();
     AddSprite(*Stretch(scene, "Bg", &root->GetTransform()), "pill", Color{0.05f, 0.1f, 0.2f, 0.6f});
     RectTransform* flag = Node(scene, "Flag", &root->GetTransform(), Vector2(0.0f, 0.5f),
@@ -309,7 +312,7 @@ void BuildRankingScene(Snow::Scene& scene)
     // Five racers lined up on the snow below the screens, each with its tag; the player in the middle.
     for (int i = 0; i < kRacers; ++i)
     {
-        const Vector3 at((static_cast<float>(i) - 2.0f) * 1.7f, 0.0f, kRacersZ);
+        const Vector3 at((static_cast<float>(i) - 2.0f) * kRacerSpacing, 0.0f, kRacersZ);
         Snow::SceneObject* racer = scene.Instantiate("Human");
         if (racer)
         {
