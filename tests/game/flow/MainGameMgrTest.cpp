@@ -407,6 +407,10 @@ struct DamagedPatternCase
     const char* what;
     const char* text;  // null: the file is gone
 };
+void PrintTo(const DamagedPatternCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 class DamagedPatternTest : public MainGameMgrTest, public ::testing::WithParamInterface<DamagedPatternCase>
 {
 };
