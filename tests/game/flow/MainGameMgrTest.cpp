@@ -255,7 +255,8 @@ TEST_F(MainGameMgrTest, QuittingAnywhereAfterTheLineLosesNoCoinShown)
     FinishUI* screen = FinishScreen();
     ASSERT_TRUE(screen && screen->Actived());
     EXPECT_EQ(screen->TargetCoin(), 700 + mgr.AddReward());
-    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 50 + screen->TargetCoin()) << "banked before the button";
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 50 + screen->TargetCoin())
+        << "banked before the button";
     screen->OnClickNext();
     RunFrames(1);
     EXPECT_EQ(Data().Coin(), 50 + screen->TargetCoin()) << "and not again by it";
