@@ -1,9 +1,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "game/base/Consts.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
-#include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/ui/MainGameUIMgr.h"
 #include "game/ui/StartUI.h"
@@ -74,7 +74,7 @@ TEST_F(WideWindowDrawn, ShowsThePortraitFrameCentredWithBarsBesideIt)
     for (Snow::Graphic* g : graphics)
         EXPECT_TRUE(Inside(ScreenRect(g->GetSceneObject()), ScreenArea(), 2.0f)) << g->GetSceneObject().GetName();
     const Picture scene = SceneOnly();
-    const Snow::Rect hint = ScreenRect(*start->GetSceneObject().GetTransform().Find("Hint"));
+    const Snow::Rect hint = ScreenRect(*start->GetSceneObject().GetTransform().Find("SafeArea/Hint"));
     EXPECT_GT(frame.ShareDifferent(scene, hint), 0.06f) << "the hint is not drawn in the frame";
 
     // Play goes on in the frame: a press in it starts the run, and the crowd is on the screen.

@@ -5,13 +5,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/base/Consts.h"
 #include "game/content/GameContent.h"
+#include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/MapPatternMgr.h"
-#include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternEditorData.h"
 #include "game/course/PatternValidator.h"
-#include "game/flow/Consts.h"
 #include "tools/patterneditor/PatternEditor.h"
 
 #include <fmt/format.h>
@@ -112,7 +112,9 @@ PatternSummary CheckPattern(int patternIdx)
     std::map<std::string, int> stored;
     for (size_t i = 0; i < datas.size(); ++i)
     {
-        if (Known(datas[i].UnitName))
+        if (std::string overlong = PatternValidator::OverlongName(datas[i], i); !overlong.empty())
+            s.problems.push_back(std::move(overlong));
+        else if (Known(datas[i].UnitName))
             ++stored[datas[i].UnitName];
         else
             s.problems.push_back(
