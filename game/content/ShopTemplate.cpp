@@ -47,8 +47,9 @@ ShopPreview* BuildPreview(Snow::Scene& scene)
     cam->SetFieldOfView(32.0f);
     cam->SetClipPlanes(0.1f, 20.0f);
     cam->SetBackgroundColor(kPreviewSky);
-    // Drawn after the course's camera, into its own part of the screen.
+    // Drawn after the course's camera, into its own part of the screen, and only while the shop is up.
     cam->SetDepth(10);
+    cam->SetEnabled(false);
     preview->m_camera = cam;
     preview->m_turntable = &turntable->GetTransform();
     preview->m_ownJacket = ObjectTemplateParts::SkierJacket();

@@ -2,14 +2,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-
-void ShopPreview::OnCreate()
-{
-    m_dress.Capture();
-    Hide();
-}
 
 void ShopPreview::Show(const SkierLook* look, const Snow::Rect& screenRect)
 {
@@ -20,7 +13,6 @@ void ShopPreview::Show(const SkierLook* look, const Snow::Rect& screenRect)
         return;
     m_camera->SetViewport({screenRect.x / w, screenRect.y / h, screenRect.width / w, screenRect.height / h});
     m_camera->SetEnabled(true);
-    GetSceneObject().SetActive(true);
 }
 
 void ShopPreview::Hide()

@@ -36,7 +36,6 @@ public:
     void Hide();
 
 protected:
-    void OnCreate() override;
     void Tick(float dt) override;
 
 private:
