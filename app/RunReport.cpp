@@ -140,7 +140,7 @@ std::string SummaryLine(int index, const LevelRun& run)
 {
     return fmt::format(
         "run {0}: level {1} {2}, score {3}, bonus {4}, reward {5}, coins {6}, crowd max {7} at "
-        "finish {8}, {9} frames ({10:.2f} s simulated, {11:.1f} ms), outfit {12} of {13} owned",
+        "finish {8}, {9} frames ({10:.2f} s simulated, {11:.1f} ms), outfit {12}, {13} owned",
         index, run.level, run.won ? "won" : "lost", run.score, run.bonus, run.reward, run.coins, run.crowdMax,
         run.crowdAtFinish, run.frames, run.seconds, run.wallMs, run.outfit, run.owned);
 }

@@ -140,7 +140,7 @@ TEST(RunReport, SummaryLineNamesTheRunsFigures)
 {
     const std::string line = SummaryLine(3, SampleRun());
     for (const char* part : {"run 3", "level 1", "won", "score 12", "bonus 450", "reward 550", "coins 550",
-                             "crowd max 23", "1234 frames", "20.57 s"})
+                             "crowd max 23", "1234 frames", "20.57 s", "outfit glacier, 3 owned"})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
 }
 

@@ -85,7 +85,7 @@ TEST(CrashSafety, KilledAtRandomMomentsItRestartsWithEveryCoinAndLevelKept)
     using Clock = std::chrono::steady_clock;
     auto playTime = std::chrono::microseconds(60'000);
     auto afterTime = std::chrono::microseconds(50'000);
-    const std::regex runLine(R"(^run \d+: level (\d+) (won|lost), .*coins (\d+),.* of (\d+) owned)");
+    const std::regex runLine(R"(^run \d+: level (\d+) (won|lost), .*coins (\d+),.*, (\d+) owned)");
 
     for (int restart = 0; restart < kRestarts; ++restart)
     {
