@@ -10,6 +10,7 @@
 #include "framework/events/Singleton.h"
 #include "game/audio/SoundBank.h"
 #include "game/base/GameEnums.h"
+#include "game/course/GateTypes.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/flow/MainGameMgr.h"
@@ -126,7 +127,8 @@ void SoundDirector::OnKnockOut(const std::any&)
 void SoundDirector::OnGate(const std::any& data)
 {
     const auto* type = std::any_cast<GrowthPlatformType>(&data);
-    Request(type && *type == GrowthPlatformType::SUB ? SoundCue::GateShrink : SoundCue::GateGrow);
+    const GateTypeInfo* gate = type ? FindGateType(*type) : nullptr;
+    Request(gate && gate->Shrinks() ? SoundCue::GateShrink : SoundCue::GateGrow);
 }
 
 void SoundDirector::OnTree(const std::any&)

@@ -46,6 +46,5 @@ GrowthPlatformData GrowthPlatformData::FromJson(std::string_view text)
 
 bool GrowthPlatformData::KnownType() const
 {
-    return Type == GrowthPlatformType::MULTIPLE || Type == GrowthPlatformType::ADD ||
-           Type == GrowthPlatformType::SUB;
+    return FindGateType(Type) != nullptr;
 }

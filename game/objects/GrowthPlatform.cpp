@@ -12,6 +12,7 @@
 #include "game/base/Consts.h"
 #include "game/base/GameEventSender.h"
 #include "game/base/GameFlow.h"
+#include "game/course/GateTypes.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/PlayerController.h"
@@ -46,29 +47,12 @@ void GrowthPlatform::UpdatePlatform()
 {
     if (!m_data)
         return;
-    Snow::Color panel;
-    Snow::Color effect;
-    std::string label;
-    switch (m_data->Type)
-    {
-        case GrowthPlatformType::MULTIPLE:
-            panel = m_multipleColor;
-            effect = m_multipleTxtColor;
-            label = fmt::format("x{0}", m_currentNum);
-            break;
-        case GrowthPlatformType::ADD:
-            panel = m_multipleColor;
-            effect = m_multipleTxtColor;
-            label = fmt::format("+{0}", m_currentNum);
-            break;
-        case GrowthPlatformType::SUB:
-            panel = m_subColor;
-            effect = m_subTxtColor;
-            label = fmt::format("-{0}", m_currentNum);
-            break;
-        default:
-            return;
-    }
+    const GateTypeInfo* gate = FindGateType(m_data->Type);
+    if (!gate)
+        return;
+    const Snow::Color panel = gate->Shrinks() ? m_subColor : m_multipleColor;
+    const Snow::Color effect = gate->Shrinks() ? m_subTxtColor : m_multipleTxtColor;
+    const std::string label = fmt::format("{0}{1}", gate->sign, m_currentNum);
     if (m_growthImg && m_growthImg->GetMaterial())
         m_growthImg->SetTint(panel);
     if (m_growthTxt)
@@ -121,28 +105,15 @@ void GrowthPlatform::OnTriggerExit(Snow::Collider& other)
 
 void GrowthPlatform::ActionGrowth(Snow::SceneObject* player)
 {
-    switch (m_data->Type)
-    {
-        case GrowthPlatformType::SUB:
-            if (m_currentNum > 0)
-            {
-                --m_currentNum;
-                RecoverAvatar(player);
-            }
-            break;
-        case GrowthPlatformType::ADD:
-            if (m_currentNum > 0)
-            {
-                --m_currentNum;
-                SpawnAvatar(player);
-            }
-            break;
-        case GrowthPlatformType::MULTIPLE:
-            for (int i = 1; i < m_currentNum; ++i) SpawnAvatar(player);
-            break;
-        default:
-            break;
-    }
+    const GateTypeInfo* gate = FindGateType(m_data->Type);
+    if (!gate || (gate->usesUp && m_currentNum <= 0))
+        return;
+    const int added = gate->perSkier(m_currentNum);
+    if (gate->usesUp)
+        --m_currentNum;
+    if (added < 0)
+        RecoverAvatar(player);
+    for (int i = 0; i < added; ++i) SpawnAvatar(player);
 }
 
 void GrowthPlatform::SpawnAvatar(Snow::SceneObject* player)

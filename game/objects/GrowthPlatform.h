@@ -2,10 +2,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/base/GameEnums.h"
 #include "game/base/Wired.h"
-#include "game/course/PatternPayload.h"
 #include "game/course/GrowthPlatformData.h"
+#include "game/course/PatternPayload.h"
 
 #include <optional>
 #include <string>
@@ -54,7 +53,7 @@ public:
     /// and resets the model in every case. Text that is not JSON of that form throws `PatternFormatError`.
     void Init(const std::string& dataStr) override;
     /// The type and the configured number as JSON, what `Init` reads back.
-    std::string PackData() const;
+    std::string PackData() const override;
 
     /// The live number: the factor of MULTIPLE, the budget left of ADD and SUB.
     int CurrentNum() const { return m_currentNum; }
