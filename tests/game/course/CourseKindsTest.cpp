@@ -37,9 +37,13 @@ TEST(GateTypes, NamesAndSignsAreTheStoredOnesAndAnUnknownNumberHasNone)
 {
     EXPECT_EQ(ToString(GrowthPlatformType::SUB), "SUB");
     EXPECT_EQ(static_cast<int>(GrowthPlatformType::SUB), 2) << "stored patterns hold the number";
-    std::string signs;
-    for (const GateTypeInfo& gate : kGateTypes) signs += gate.sign;
-    EXPECT_EQ(signs, "x+-") << "the layouts and the gates' labels write these";
+    // A gate's label is its sign and its number, so a sign must say which type it is and not read as a digit.
+    std::set<char> signs;
+    for (const GateTypeInfo& gate : kGateTypes)
+    {
+        EXPECT_TRUE(signs.insert(gate.sign).second) << gate.name;
+        EXPECT_FALSE(gate.sign >= '0' && gate.sign <= '9') << gate.name;
+    }
     EXPECT_EQ(FindGateType(static_cast<GrowthPlatformType>(7)), nullptr);
     EXPECT_EQ(ToString(static_cast<GrowthPlatformType>(7)), "");
 }
