@@ -6,6 +6,7 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/base/Consts.h"
+#include "game/base/FailIf.h"
 #include "game/course/AvatarData.h"
 #include "game/course/CourseKinds.h"
 #include "game/course/GrowthPlatformData.h"
@@ -83,8 +84,9 @@ void ValidatePayloads(const std::vector<PatternEditorData>& datas, int patternId
 void InitPayload(Snow::SceneObject* obj, const PatternEditorData& d, int patternIdx)
 {
     PatternPayload* c = obj->GetComponent<PatternPayload>();
-    if (!c)
-        return;
+    SNOW_FAIL_IF(!c, fmt::format("Pattern {0}: the template of \"{1}\" has no component that reads a payload "
+                                 "(derive it from PatternPayload)",
+                                 patternIdx, d.UnitName));
     try
     {
         c->Init(d.PackData);
@@ -161,8 +163,7 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
 
 void MapPatternMgr::Discard(MapPattern* pattern)
 {
-    if (!pattern)
-        return;
+    SNOW_FAIL_IF(!pattern, "Discard takes a pattern that CreatePatten built");
     Snow::SceneObject& root = pattern->GetSceneObject();
     if (m_isPlaying)
     {

@@ -46,10 +46,8 @@ public:
     Snow::TextMesh* m_growthTxt = nullptr;
     Snow::Color m_multipleTxtColor = Snow::Color::White();
     Snow::Color m_subTxtColor = Snow::Color::White();
-    Snow::TextMesh* m_txtShadow = nullptr;
-    Snow::TextMesh* m_txtOutline = nullptr;
 
-    /// Applies the payload ({"Type":0..2,"Num":n}); empty keeps the current settings. Refreshes the look
+    /// Applies the payload ({"Type":t,"Num":n}, t a stored number of kGateTypes); empty keeps the current settings. Refreshes the look
     /// and resets the model in every case. Text that is not JSON of that form throws `PatternFormatError`.
     void Init(const std::string& dataStr) override;
     /// The type and the configured number as JSON, what `Init` reads back.

@@ -9,6 +9,7 @@
 #include "game/ui/MainGameUIMgr.h"
 #include "game/ui/UIWindow.h"
 
+#include <cassert>
 #include <string>
 
 namespace
@@ -23,16 +24,15 @@ void Visible(Snow::Text* text, bool visible)
 void HUD::UpdateUI()
 {
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
-    if (m_coinTxt)
-        m_coinTxt->SetText(std::to_string(data->Coin()));
-    if (m_highScoreTxt)
-        m_highScoreTxt->SetText(std::to_string(data->MaxScore()));
+    assert(m_coinTxt && m_highScoreTxt);
+    m_coinTxt->SetText(std::to_string(data->Coin()));
+    m_highScoreTxt->SetText(std::to_string(data->MaxScore()));
 }
 
 void HUD::UpdateScore(int score)
 {
-    if (m_scoreTxt)
-        m_scoreTxt->SetText(std::to_string(score));
+    assert(m_scoreTxt);
+    m_scoreTxt->SetText(std::to_string(score));
 }
 
 void HUD::VisibleCoin(bool visible)
