@@ -271,5 +271,6 @@ void BuildMainGameScene(Snow::Scene& scene)
     mgr->m_treeRenderMat = SharedTreeMaterial();
 
     // The sound director lives exactly as long as the level flow it listens to, on the same object.
-    mgr->GetSceneObject().AddComponent<SoundDirector>();
+    SoundDirector* sound = mgr->GetSceneObject().AddComponent<SoundDirector>();
+    CreatePauseLayer(scene, *mgr, *sound);
 }

@@ -87,6 +87,9 @@ public:
     /// Both finish-screen buttons: fade to black, rebuild the level (next one, or the same after a failure),
     /// fade back.
     void OnContinueNextLevel() override;
+    /// The pause menu's "Restart level": in a run, the run counts as lost (the score is cleared, the course
+    /// stays) and the same level starts again through the fade; elsewhere nothing happens.
+    void RestartLevel();
 
     /// Applies the current colour theme to the shared tree material.
     void ChangeColor();
@@ -172,6 +175,8 @@ private:
     void EndIfPastTheBonusRow();
     float LastBonusBlockZ() const;
     void ShowFinishUI(int reward, bool isWin);
+    // Fades to black, rebuilds the level the saved data names and fades back.
+    void RebuildThroughFade();
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
     Quarn::Event::OptionalEventResult OnAvatarLeaveTeam(const std::any& eventData);
 
@@ -184,6 +189,8 @@ private:
     int m_addReward = 0;
     float m_gameTime = 0.0f;
     int m_currentScore = 0;
+    // How far along the course the run is, as the progress bar shows it. [Limits: 0..1]
+    float m_runProgress = 0.0f;
     std::vector<Animal*> m_animals;
     std::vector<int> m_coursePatterns;
     // The bonus row lay ahead of the crowd when it crossed the finish line.
