@@ -1,6 +1,7 @@
 #include "game/course/GrowthPlatformData.h"
 
 #include "game/base/PayloadJson.h"
+#include "game/course/GateTypes.h"
 
 #include <fmt/format.h>
 

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/base/Wired.h"
+#include "game/course/GateTypes.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternPayload.h"
 

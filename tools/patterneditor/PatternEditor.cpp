@@ -6,6 +6,7 @@
 #include "game/base/PayloadJson.h"
 #include "game/course/AvatarData.h"
 #include "game/course/CourseKinds.h"
+#include "game/course/GateTypes.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/MapPatternMgr.h"

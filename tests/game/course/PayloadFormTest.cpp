@@ -1,5 +1,6 @@
 #include "game/base/PayloadJson.h"
 #include "game/course/AvatarData.h"
+#include "game/course/GateTypes.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternEditorData.h"
 
