@@ -278,3 +278,52 @@ TEST_F(TransformTest, KeptTurnsAnswerOnlyTheirOwnInputs)
             child->SetLocalScale(Vector3(1.0f));
         }
 }
+
+// A watch is told once, at the first change of placement from above or of its own, or of the layer, after
+// it was taken with the placement read, and not at all for what changes nothing.
+TEST_F(TransformTest, AWatchIsToldOnceOfTheFirstChangeFromAnywhere)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(SceneObject& grand, SceneObject& parent, SceneObject& watched);
+        bool told;
+    };
+    const Case cases[] = {
+        {"own move", [](SceneObject&, SceneObject&, SceneObject& w) { w.GetTransform().SetLocalPosition({1, 2, 3}); },
+         true},
+        {"grandparent turned",
+         [](SceneObject& g, SceneObject&, SceneObject&) { g.GetTransform().SetLocalEulerAngles({0, 30, 0}); }, true},
+        {"parent scaled", [](SceneObject&, SceneObject& p, SceneObject&) { p.GetTransform().SetLocalScale({2, 2, 2}); },
+         true},
+        {"reparented",
+         [](SceneObject& g, SceneObject&, SceneObject& w) { w.GetTransform().SetParent(&g.GetTransform(), false); },
+         true},
+        {"layer", [](SceneObject&, SceneObject&, SceneObject& w) { w.SetLayer(5); }, true},
+        {"same position", [](SceneObject&, SceneObject&, SceneObject& w) { w.GetTransform().SetLocalPosition({0, 0, 4}); },
+         false},
+        {"same layer", [](SceneObject&, SceneObject&, SceneObject& w) { w.SetLayer(0); }, false},
+        {"read", [](SceneObject&, SceneObject&, SceneObject& w) { (void)w.GetTransform().Rotation(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SceneObject* grand = GetScene().CreateObject("grand");
+        grand->GetTransform().SetPosition({0, 0, 10});
+        SceneObject* parent = GetScene().CreateObject("parent", &grand->GetTransform());
+        parent->GetTransform().SetLocalPosition({1, 0, 0});
+        SceneObject* watched = GetScene().CreateObject("watched", &parent->GetTransform());
+        watched->GetTransform().SetLocalPosition({0, 0, 4});
+        (void)watched->GetTransform().Position();
+        std::vector<std::uint32_t> woken;
+        watched->GetTransform().Watch(&woken, 7);
+        c.change(*grand, *parent, *watched);
+        EXPECT_EQ(woken, c.told ? std::vector<std::uint32_t>{7} : std::vector<std::uint32_t>{});
+        EXPECT_EQ(watched->GetTransform().Watched(), !c.told);
+        // Told once (now, if not before), and never again.
+        grand->GetTransform().SetPosition({5, 5, 5});
+        watched->SetLayer(9);
+        EXPECT_EQ(woken.size(), 1u);
+        GetScene().DestroyImmediate(grand);
+    }
+}

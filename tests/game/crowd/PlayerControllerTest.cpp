@@ -319,6 +319,15 @@ TEST_F(PlayerControllerTest, PartsKnockedOutWhereTheCameraHasGoneByAreFrozenAtOn
         EXPECT_TRUE(behind->m_levelTeamColliders[i]->IsEnabled()) << "its colliders stay, part " << i;
     }
     EXPECT_EQ(behind->m_levelTeamRigids.front()->GetTransform().Position(), lying);
+    // Nobody will see it again: it sprays no snow and is not drawn, until it is back from the pool.
+    EXPECT_TRUE(behind->m_snowPs->IsCulled());
+    EXPECT_TRUE(behind->m_render->Culled());
+    EXPECT_FALSE(near->m_snowPs->IsCulled());
+    EXPECT_FALSE(near->m_render->Culled());
+    behind->GetSceneObject().SetActive(false);
+    behind->GetSceneObject().SetActive(true);
+    EXPECT_FALSE(behind->m_snowPs->IsCulled());
+    EXPECT_FALSE(behind->m_render->Culled());
 }
 
 }  // namespace
