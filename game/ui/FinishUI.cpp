@@ -7,11 +7,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "framework/events/Singleton.h"
 #include "game/base/GameEventSender.h"
 #include "game/base/GameFlow.h"
 #include "game/base/ReplayOffer.h"
-#include "game/data/PlayerDataMgr.h"
 #include "game/ui/MenuKeys.h"
 #include "game/ui/PauseUI.h"
 
@@ -100,8 +98,6 @@ void FinishUI::Init(int targetCoin, bool isWin)
 void FinishUI::OnClickNext()
 {
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
-    PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
-    data->AddCoin(m_targetCoin);
     if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnContinueNextLevel();
 }
