@@ -9,9 +9,9 @@
 #include "framework/events/EventListener.h"
 #include "framework/events/Singleton.h"
 #include "game/audio/SoundBank.h"
+#include "game/base/GameEnums.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/GameEnums.h"
 #include "game/flow/MainGameMgr.h"
 
 #include <algorithm>

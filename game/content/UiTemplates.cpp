@@ -1,5 +1,5 @@
-#include "game/content/UiTemplates.h"
 #include "game/content/ContentRegistry.h"
+#include "game/content/UiTemplates.h"
 
 #include "game/content/UiAtlas.h"
 
@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
-#include "game/flow/Consts.h"
+#include "game/base/Consts.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/ui/CanvasHelper.h"
 #include "game/ui/FinishUI.h"

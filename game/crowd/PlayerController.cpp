@@ -6,11 +6,11 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
+#include "game/base/GameFlow.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/CameraReach.h"
 #include "game/crowd/MainCamera.h"
-#include "game/flow/Consts.h"
-#include "game/flow/MainGameMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -19,13 +19,13 @@ namespace
 {
 GameState CurrentState()
 {
-    MainGameMgr* mgr = MainGameMgr::Instance();
+    GameFlow* mgr = GameFlow::Instance();
     return mgr ? mgr->State() : GameState::Init;
 }
 
 void ChangeStateToFailed()
 {
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->ChangeState(GameState::Failed);
 }
 }  // namespace

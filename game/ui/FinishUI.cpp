@@ -7,10 +7,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "framework/events/Singleton.h"
+#include "game/base/GameEventSender.h"
+#include "game/base/GameFlow.h"
+#include "game/base/ReplayOffer.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/GameEventSender.h"
-#include "game/flow/MainGameMgr.h"
-#include "game/flow/ReplayOffer.h"
 
 #include <string>
 
@@ -96,14 +96,14 @@ void FinishUI::OnClickNext()
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
     data->AddCoin(m_targetCoin);
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnContinueNextLevel();
 }
 
 void FinishUI::OnClickTryAgain()
 {
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnContinueNextLevel();
 }
 

@@ -3,9 +3,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
+#include "game/base/Consts.h"
+#include "game/base/ReplayOffer.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/Consts.h"
-#include "game/flow/ReplayOffer.h"
 #include "game/ui/MainGameUIMgr.h"
 #include "game/ui/UIWindow.h"
 

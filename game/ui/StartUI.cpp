@@ -2,7 +2,7 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/MainGameMgr.h"
+#include "game/base/GameFlow.h"
 
 void StartUI::Init()
 {
@@ -16,7 +16,7 @@ void StartUI::Init()
 
 void StartUI::OnTap()
 {
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnStartUITap();
 }
 
