@@ -8,6 +8,7 @@
 #include "game/base/GameEnums.h"
 #include "game/base/GameFlow.h"
 #include "game/base/Wired.h"
+#include "game/flow/LevelStars.h"
 
 #include <memory>
 #include <string_view>
@@ -57,6 +58,9 @@ public:
     int CurrentScore() const { return m_currentScore; }
     /// Sum of the bonus blocks hit in this level.
     int AddReward() const { return m_addReward; }
+    /// Stars the finish screen of the last run showed (0 after a loss, or before the screen opened).
+    /// [Result: 0..3]
+    int Stars() const { return m_lastStars; }
     /// World z of the current course's finish line.
     float FinishLinePosZ() const { return m_finishLinePosZ; }
     /// Patterns placed on the current course.
@@ -98,7 +102,7 @@ public:
     void CreateMapPattern(const std::vector<int>& patternIdxs);
     /// Fits the camera's orthographic size so the visible width is that of a 9:16 screen.
     void AdjustCamSize();
-    /// Puts the side walls at the left and right edges of the fitted view.
+    /// Puts the side walls' faces just inside the left and right edges of the fitted view, so the banks show.
     void PutBoundary();
 
     /// A pool the level start makes: its template name and how many objects it starts with.
@@ -172,6 +176,7 @@ private:
     void EndIfPastTheBonusRow();
     float LastBonusBlockZ() const;
     void ShowFinishUI(int reward, bool isWin);
+    void SampleStars(float dt);
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
     Quarn::Event::OptionalEventResult OnAvatarLeaveTeam(const std::any& eventData);
 
@@ -191,4 +196,6 @@ private:
     /// Patterns placed on the current course; when the builder placed none, the level is an empty slope
     /// that is never won (a scene without a builder places its course by hand).
     int m_builtPatterns = 0;
+    LevelStars m_stars;
+    int m_lastStars = 0;
 };

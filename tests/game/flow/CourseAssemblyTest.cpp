@@ -212,7 +212,7 @@ TEST_F(CourseAssemblyTest, TheLevelThemeColoursTheSharedTreeMaterial)
     }
 }
 
-TEST_F(CourseAssemblyTest, TheViewKeepsTheWidthOfANineBySixteenScreenAndTheBanksStandAtItsEdges)
+TEST_F(CourseAssemblyTest, TheViewKeepsTheWidthOfANineBySixteenScreenAndShowsBothBanksInside)
 {
     struct Case
     {
@@ -221,15 +221,18 @@ TEST_F(CourseAssemblyTest, TheViewKeepsTheWidthOfANineBySixteenScreenAndTheBanks
         float size;
     };
     for (const Case& c :
-         std::vector<Case>{{1080, 1920, 9.0f}, {1080, 2340, 9.0f * 2340 / 1920}, {540, 960, 9.0f}})
+         std::vector<Case>{{1080, 1920, 10.25f}, {1080, 2340, 10.25f * 2340 / 1920}, {540, 960, 10.25f}})
     {
         Snow::Screen::SetSize(c.width, c.height);
         StartGame(1);
         Snow::Camera* cam = MainCamera::Instance()->Camera();
         EXPECT_NEAR(cam->OrthographicSize(), c.size, 1e-3f) << c.height;
         EXPECT_NEAR(MainCamera::Instance()->InitCamSize(), c.size, 1e-3f);
-        // Half the visible width, whatever the screen: that of a 9:16 screen with size 9.
+        // The slope between the banks' faces, whatever the screen: the view of a 9:16 screen with size 9,
+        // which the courses are laid out for; the view itself is wider by the banks on either side.
         const float half = 9.0f * 0.5625f;
+        const float viewHalf = c.size * static_cast<float>(c.width) / static_cast<float>(c.height);
+        EXPECT_GT(viewHalf, half + 0.5f) << c.height;
         const Snow::Vector3 left = Mgr().m_boundaryLeft->GetTransform().Position();
         const Snow::Vector3 right = Mgr().m_boundaryRight->GetTransform().Position();
         EXPECT_NEAR(std::abs(left.x - right.x), 2.0f * half, 1e-2f) << c.height;
