@@ -96,7 +96,8 @@ public:
     void ChangeColor();
     /// Builds the course of the current level from stored patterns.
     void CreateMap();
-    /// One random pattern number for levels above 10, in four difficulty bands. [Result: 11..28]
+    /// One random pattern number for levels above 10, in four difficulty bands, leaning to the harder ones
+    /// from level 31 on. [Result: 11..28]
     int GetRandomPatternIdx() const;
     /// Builds and chains the patterns until the course reaches z 500, then the finish line and bonus blocks.
     void CreateMapPattern(const std::vector<int>& patternIdxs);

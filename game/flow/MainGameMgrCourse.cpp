@@ -33,6 +33,8 @@ constexpr float kRewardRowOffset = 20.0f;
 constexpr int kRandomCoursePatterns = 9;
 constexpr int kLastFixedLevel = 10;
 constexpr int kLastRandomPattern = 28;
+constexpr int kFirstLeaningLevel = 31;
+constexpr int kMostLean = 2;
 constexpr float kReferenceAspect = 0.5625f;
 constexpr float kBoundaryHeight = 0.7f;
 constexpr float kBoundaryZ = -18.0f;
@@ -108,7 +110,11 @@ void MainGameMgr::CreateMap()
 
 int MainGameMgr::GetRandomPatternIdx() const
 {
-    const int r = Snow::Random::Range(0, 8);
+    // From level 31 on the draw leans one band harder every ten levels, at most two: the crowd's speed is
+    // at its top from level 21, so without it every level past there would be as hard as the one before.
+    const int level = PlayerData().MapLevel();
+    const int lean = level < kFirstLeaningLevel ? 0 : std::min(kMostLean, (level - kFirstLeaningLevel) / 10 + 1);
+    const int r = std::min(7, Snow::Random::Range(0, 8) + lean);
     if (r <= 2)
         return Snow::Random::Range(11, 16);
     if (r <= 4)

@@ -307,10 +307,11 @@ def level10(p):
 
 @pattern(11, "Easy: an avenue with skiers down its middle")
 def easy_avenue(p):
-    p.avenue(10.0, 4, 8.0)
-    p.column(0.0, 14.0, 3, step=8.0)
-    # Every stretch has a wall: a crowd that runs straight or hugs a bank meets one sooner or later.
-    p.wall(42.0, 2.0, gap=4.0)
+    p.avenue(8.0, 4, 8.0)
+    p.column(0.0, 12.0, 3, step=8.0)
+    # Every stretch has a wall: a crowd that runs straight or hugs a bank meets one sooner or later. The
+    # easy ones leave a wide opening and time to reach it.
+    p.wall(42.0, 2.3, gap=4.6)
     p.end(48.0)
 
 
@@ -346,7 +347,7 @@ def easy_hop(p):
 def easy_minus(p):
     p.column(0.0, 8.0, 2)
     p.avenue(18.0, 2, 8.0)
-    p.wall(32.0, -2.0, gap=4.0)
+    p.wall(31.0, -2.3, gap=4.6)
     p.choice(38.0, "+4", "-2")
     p.end(50.0)
 

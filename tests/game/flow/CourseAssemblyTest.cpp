@@ -167,23 +167,40 @@ TEST_F(CourseAssemblyTest, TheNavigationMeshIsBuiltOnlyForCoursesWithAnimals)
     EXPECT_TRUE(Mgr().m_mainMapRoot->HasBuild());
 }
 
-TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficulty)
+TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficultyLeaningHarderFromLevel31)
 {
-    MainGameMgr& mgr = StartGame(1);
-    std::map<int, int> bands;
-    std::map<int, int> seen;
-    const int draws = 16000;
-    for (int i = 0; i < draws; ++i)
+    struct Case
     {
-        const int idx = mgr.GetRandomPatternIdx();
-        ASSERT_GE(idx, 11);
-        ASSERT_LE(idx, 28);
-        ++seen[idx];
-        ++bands[idx <= 15 ? 0 : idx <= 20 ? 1 : idx <= 25 ? 2 : 3];
+        int level;
+        double bands[4];
+    };
+    const Case cases[] = {
+        {12, {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8}},
+        {30, {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8}},
+        {31, {2.0 / 8, 2.0 / 8, 2.0 / 8, 2.0 / 8}},
+        {40, {2.0 / 8, 2.0 / 8, 2.0 / 8, 2.0 / 8}},
+        {41, {1.0 / 8, 2.0 / 8, 2.0 / 8, 3.0 / 8}},
+        {200, {1.0 / 8, 2.0 / 8, 2.0 / 8, 3.0 / 8}},
+    };
+    MainGameMgr& mgr = StartGame(1);
+    for (const Case& c : cases)
+    {
+        Quarn::Singleton<PlayerDataMgr>::Instance()->SetMapLevel(c.level);
+        std::map<int, int> bands;
+        std::map<int, int> seen;
+        const int draws = 16000;
+        for (int i = 0; i < draws; ++i)
+        {
+            const int idx = mgr.GetRandomPatternIdx();
+            ASSERT_GE(idx, 11);
+            ASSERT_LE(idx, 28);
+            ++seen[idx];
+            ++bands[idx <= 15 ? 0 : idx <= 20 ? 1 : idx <= 25 ? 2 : 3];
+        }
+        EXPECT_EQ(seen.size(), 18u) << c.level;
+        for (int b = 0; b < 4; ++b)
+            EXPECT_NEAR(bands[b] / double(draws), c.bands[b], 0.02) << "level " << c.level << ", band " << b;
     }
-    EXPECT_EQ(seen.size(), 18u);
-    const double expected[] = {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8};
-    for (int b = 0; b < 4; ++b) EXPECT_NEAR(bands[b] / double(draws), expected[b], 0.02) << "band " << b;
 }
 
 TEST_F(CourseAssemblyTest, TheLevelThemeColoursTheSharedTreeMaterial)
