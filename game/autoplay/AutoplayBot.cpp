@@ -86,13 +86,13 @@ AutoplayBot::Settings AutoplayBot::ForSkill(Skill skill)
     s.skill = skill;
     if (skill == Skill::Sloppy)
     {
-        // A casual player: reads little more than half as far down the slope, looks again only every 0.55 s,
-        // misplaces things by more than a skier's width and drags with a loose, wandering finger.
-        s.reactionTime = 0.55f;
-        s.handJitter = 0.5f;
+        // A casual player: reads little more than half as far down the slope, looks again only every half
+        // second, misplaces things by more than a skier's width and drags with a loose, wandering finger.
+        s.reactionTime = 0.5f;
+        s.handJitter = 0.45f;
         s.jitterPeriod = 0.5f;
-        s.misjudge = 0.7f;
-        s.planner.horizon = 20.0f;
+        s.misjudge = 0.6f;
+        s.planner.horizon = 22.0f;
     }
     return s;
 }
