@@ -12,6 +12,7 @@
 #include "game/base/Consts.h"
 #include "game/course/CourseTuning.h"
 #include "game/crowd/Avatar.h"
+#include "game/crowd/CrowdSpan.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/flow/MainGameMgr.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -211,22 +211,13 @@ void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
 
 void AutoplayBot::MeasureCrowd(const PlayerController& player)
 {
-    float minX = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest();
-    float maxZ = std::numeric_limits<float>::lowest();
-    for (const Avatar* a : player.Avatars())
-    {
-        const Snow::Vector3 p = a->GetTransform().Position();
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        maxZ = std::max(maxZ, p.z);
-    }
-    m_crowd.reference = {0.5f * (minX + maxX), maxZ};
+    const CrowdSpan span = CrowdSpan::Of(player.Avatars());
+    m_crowd.reference = {0.5f * (span.minX + span.maxX), span.frontZ};
     m_crowd.offsets.clear();
     for (const Avatar* a : player.Avatars())
     {
         const Snow::Vector3 p = a->GetTransform().Position();
-        m_crowd.offsets.push_back({p.x - m_crowd.reference.x, p.z - maxZ});
+        m_crowd.offsets.push_back({p.x - m_crowd.reference.x, p.z - span.frontZ});
     }
     m_crowd.speed = player.Avatars().front()->Speed();
     m_crowd.visibleAhead = VisibleAhead(m_crowd.reference);
