@@ -1,5 +1,6 @@
 #include "game/crowd/PlayerController.h"
 
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
@@ -45,7 +46,12 @@ void PlayerController::Move()
 {
     if (Snow::Input::GetMouseButtonDown(0))
     {
-        const Snow::Vector2 p = Snow::Input::MousePosition();
+        // A press and a move can fall into one frame: the drag counts from where the finger went down, not
+        // from where it has got to by the frame.
+        Snow::Vector2 p = Snow::Input::MousePosition();
+        for (const Snow::ButtonChange& change : Snow::Input::ButtonChanges())
+            if (change.button == 0 && change.pressed)
+                p = change.position;
         m_initMousePos = Snow::Vector3(p.x, p.y, 0.0f);
     }
 
@@ -57,11 +63,21 @@ void PlayerController::Move()
         return;
     }
 
+    // A paused game holds every skier where and as it stands, whatever the pointer does over the menu.
+    if (Snow::Time::TimeScale() <= 0.0f)
+        return;
+
     float value = 0.0f;
     if (Snow::Input::GetMouseButton(0) && m_screenHalfWidth > 0.0f)
     {
         const float x = Snow::Input::MousePosition().x;
         value = -Snow::Mathf::Clamp((x - m_initMousePos.x) / m_screenHalfWidth, -1.0f, 1.0f);
+    }
+    else
+    {
+        // Keys and a pad's stick steer as a drag does: right turns the crowd right on the screen, as a drag
+        // to the right does, and a key held is a drag held still.
+        value = -Snow::Input::GetAxis("Horizontal");
     }
     UpdateAvatarsMove(value);
 }

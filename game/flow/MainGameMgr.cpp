@@ -43,6 +43,8 @@ constexpr float kFinishUIDelay = 1.5f;
 constexpr float kWinSlideTime = 0.4f;
 // How far behind the last bonus block the crowd may ski before the level ends without it. [world units]
 constexpr float kPastBonusRow = 6.0f;
+// Coins a won level earns on top of its bonus blocks, times the level's number.
+constexpr int kRewardPerLevel = 100;
 
 PlayerDataMgr& PlayerData()
 {
@@ -124,6 +126,7 @@ void MainGameMgr::ResetAll()
     m_patternRoots.clear();
     m_addReward = 0;
     m_gameTime = 0.0f;
+    m_runProgress = 0.0f;
     ChangeState(GameState::Init);
 }
 
@@ -235,7 +238,8 @@ void MainGameMgr::Tick(float dt)
         // A finish line at the very start of the course leaves nothing to measure: count it as reached.
         const float ratio =
             m_finishLinePosZ != 0.0f ? (m_finishLinePosZ - target->Position().z) / m_finishLinePosZ : 0.0f;
-        m_levelProgressUI->UpdateProgress(1.0f - Snow::Mathf::Clamp01(std::isfinite(ratio) ? ratio : 0.0f));
+        m_runProgress = 1.0f - Snow::Mathf::Clamp01(std::isfinite(ratio) ? ratio : 0.0f);
+        m_levelProgressUI->UpdateProgress(m_runProgress);
     }
     if (m_isDebug)
     {
@@ -283,7 +287,11 @@ void MainGameMgr::Finish()
 {
     PlayerDataMgr& data = PlayerData();
     Snow::Analytics::GameFinished(true, m_currentScore, std::to_string(data.MapLevel()));
-    data.SetMapLevel(data.MapLevel() + 1);
+    const int completed = data.MapLevel();
+    data.SetMapLevel(completed + 1);
+    // The reward is banked as it is earned, the level's part with the level and each block as it is taken, so
+    // a player who quits before the finish screen's button loses nothing the game has shown.
+    data.AddCoin(completed * kRewardPerLevel);
     data.ResetMapData();
     data.ChangeColor();
     StopAnimals();
@@ -317,15 +325,24 @@ void MainGameMgr::Failed()
     data.ChangeColor();
     Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(data.MapLevel()));
     StopAnimals();
+    // The failure screen says how far the run got, though the score itself starts again from nothing.
+    const int score = m_currentScore;
+    const float progress = m_runProgress;
     m_currentScore = 0;
     SendGameEvent(EGameEventTypes::ON_LEVEL_FAILED);
 
     Snow::Ref<MainGameMgr> self(this);
     After(kFinishUIDelay,
-          [self]
+          [self, score, progress]
           {
               if (MainGameMgr* mgr = self.Get())
+              {
                   mgr->ShowFinishUI(0, false);
+                  if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+                      if (UIWindow* window = ui->FindUI(Consts::UI::FinishUI))
+                          if (FinishUI* finish = window->GetSceneObject().GetComponent<FinishUI>())
+                              finish->ShowHowFar(score, progress);
+              }
           });
 }
 
@@ -355,7 +372,8 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
               if (mgr->m_hud)
                   mgr->m_hud->VisibleCoin(true);
               // MapLevel was raised at the finish line, so this is 100 times the level just completed.
-              mgr->ShowFinishUI(SaturatingAdd(mgr->m_addReward, PlayerData().MapLevel() * 100 - 100), true);
+              mgr->ShowFinishUI(
+                  SaturatingAdd(mgr->m_addReward, (PlayerData().MapLevel() - 1) * kRewardPerLevel), true);
           });
 }
 
@@ -418,6 +436,8 @@ void MainGameMgr::EndIfPastTheBonusRow()
 void MainGameMgr::AddFinalReward(int reward)
 {
     m_addReward = SaturatingAdd(m_addReward, reward);
+    if (reward > 0)
+        PlayerData().AddCoin(reward);
     // Every block of a row is worth more than the one before it, so its value tells which one was reached.
     if (m_finalRewardCreator)
     {
@@ -439,7 +459,26 @@ void MainGameMgr::StopAnimals()
     for (Animal* animal : m_animals) animal->Stop();
 }
 
+void MainGameMgr::RestartLevel()
+{
+    if (m_state != GameState::Play)
+        return;
+    // Given up is lost: reported as a failed run, but with no failure screen, straight to the new start.
+    Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(PlayerData().MapLevel()));
+    StopAnimals();
+    m_currentScore = 0;
+    m_state = GameState::Failed;
+    RebuildThroughFade();
+}
+
 void MainGameMgr::OnContinueNextLevel()
+{
+    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+        ui->CloseUI(std::string(Consts::UI::FinishUI));
+    RebuildThroughFade();
+}
+
+void MainGameMgr::RebuildThroughFade()
 {
     Snow::Ref<MainGameMgr> self(this);
     auto rebuild = [self]
@@ -456,8 +495,6 @@ void MainGameMgr::OnContinueNextLevel()
     LoadingTransitionMgr* overlay = LoadingTransitionMgr::Instance();
     if (overlay)
         overlay->PlayFadeIn(Snow::Color::Black(), kFadeTime, rebuild);
-    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
-        ui->CloseUI(std::string(Consts::UI::FinishUI));
-    if (!overlay)
+    else
         rebuild();
 }

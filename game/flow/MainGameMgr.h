@@ -79,18 +79,22 @@ public:
     /// The start screen's tap: switches to Play in any state, closes the start screen, drops the progress
     /// bar.
     void OnStartUITap() override;
-    /// The finish line's trigger; only acts in Play.
+    /// The finish line's trigger; only acts in Play. A win raises the level and banks 100 coins per level
+    /// completed with it.
     void OnFinishLine() override;
     /// The last crowd avatar reached a bonus block (`finalReward` set) or was taken by an obstacle after the
     /// finish line (`finalReward` null): ends the level and opens the reward 1.5 s later.
     void OnBonusFinish(Avatar* avatar, FinalReward* finalReward) override;
-    /// Adds a bonus block's value to this level's bonus.
+    /// Adds a bonus block's value to this level's bonus, and banks it at once.
     void AddFinalReward(int reward) override;
     /// Adds an animal of the course being built, unless it is already there.
     void RegisterAnimal(Animal* animal) override;
     /// Both finish-screen buttons: fade to black, rebuild the level (next one, or the same after a failure),
     /// fade back.
     void OnContinueNextLevel() override;
+    /// The pause menu's "Restart level": in a run, the run counts as lost (the score is cleared, the course
+    /// stays) and the same level starts again through the fade; elsewhere nothing happens.
+    void RestartLevel();
 
     /// Applies the current colour theme to the shared tree material.
     void ChangeColor();
@@ -100,6 +104,8 @@ public:
     /// from level 31 on. [Result: 11..28]
     int GetRandomPatternIdx() const;
     /// Builds and chains the patterns until the course reaches z 500, then the finish line and bonus blocks.
+    /// When none of them can be built, the course is drawn from the stretches 11..28 instead, with an error
+    /// line naming the files.
     void CreateMapPattern(const std::vector<int>& patternIdxs);
     /// Fits the camera's orthographic size so the visible width is that of a 9:16 screen.
     void AdjustCamSize();
@@ -172,12 +178,16 @@ private:
     void Finish();
     void Failed();
     void InitPools();
+    /// Builds and chains `patternIdxs` from world z `z` on; returns the z after the last one placed.
+    float PlacePatterns(const std::vector<int>& patternIdxs, float z);
     static inline Snow::Ref<Snow::Component> s_poolsMadeIn;
     void StopAnimals();
     void EndIfPastTheBonusRow();
     float LastBonusBlockZ() const;
     void ShowFinishUI(int reward, bool isWin);
     void SampleStars(float dt);
+    // Fades to black, rebuilds the level the saved data names and fades back.
+    void RebuildThroughFade();
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
     Quarn::Event::OptionalEventResult OnAvatarLeaveTeam(const std::any& eventData);
 
@@ -190,6 +200,8 @@ private:
     int m_addReward = 0;
     float m_gameTime = 0.0f;
     int m_currentScore = 0;
+    // How far along the course the run is, as the progress bar shows it. [Limits: 0..1]
+    float m_runProgress = 0.0f;
     std::vector<Animal*> m_animals;
     std::vector<int> m_coursePatterns;
     // The bonus row lay ahead of the crowd when it crossed the finish line.

@@ -23,7 +23,7 @@ class FinishUI : public UIWindow, public Wired
 public:
     /// Opens the win panel (counting `targetCoin` up) or the lose panel.
     void Init(int targetCoin, bool isWin);
-    /// Continue: banks the full reward, then starts the next level.
+    /// Continue: starts the next level. The reward shown was banked while the level earned it.
     void OnClickNext();
     /// Try again: replays the level; no coins change.
     void OnClickTryAgain();
@@ -33,6 +33,9 @@ public:
     void ShowStars(int stars);
     /// Stars lit by the last ShowStars.
     int Stars() const { return m_starsLit; }
+    /// The lose panel's account of the run: its score and how far down the slope it got.
+    /// [Limits: progress 0..1]
+    void ShowHowFar(int score, float progress);
 
     /// The number the count-up shows now, and the reward of the last Init.
     int CurrentValue() const { return m_currentVale; }
@@ -50,6 +53,8 @@ public:
         refs.Need("m_loseTryAgain", m_loseTryAgain);
         refs.Need("m_loseClickImg", m_loseClickImg);
         refs.Need("m_watchReplay", m_watchReplay);
+        refs.Need("m_loseScoreTxt", m_loseScoreTxt);
+        refs.Need("m_loseDistanceTxt", m_loseDistanceTxt);
     }
 
     // Set by the template.
@@ -67,6 +72,9 @@ public:
     std::array<Snow::Image*, 3> m_stars{};
     Snow::Color m_starLit = Snow::Color::White();
     Snow::Color m_starDim = Snow::Color::White();
+    /// The lose panel's score line and the share of the slope skied, in its ring.
+    Snow::Text* m_loseScoreTxt = nullptr;
+    Snow::Text* m_loseDistanceTxt = nullptr;
 
 protected:
     void Tick(float dt) override;

@@ -3,6 +3,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/base/GameFlow.h"
+#include "game/ui/MenuKeys.h"
+#include "game/ui/PauseUI.h"
 
 void StartUI::Init()
 {
@@ -18,6 +20,13 @@ void StartUI::OnTap()
 {
     if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnStartUITap();
+}
+
+void StartUI::Tick(float)
+{
+    // Without a pointer, Return, Space or the pad's A is the tap.
+    if (Actived() && !PauseUI::AnyPaused() && MenuKeys::Submit())
+        OnTap();
 }
 
 void StartUI::OnDisable()

@@ -31,5 +31,6 @@ public:
     Snow::Transform* m_fingerTarget = nullptr;
 
 protected:
+    void Tick(float dt) override;
     void OnDisable() override;
 };

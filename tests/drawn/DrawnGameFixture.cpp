@@ -138,6 +138,11 @@ void DrawnGameTest::RunSeconds(float seconds)
     RunUntil([] { return false; }, seconds);
 }
 
+void DrawnGameTest::RunFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i) m_engine->Tick();
+}
+
 void DrawnGameTest::Tap(const Snow::Vector2& at)
 {
     m_pointer = at;
