@@ -16,6 +16,7 @@
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
+#include "game/crowd/SnowBank.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/data/Saturating.h"
 #include "game/flow/LoadingTransitionMgr.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace
@@ -167,6 +169,8 @@ void MainGameMgr::Init()
     if (m_loadingTransitionObj)
         m_loadingTransitionObj->GetSceneObject().SetActive(m_isDebug);
 
+    m_stars.Begin();
+    m_lastStars = 0;
     PlayerDataMgr& data = PlayerData();
     if (m_isDebug && m_DebugLevel != 0)
         data.SetMapLevel(m_DebugLevel);
@@ -234,6 +238,7 @@ void MainGameMgr::Tick(float dt)
         EndIfPastTheBonusRow();
     if (m_state != GameState::Play)
         return;
+    SampleStars(dt);
     MainCamera* cam = MainCamera::Instance();
     if (Snow::Transform* target = cam ? cam->GetTarget() : nullptr; target && m_levelProgressUI)
     {
@@ -304,6 +309,7 @@ void MainGameMgr::Finish()
     }
     if (data.MaxScore() < m_currentScore)
         data.SetMaxScore(m_currentScore);
+    m_stars.OnFinishLine(m_playerCtrl ? m_playerCtrl->GetAvatarCount() : 0);
     SendGameEvent(EGameEventTypes::ON_FINISH_LINE);
     // Only a row that still lies ahead of the crowd can be missed.
     MainCamera* cam = MainCamera::Instance();
@@ -381,8 +387,32 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
 void MainGameMgr::ShowFinishUI(int reward, bool isWin)
 {
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+    {
+        m_lastStars = LevelStars::Rate(m_stars.Current(isWin));
         if (FinishUI* finish = ui->ShowUI<FinishUI>(std::string(Consts::UI::FinishUI)))
+        {
             finish->Init(reward, isWin);
+            finish->ShowStars(m_lastStars);
+        }
+    }
+}
+
+void MainGameMgr::SampleStars(float dt)
+{
+    if (!m_playerCtrl)
+        return;
+    // Where the banks' faces stand, whichever side each was built for; without a bank nothing is held.
+    float left = -std::numeric_limits<float>::infinity();
+    float right = std::numeric_limits<float>::infinity();
+    for (Snow::SceneObject* boundary : {m_boundaryLeft, m_boundaryRight})
+        if (const SnowBank* bank = boundary ? boundary->GetComponentInChildren<SnowBank>() : nullptr)
+        {
+            if (bank->m_side > 0.0f)
+                right = bank->InnerFaceX();
+            else
+                left = bank->InnerFaceX();
+        }
+    m_stars.Sample(dt, m_playerCtrl->Avatars(), left, right);
 }
 
 float MainGameMgr::LastBonusBlockZ() const
@@ -415,6 +445,14 @@ void MainGameMgr::AddFinalReward(int reward)
     m_addReward = SaturatingAdd(m_addReward, reward);
     if (reward > 0)
         PlayerData().AddCoin(reward);
+    // Every block of a row is worth more than the one before it, so its value tells which one was reached.
+    if (m_finalRewardCreator)
+    {
+        const auto& row = m_finalRewardCreator->Rewards();
+        for (size_t i = 0; i < row.size(); ++i)
+            if (row[i]->Data().Reward == reward)
+                m_stars.OnBlockReached(static_cast<int>(i), static_cast<int>(row.size()));
+    }
 }
 
 void MainGameMgr::RegisterAnimal(Animal* animal)

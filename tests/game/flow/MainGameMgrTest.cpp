@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -237,6 +238,65 @@ TEST_P(RewardTest, IsTheBonusPlusAHundredPerLevelCompleted)
 
 INSTANTIATE_TEST_SUITE_P(Finishes, RewardTest,
                          ::testing::Values(RewardCase{700, true, 1200}, RewardCase{0, false, 500}));
+
+// The finish card's stars, as the report reads them: a whole crowd that reaches the last bonus block earns
+// three; the same run pressed against a bank earns one; a lost run none.
+enum class StarsEnding
+{
+    Clean,
+    AtTheBank,
+    Lost,
+};
+struct StarsCase
+{
+    StarsEnding ending;
+    int stars;
+};
+class StarsTest : public MainGameMgrTest, public ::testing::WithParamInterface<StarsCase>
+{
+};
+
+TEST_P(StarsTest, CountTheCrowdKeptAndTheRowReachedAndABankHugEarnsOne)
+{
+    const StarsCase& c = GetParam();
+    MainGameMgr& mgr = StartGame(5);
+    mgr.OnStartUITap();
+    Avatar* avatar = Leader();
+    ASSERT_NE(avatar, nullptr);
+    const float face = std::abs(mgr.m_boundaryLeft->GetTransform().Position().x);
+    for (int i = 0; i < 30; ++i)
+    {
+        if (c.ending == StarsEnding::AtTheBank)
+        {
+            // Held where a bank holds a skier: a skier's radius inside its face.
+            Snow::Vector3 p = avatar->GetTransform().Position();
+            p.x = face - 0.25f;
+            avatar->GetTransform().SetPosition(p);
+        }
+        RunFrames(1);
+    }
+    ASSERT_EQ(mgr.State(), GameState::Play);
+    if (c.ending == StarsEnding::Lost)
+    {
+        PlayerController::Instance()->RemoveAvatar(avatar);
+        ASSERT_EQ(mgr.State(), GameState::Failed);
+    }
+    else
+    {
+        mgr.OnFinishLine();
+        FinalReward* last = mgr.m_finalRewardCreator->Rewards().back();
+        mgr.AddFinalReward(last->Data().Reward);
+        mgr.OnBonusFinish(avatar, last);
+    }
+    RunSeconds(1.6f);
+    ASSERT_NE(FinishScreen(), nullptr);
+    EXPECT_EQ(FinishScreen()->Stars(), c.stars);
+    EXPECT_EQ(LevelReport::Stars(), c.stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, StarsTest,
+                         ::testing::Values(StarsCase{StarsEnding::Clean, 3}, StarsCase{StarsEnding::AtTheBank, 1},
+                                           StarsCase{StarsEnding::Lost, 0}));
 
 // The player may close the game at any moment after the line: what the game has shown of the reward, the
 // level's hundreds at the line and each block as it is taken, is already in the store.
