@@ -24,4 +24,12 @@ void EngineTest::RunFrames(int frames)
 
 void EngineTest::RunSeconds(float seconds) { RunFrames(static_cast<int>(std::ceil(seconds * 60.0f - 1e-3f))); }
 
+void EngineTest::PressKey(Snow::KeyCode key)
+{
+    Snow::Input::SetRawKey(key, true);
+    RunFrames(1);
+    Snow::Input::SetRawKey(key, false);
+    RunFrames(1);
+}
+
 }  // namespace SnowTest

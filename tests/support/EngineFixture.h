@@ -2,6 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ protected:
     void RunFrames(int frames);
     /// Runs frames until `seconds` of game time have passed.
     void RunSeconds(float seconds);
+    /// Presses `key` for one frame and lets it go in the next, as a keyboard or a pad gives a press.
+    void PressKey(Snow::KeyCode key);
 
     Snow::LogCapture m_log;
 

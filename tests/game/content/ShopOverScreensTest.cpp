@@ -34,13 +34,6 @@ protected:
         Snow::PlayerPrefs::Close();
     }
 
-    void Press(Snow::KeyCode key)
-    {
-        Snow::Input::SetRawKey(key, true);
-        RunFrames(1);
-        Snow::Input::SetRawKey(key, false);
-        RunFrames(1);
-    }
 };
 
 TEST_F(ShopOverScreensTest, ReturnInTheShopBuysWithoutStartingTheRunBehindIt)
@@ -59,13 +52,13 @@ TEST_F(ShopOverScreensTest, ReturnInTheShopBuysWithoutStartingTheRunBehindIt)
     ShopUI* shop = ShopUI::Open();
     ASSERT_NE(shop, nullptr);
     shop->Select(1);
-    Press(Snow::KeyCode::Return);
+    PressKey(Snow::KeyCode::Return);
     EXPECT_EQ(&OutfitWardrobe::Worn(), &first);
     EXPECT_EQ(GameFlow::Instance()->State(), GameState::Init) << "the run started behind the shop";
 
-    Press(Snow::KeyCode::PadB);
+    PressKey(Snow::KeyCode::PadB);
     EXPECT_FALSE(ShopUI::Shown());
-    Press(Snow::KeyCode::Return);
+    PressKey(Snow::KeyCode::Return);
     EXPECT_EQ(GameFlow::Instance()->State(), GameState::Play) << "with the shop closed Return starts the run";
 }
 

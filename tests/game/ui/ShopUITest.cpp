@@ -30,15 +30,6 @@ protected:
     }
     PlayerDataMgr& Data() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
     static const Outfit& Nth(int i) { return OutfitCatalog::All()[static_cast<size_t>(i)]; }
-
-    // A key pressed in one frame and released in the next, as a keyboard gives it.
-    void Press(Snow::KeyCode key)
-    {
-        Snow::Input::SetRawKey(key, true);
-        RunFrames(1);
-        Snow::Input::SetRawKey(key, false);
-        RunFrames(1);
-    }
 };
 
 TEST_F(ShopUITest, BuyIsGreyedOutAndDeadUntilTheCoinsReachThePriceThenBuysAndWears)
@@ -116,23 +107,23 @@ TEST_F(ShopUITest, KeysAndAPadMoveTheSelectionActAndClose)
 {
     Data().SetCoin(10'000'000);
     ShopUI& shop = OpenShop();
-    Press(Snow::KeyCode::RightArrow);
+    PressKey(Snow::KeyCode::RightArrow);
     EXPECT_EQ(shop.Selected(), 1);
-    Press(Snow::KeyCode::S);
+    PressKey(Snow::KeyCode::S);
     EXPECT_EQ(shop.Selected(), 1 + ShopUI::kColumns);
-    Press(Snow::KeyCode::UpArrow);
-    Press(Snow::KeyCode::A);
+    PressKey(Snow::KeyCode::UpArrow);
+    PressKey(Snow::KeyCode::A);
     EXPECT_EQ(shop.Selected(), 0);
-    Press(Snow::KeyCode::D);
-    Press(Snow::KeyCode::Return);
+    PressKey(Snow::KeyCode::D);
+    PressKey(Snow::KeyCode::Return);
     EXPECT_EQ(&OutfitWardrobe::Worn(), &Nth(1)) << "Return buys the selected outfit";
-    Press(Snow::KeyCode::RightArrow);
-    Press(Snow::KeyCode::PadA);
+    PressKey(Snow::KeyCode::RightArrow);
+    PressKey(Snow::KeyCode::PadA);
     EXPECT_EQ(&OutfitWardrobe::Worn(), &Nth(2)) << "so does the pad's A";
-    Press(Snow::KeyCode::PadB);
+    PressKey(Snow::KeyCode::PadB);
     EXPECT_FALSE(shop.Actived()) << "the pad's B leaves the shop";
     shop.Show();
-    Press(Snow::KeyCode::Backspace);
+    PressKey(Snow::KeyCode::Backspace);
     EXPECT_FALSE(shop.Actived());
 }
 
