@@ -278,7 +278,7 @@ void MainGameMgr::Finish()
 {
     PlayerDataMgr& data = PlayerData();
     Snow::Analytics::GameFinished(true, m_currentScore, std::to_string(data.MapLevel()));
-    data.SetMapLevel(data.MapLevel() + 1);
+    data.AdvanceMapLevel();
     data.ResetMapData();
     data.ChangeColor();
     StopAnimals();

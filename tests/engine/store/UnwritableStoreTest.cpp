@@ -106,6 +106,42 @@ struct FullDiskVfs
     }
 };
 
+// A VFS over the default one that refuses to open any file while `denied` is set: a save owned by
+// another user, which this one may neither read nor write (a test run as root could still read it).
+struct DeniedVfs
+{
+    static inline bool denied = false;
+    static inline sqlite3_vfs* base = nullptr;
+    static inline sqlite3_vfs vfs{};
+
+    static void Install()
+    {
+        if (base)
+            return;
+        base = sqlite3_vfs_find(nullptr);
+        vfs = *base;
+        vfs.zName = "snow-denied";
+        vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
+        {
+            if (denied)
+            {
+                f->pMethods = nullptr;
+                return SQLITE_CANTOPEN;
+            }
+            return base->xOpen(base, name, f, flags, out);
+        };
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    static void Remove()
+    {
+        if (base)
+            sqlite3_vfs_register(base, 1);
+        sqlite3_vfs_unregister(&vfs);
+        base = nullptr;
+        denied = false;
+    }
+};
+
 class UnwritableStoreTest : public ::testing::Test
 {
 protected:
@@ -121,6 +157,7 @@ protected:
         if (m_mounted)
             ::umount2(m_dir.c_str(), MNT_DETACH);
         FullDiskVfs::Remove();
+        DeniedVfs::Remove();
         fs::remove_all(m_dir);
     }
 
@@ -155,6 +192,12 @@ protected:
         store->SetInt(kLevel, 5);
         store->Save();
         ASSERT_EQ(store->SaveProblem(), "");
+    }
+    std::string LogText() const
+    {
+        std::string text;
+        for (const LogCapture::Line& line : m_log.Lines()) text += line.text + "\n";
+        return text;
     }
     int MovedAside() const
     {
@@ -279,4 +322,35 @@ TEST_F(UnwritableStoreTest, ATableOfAnotherLayoutIsCarriedOverAndMovedAside)
         EXPECT_EQ(store->GetInt("PLAYER_COIN_KEY", 0), 40) << c.sql;
         EXPECT_EQ(m_log.Count(LogLevel::Error), 1) << c.sql;  // the second start is a plain one
     }
+}
+
+// Progress the game never saw must survive the run that could not see it, even once the file opens.
+TEST_F(UnwritableStoreTest, ASaveThatCouldNotBeReadIsNeverWrittenOver)
+{
+    {
+        auto store = PreferenceStore::OpenFile(File());
+        store->SetInt(kLevel, 101);
+        store->Save();
+    }
+    DeniedVfs::Install();
+    DeniedVfs::denied = true;
+    {
+        auto store = PreferenceStore::OpenFile(File());
+        EXPECT_EQ(store->GetInt(kLevel, 1), 1);
+        EXPECT_NE(store->SaveProblem().find("cannot be read"), std::string::npos) << store->SaveProblem();
+        EXPECT_NE(LogText().find("neither written nor read"), std::string::npos) << LogText();
+        EXPECT_EQ(LogText().find("read from it as it stands"), std::string::npos) << LogText();
+        store->SetInt(kLevel, 31);
+        store->AddInt("PLAYER_COIN_KEY", 500, 0);
+        EXPECT_EQ(store->GetInt(kLevel, 1), 31) << "the run goes on from what it has";
+
+        DeniedVfs::denied = false;  // the owner lets the file go while the game still runs
+        store->RetrySave();
+        store->Save();
+        EXPECT_NE(store->SaveProblem(), "");
+    }
+    EXPECT_EQ(MovedAside(), 0);
+    auto store = PreferenceStore::OpenFile(File());
+    EXPECT_EQ(store->GetInt(kLevel, 1), 101);
+    EXPECT_FALSE(store->HasKey("PLAYER_COIN_KEY"));
 }
