@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/OutputPath.h"
 #include "app/PlatformFactory.h"
 #include "app/RecordingAnalytics.h"
 #include "app/RunReport.h"
@@ -13,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/DataDirLock.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/window/DevGui.h"
 #include "framework/utils/ShuffleUtility.h"
@@ -64,6 +66,10 @@ GameSession::~GameSession()
 
 bool GameSession::Open()
 {
+    // The player's folder as asked for, before a replay points the run at a folder of its own: outputs
+    // must keep off the real save either way.
+    const std::filesystem::path playerDir =
+        m_options.dataDir.empty() ? Snow::DefaultDataDir() : std::filesystem::path(m_options.dataDir);
     std::string replayError;
     if (!m_replay.Prepare(m_options, replayError))
     {
@@ -76,19 +82,33 @@ bool GameSession::Open()
     Snow::Random::Seed(m_seed);
     // Shuffles draw from a generator of their own; seeding it here makes a seeded run replay them too.
     Quarn::Utils::ShuffleUtility::SeedFromEngineRandom();
-
     const std::filesystem::path dataDir =
         m_options.dataDir.empty() ? Snow::DefaultDataDir() : std::filesystem::path(m_options.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec)
+
+    // Everything that can refuse the run is asked before the data folder is touched.
+    std::unique_ptr<Snow::Platform> platform = OpenPlatform();
+    if (!platform)
+        return false;
+    RegisterGameContent();
+    RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
+    const std::string scene = m_options.scene.empty() ? "Startup" : m_options.scene;
+    if (!Snow::Scene::HasScene(scene))
     {
-        std::cerr << "snowcrowd: cannot use the data folder \"" << dataDir.string() << "\": " << ec.message()
-                  << "\n";
+        std::cerr << "snowcrowd: unknown scene \"" << scene << "\"\n";
         return false;
     }
-    m_dataDir = dataDir;
-    Snow::PlayerPrefs::Open(dataDir);
+    if (m_options.levels > 0 && !PlaysLevels(scene))
+    {
+        std::cerr << "snowcrowd: the scene \"" << scene
+                  << "\" plays no level runs; --levels needs the scene Startup or MainGame\n";
+        return false;
+    }
+    if (!OutputsAllowed({playerDir, dataDir}))
+        return false;
+    m_waitsForLevels = m_options.levels > 0;
+
+    if (!OpenDataDir(dataDir))
+        return false;
     m_replay.ApplyPlayerData();
     OpenAnalytics();
     m_recorder.onRunCompleted = [this](const LevelRun& run)
@@ -96,7 +116,29 @@ bool GameSession::Open()
         std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
         m_replay.OnLevelRun();
     };
+    if (!StartEngine(std::move(platform), scene))
+        return false;
 
+    if (m_options.autoplay)
+    {
+        AutoplayBot::Settings bot;
+        bot.seed = m_seed;
+        bot.watchReplays = m_options.watchReplays;
+        m_bot = std::make_unique<AutoplayBot>(bot);
+        m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
+    }
+    if (!m_replay.Attach(*m_engine, m_options, m_seed, dataDir, replayError))
+    {
+        std::cerr << "snowcrowd: " << replayError << "\n";
+        return false;
+    }
+    if (m_replay.OffersLevelReplays())
+        ReplayOffer::Set([this] { m_watchAsked = true; });
+    return true;
+}
+
+std::unique_ptr<Snow::Platform> GameSession::OpenPlatform()
+{
     PlatformRequest request;
     request.headless = m_options.headless;
     request.width = m_options.width;
@@ -122,49 +164,75 @@ bool GameSession::Open()
         {
             std::cerr << "snowcrowd: --safe-area leaves nothing of the " << Snow::Screen::Width() << "x"
                       << Snow::Screen::Height() << " screen\n";
-            return false;
+            return nullptr;
         }
         Snow::Screen::SetSafeArea(*safe);
     }
-
     if (m_options.mute)
     {
         Snow::AudioSystem::SetMuted(true);
         SoundDirector::SetMutedFromStart(true);
     }
-    RegisterGameContent();
-    RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
-    const std::string scene = m_options.scene.empty() ? "Startup" : m_options.scene;
-    if (!Snow::Scene::HasScene(scene))
-    {
-        std::cerr << "snowcrowd: unknown scene \"" << scene << "\"\n";
-        return false;
-    }
-    if (m_options.levels > 0 && !PlaysLevels(scene))
-    {
-        std::cerr << "snowcrowd: the scene \"" << scene
-                  << "\" plays no level runs; --levels needs the scene Startup or MainGame\n";
-        return false;
-    }
-    m_waitsForLevels = m_options.levels > 0;
-    if (!StartEngine(std::move(platform), scene))
-        return false;
+    return platform;
+}
 
-    if (m_options.autoplay)
+bool GameSession::OutputsAllowed(const std::vector<std::filesystem::path>& dataDirs) const
+{
+    namespace fs = std::filesystem;
+    for (const auto& [flag, file] : {std::pair<const char*, std::string>{"--report", m_options.reportFile},
+                                     {"--record", m_options.recordFile},
+                                     {"--screenshot", m_options.screenshotFile}})
     {
-        AutoplayBot::Settings bot;
-        bot.seed = m_seed;
-        bot.watchReplays = m_options.watchReplays;
-        m_bot = std::make_unique<AutoplayBot>(bot);
-        m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
+        if (file.empty())
+            continue;
+        if (const std::string save = OntoTheSave(file, dataDirs); !save.empty())
+        {
+            std::cerr << "snowcrowd: " << flag << " would write over the save: " << save
+                      << "; nothing was written\n";
+            return false;
+        }
     }
-    if (!m_replay.Attach(*m_engine, m_options, m_seed, dataDir, replayError))
+    // The report and the screenshot say at the end why they could not be written; a recording is
+    // written from the first frame on, so its place must be fit for it now.
+    if (m_options.recordFile.empty())
+        return true;
+    const fs::path target = ResolveLinks(m_options.recordFile);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    std::string why;
+    if (const std::string what = NotAFile(target); !what.empty())
+        why = fmt::format("\"{0}\" is {1}, not a file", target.string(), what);
+    else if (!fs::is_directory(folder, ec))
+        why = fmt::format("the folder \"{0}\" does not exist", folder.string());
+    if (why.empty())
+        return true;
+    std::cerr << "snowcrowd: cannot record: " << why << "; nothing was written\n";
+    return false;
+}
+
+bool GameSession::OpenDataDir(const std::filesystem::path& dataDir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec)
     {
-        std::cerr << "snowcrowd: " << replayError << "\n";
+        std::cerr << "snowcrowd: cannot use the data folder \"" << dataDir.string() << "\": " << ec.message()
+                  << "\n";
         return false;
     }
-    if (m_replay.OffersLevelReplays())
-        ReplayOffer::Set([this] { m_watchAsked = true; });
+    std::string error;
+    const auto waiting = [&dataDir]
+    {
+        std::cerr << "snowcrowd: another copy of the game uses the data folder \"" << dataDir.string()
+                  << "\"; waiting for it to close\n";
+    };
+    if (!m_lock.Acquire(dataDir, m_options.wait, error, waiting))
+    {
+        std::cerr << "snowcrowd: " << error << "\n";
+        return false;
+    }
+    m_dataDir = dataDir;
+    Snow::PlayerPrefs::Open(dataDir);
     return true;
 }
 
@@ -300,6 +368,20 @@ int GameSession::Run()
         status = kExitFailed;
     }
     m_replay.Stop();
+    if (const std::string& error = m_replay.Recorder().FileError(); !error.empty())
+    {
+        std::cerr << "snowcrowd: the replay \"" << m_replay.Recorder().Path() << "\" could not be written whole: "
+                  << error << "\n";
+        status = status ? status : kExitFailed;
+    }
+    // A run whose progress stayed in memory has lost it now, and whoever started it must hear so.
+    Snow::PlayerPrefs::Save();
+    if (const std::string& problem = Snow::PlayerPrefs::SaveProblem(); !problem.empty())
+    {
+        std::cerr << "snowcrowd: progress cannot be saved to \"" << m_dataDir.string()
+                  << "\": " << problem << "\n";
+        status = status ? status : kExitFailed;
+    }
     Snow::Log::Info("Ran {0} frames", m_engine->FramesRun());
     if (!m_options.screenshotFile.empty() && !TakeScreenshot())
         status = status ? status : kExitFailed;

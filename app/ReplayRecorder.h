@@ -43,6 +43,8 @@ public:
     bool Recording() const { return m_recording; }
     bool WritingFile() const { return m_file != nullptr; }
     const std::string& Path() const { return m_path; }
+    /// Why the last file opened did not take everything written to it; empty while it did.
+    const std::string& FileError() const { return m_fileError; }
 
     void OnRawPointer(const Snow::Vector2& position) override;
     void OnRawButton(int button, bool pressed) override;
@@ -66,5 +68,5 @@ private:
     bool m_pointerKnown = false;
     std::array<bool, Snow::Input::kButtons> m_buttons{};
     std::array<bool, static_cast<std::size_t>(Snow::KeyCode::Count)> m_keys{};
-    bool m_writeFailed = false;
+    std::string m_fileError;
 };

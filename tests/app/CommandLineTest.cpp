@@ -40,6 +40,8 @@ TEST(CommandLine, NoSeedMeansAFreshOne)
     int exitCode = 0;
     const std::optional<RunOptions> o = Parse({"--headless"}, exitCode);
     ASSERT_TRUE(o);
+    EXPECT_FALSE(o->wait);
+    EXPECT_TRUE(Parse({"--headless", "--wait"}, exitCode)->wait);
     EXPECT_FALSE(o->seedGiven);
     EXPECT_EQ(o->levels, 0);
     EXPECT_EQ(o->frames, 0);
@@ -53,6 +55,9 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
         {"--fps", "9"},    {"--fps", "1001"},    {"--fps", "-60"},   {"--fps", "60.5"}, {"--fps", "fast"},
         {"--fps"},         {"--mute", "yes"},
         {"--safe-area", "80,0,0"}, {"--safe-area", "-1,0,0,0"}, {"--safe-area", "a,b,c,d"},
+        // An empty name must not quietly mean the default folder (the real save) or no file at all.
+        {"--data-dir", ""}, {"--report", ""}, {"--record", ""}, {"--replay", ""}, {"--screenshot", ""},
+        {"--wait", "yes"},
     };
     for (const auto& args : cases)
     {
