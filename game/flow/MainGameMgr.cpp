@@ -349,7 +349,11 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
               if (mgr->m_hud)
                   mgr->m_hud->VisibleCoin(true);
               // MapLevel was raised at the finish line, so this is 100 times the level just completed.
-              mgr->ShowFinishUI(SaturatingAdd(mgr->m_addReward, PlayerData().MapLevel() * 100 - 100), true);
+              const int reward = SaturatingAdd(mgr->m_addReward, PlayerData().MapLevel() * 100 - 100);
+              // Banked as it is shown, not at CONTINUE: a player who quits on this screen keeps it, as the
+              // level already won is kept.
+              PlayerData().AddCoin(reward);
+              mgr->ShowFinishUI(reward, true);
           });
 }
 

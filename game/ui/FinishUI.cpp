@@ -6,8 +6,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "framework/events/Singleton.h"
-#include "game/data/PlayerDataMgr.h"
 #include "game/flow/GameEventSender.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/flow/ReplayOffer.h"
@@ -94,8 +92,7 @@ void FinishUI::Init(int targetCoin, bool isWin)
 void FinishUI::OnClickNext()
 {
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
-    PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
-    data->AddCoin(m_targetCoin);
+    // The reward shown was banked when the screen opened.
     if (MainGameMgr* mgr = MainGameMgr::Instance())
         mgr->OnContinueNextLevel();
 }

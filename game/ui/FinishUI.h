@@ -18,7 +18,7 @@ class FinishUI : public UIWindow, public Wired
 public:
     /// Opens the win panel (counting `targetCoin` up) or the lose panel.
     void Init(int targetCoin, bool isWin);
-    /// Continue: banks the full reward, then starts the next level.
+    /// Continue: starts the next level (the reward shown was banked when the screen opened).
     void OnClickNext();
     /// Try again: replays the level; no coins change.
     void OnClickTryAgain();

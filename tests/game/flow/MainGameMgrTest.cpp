@@ -346,6 +346,27 @@ TEST_F(MainGameMgrTest, CoinsNearTheirLimitAfterAWinStayThereInsteadOfTurningNeg
     EXPECT_EQ(Data().Coin(), INT_MAX);
 }
 
+// Quitting on the finish screen, before CONTINUE, keeps the reward it shows with the level it won.
+TEST_F(MainGameMgrTest, TheRewardShownIsBankedBeforeContinueAndOnlyOnce)
+{
+    MainGameMgr& mgr = StartGame(7);
+    Data().SetCoin(300);
+    mgr.OnStartUITap();
+    mgr.OnFinishLine();
+    mgr.OnBonusFinish(Leader(), nullptr);
+    mgr.AddFinalReward(3450);
+    RunSeconds(1.6f);
+    FinishUI* screen = FinishScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->Actived());
+    EXPECT_EQ(screen->TargetCoin(), 4150);
+    EXPECT_EQ(Snow::PlayerPrefs::GetInt("PLAYER_MAP_LEVEL_KEY", 1), 8);
+    EXPECT_EQ(Snow::PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 4450);
+    screen->OnClickNext();
+    RunFrames(1);
+    EXPECT_EQ(Data().Coin(), 4450);
+}
+
 TEST_F(MainGameMgrTest, ALevelWhoseCourseCouldNotBeBuiltIsNeverWon)
 {
     m_assets.WritePattern(4, "[{\"UnitName\":\"TreeRoot\",\"Pos\":{\"x\":0.0,\"y\":0.0,\"z\":\"far\"}}]");

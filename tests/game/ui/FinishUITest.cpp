@@ -18,9 +18,11 @@ protected:
     static float PanelX(Snow::SceneObject* panel) { return panel->GetTransform().LocalPosition().x; }
 };
 
-TEST_F(FinishUITest, ContinueDuringTheCountUpBanksTheFullReward)
+// The reward is banked by the game as the screen opens; the count-up is only its show, so cutting it short
+// with Continue changes no coins.
+TEST_F(FinishUITest, ContinueDuringTheCountUpChangesNoCoins)
 {
-    Data().SetCoin(300);
+    Data().SetCoin(1500);
     FinishUI& ui = Screen();
     ui.Init(1200, true);
     RunSeconds(0.6f + 0.3f);
@@ -30,7 +32,7 @@ TEST_F(FinishUITest, ContinueDuringTheCountUpBanksTheFullReward)
 
     ui.m_clickContinue->Press();
     EXPECT_EQ(Data().Coin(), 1500);
-    EXPECT_EQ(Snow::PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 1500) << "banked in the store at once";
+    EXPECT_EQ(Snow::PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 1500);
 }
 
 TEST_F(FinishUITest, AWinSlidesInFadesTheCoinsAndCountsUp)
