@@ -47,7 +47,7 @@ constexpr int kExitFailed = 1;
 // Only the game's own scenes play level runs; the demo scenes have none to wait for.
 bool PlaysLevels(const std::string& scene)
 {
-    return scene == "Startup" || scene == Consts::Scene::MainGame;
+    return ReplayLink::IsPlayerScene(scene);
 }
 }  // namespace
 
@@ -101,6 +101,13 @@ bool GameSession::Open()
     {
         std::cerr << "snowcrowd: the scene \"" << scene
                   << "\" plays no level runs; --levels needs the scene Startup or MainGame\n";
+        return false;
+    }
+    // A replay plays only the game's own scenes, so a recording of another would be refused when played.
+    if (!m_options.recordFile.empty() && !ReplayLink::IsPlayerScene(scene))
+    {
+        std::cerr << "snowcrowd: --record records the game itself (the scene Startup or MainGame), not \""
+                  << scene << "\"\n";
         return false;
     }
     if (!OutputsAllowed({playerDir, dataDir}))

@@ -37,14 +37,18 @@ bool LevelRewatch::Play(Snow::Engine& engine, const Replay& replay, const Span& 
     Snow::AudioSystem& audio = engine.GetScene().GetSystem<Snow::AudioSystem>();
     const int pressesBefore = Snow::Input::BlockedPresses();
     const long frames = static_cast<long>(replay.frames.size());
+    // The steps of the frames about to be fed, read beside the player's own reading of them.
+    ReplayFrames::Reader steps = replay.frames.Read();
+    ReplayFrame step;
     float shownAfterEnd = 0.0f;
     bool skipped = false;
     bool open = true;
     for (long i = 0; i < frames && open; ++i)
     {
         const bool inLevel = i >= span.start && i <= span.end;
-        if (i > span.end && !skipped)
-            shownAfterEnd += replay.frames[static_cast<std::size_t>(i)].dt;
+        const bool read = steps.Next(step);
+        if (i > span.end && !skipped && read)
+            shownAfterEnd += step.dt;
         const bool shown = !skipped && (inLevel || (i > span.end && shownAfterEnd <= kAfterEndSeconds));
         engine.SetDrawing(shown);
         audio.SetHeld(!shown);

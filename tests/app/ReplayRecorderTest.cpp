@@ -72,7 +72,8 @@ TEST_F(ReplayRecorderTest, AFileOpenedMidSessionHoldsTheSessionFromItsStart)
     const auto b = ReadReplayFile((m_dir / "b.snowreplay").string(), error);
     ASSERT_TRUE(b) << error;
     ASSERT_EQ(b->frames.size(), 9u);
-    EXPECT_TRUE(std::equal(a->frames.begin(), a->frames.end(), b->frames.begin()));
+    const std::vector<ReplayFrame> first = a->frames.Decoded();
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), b->frames.Decoded().begin()));
 }
 
 TEST_F(ReplayRecorderTest, PlayingBackGivesTheGameTheSameInputWhateverTheMouseDoes)
@@ -141,6 +142,12 @@ TEST_F(ReplayRecorderTest, ARecordingTheDiskCutShortSaysSo)
     for (const Snow::LogCapture::Line& line : log.Lines())
         EXPECT_EQ(line.text.find("frames written"), std::string::npos) << line.text;
     EXPECT_LE(fs::file_size(file), 2048u);
+    // What reached the disk still plays, up to the last chunk written whole.
+    const std::optional<Replay> cut = ReadReplayFile(file.string(), error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_TRUE(cut->torn);
+    EXPECT_GT(cut->frames.size(), 0u);
+    EXPECT_LT(cut->frames.size(), 2000u);
 }
 
 // A named pipe with no reader would hold the recorder for ever; a device is no file either.
