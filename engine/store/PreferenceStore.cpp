@@ -392,15 +392,18 @@ bool PreferenceStore::AddInFile(std::string_view key, int delta, int defaultValu
         added = true;
         rc = sqlite3_step(stmt);
     }
+    return Settle(stmt, rc) && added;
+}
+
+bool PreferenceStore::Settle(sqlite3_stmt* stmt, int rc)
+{
     const std::string detail = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
-    {
-        ReportProblem(rc, detail);
-        return false;
-    }
-    return added;
+    if (rc == SQLITE_DONE)
+        return true;
+    ReportProblem(rc, detail);
+    return false;
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value)
@@ -443,15 +446,8 @@ bool PreferenceStore::Flush()
         else if (const std::string* s = std::get_if<std::string>(&it->second))
             sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
         // Outside an explicit transaction each statement commits on its own: when it is done, it is on disk.
-        const int rc = sqlite3_step(stmt);
-        const std::string detail = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        if (rc != SQLITE_DONE)
-        {
-            ReportProblem(rc, detail);
+        if (!Settle(stmt, sqlite3_step(stmt)))
             return false;
-        }
         m_pending.erase(it);
     }
     if (!m_saveProblem.empty())

@@ -10,6 +10,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Snow
 {
@@ -82,6 +83,8 @@ private:
     /// `AddInt` on a stored integer, done by the file itself; false when the file cannot take it that way.
     bool AddInFile(std::string_view key, int delta, int defaultValue, int lo, int hi, int& result);
     void ReportProblem(int code, const std::string& detail);
+    /// Resets `stmt` after a write that answered `rc`; false, with the problem reported, when it failed.
+    bool Settle(sqlite3_stmt* stmt, int rc);
     /// The stored value of `key` as this store sees it: waiting changes first, then the file.
     struct Raw;
     Raw Read(std::string_view key) const;

@@ -27,10 +27,13 @@ namespace
 
 constexpr const char* kLevel = "PLAYER_MAP_LEVEL_KEY";
 
-// A VFS over the default one whose files refuse every write while `full` is set: a disk with no space.
-struct FullDiskVfs
+// A VFS over the default one whose files refuse every write while `full` is set (a disk with no space), and
+// which opens no file at all while `denied` is set (a save owned by another user, which this one may neither
+// read nor write: a test run as root could still read a file of mode 600).
+struct RefusingVfs
 {
     static inline bool full = false;
+    static inline bool denied = false;
     static inline sqlite3_vfs* base = nullptr;
     static inline sqlite3_vfs vfs{};
     static inline sqlite3_io_methods methods{};
@@ -49,11 +52,16 @@ struct FullDiskVfs
             return;
         base = sqlite3_vfs_find(nullptr);
         vfs = *base;
-        vfs.zName = "snow-full-disk";
+        vfs.zName = "snow-refusing";
         vfs.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
         vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
         {
             File* file = reinterpret_cast<File*>(f);
+            if (denied)
+            {
+                file->head.pMethods = nullptr;
+                return SQLITE_CANTOPEN;
+            }
             file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
             const int rc = base->xOpen(base, name, file->real, flags, out);
             if (rc != SQLITE_OK)
@@ -103,41 +111,6 @@ struct FullDiskVfs
         sqlite3_vfs_unregister(&vfs);
         base = nullptr;
         full = false;
-    }
-};
-
-// A VFS over the default one that refuses to open any file while `denied` is set: a save owned by
-// another user, which this one may neither read nor write (a test run as root could still read it).
-struct DeniedVfs
-{
-    static inline bool denied = false;
-    static inline sqlite3_vfs* base = nullptr;
-    static inline sqlite3_vfs vfs{};
-
-    static void Install()
-    {
-        if (base)
-            return;
-        base = sqlite3_vfs_find(nullptr);
-        vfs = *base;
-        vfs.zName = "snow-denied";
-        vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
-        {
-            if (denied)
-            {
-                f->pMethods = nullptr;
-                return SQLITE_CANTOPEN;
-            }
-            return base->xOpen(base, name, f, flags, out);
-        };
-        sqlite3_vfs_register(&vfs, 1);
-    }
-    static void Remove()
-    {
-        if (base)
-            sqlite3_vfs_register(base, 1);
-        sqlite3_vfs_unregister(&vfs);
-        base = nullptr;
         denied = false;
     }
 };
@@ -156,8 +129,7 @@ protected:
     {
         if (m_mounted)
             ::umount2(m_dir.c_str(), MNT_DETACH);
-        FullDiskVfs::Remove();
-        DeniedVfs::Remove();
+        RefusingVfs::Remove();
         fs::remove_all(m_dir);
     }
 
@@ -218,10 +190,10 @@ TEST_F(UnwritableStoreTest, AFullDiskKeepsTheSaveAndWritesOnceThereIsSpace)
 {
     const bool tmpfs = MountSmallDisk();
     if (!tmpfs)
-        FullDiskVfs::Install();
+        RefusingVfs::Install();
     SaveLevel5();
-    auto fill = [&] { tmpfs ? FillDisk() : void(FullDiskVfs::full = true); };
-    auto free = [&] { tmpfs ? void(fs::remove(m_dir / "filler")) : void(FullDiskVfs::full = false); };
+    auto fill = [&] { tmpfs ? FillDisk() : void(RefusingVfs::full = true); };
+    auto free = [&] { tmpfs ? void(fs::remove(m_dir / "filler")) : void(RefusingVfs::full = false); };
 
     // The disk fills while the game runs: the win is kept in memory and written when space returns.
     {
@@ -332,8 +304,8 @@ TEST_F(UnwritableStoreTest, ASaveThatCouldNotBeReadIsNeverWrittenOver)
         store->SetInt(kLevel, 101);
         store->Save();
     }
-    DeniedVfs::Install();
-    DeniedVfs::denied = true;
+    RefusingVfs::Install();
+    RefusingVfs::denied = true;
     {
         auto store = PreferenceStore::OpenFile(File());
         EXPECT_EQ(store->GetInt(kLevel, 1), 1);
@@ -344,7 +316,7 @@ TEST_F(UnwritableStoreTest, ASaveThatCouldNotBeReadIsNeverWrittenOver)
         store->AddInt("PLAYER_COIN_KEY", 500, 0);
         EXPECT_EQ(store->GetInt(kLevel, 1), 31) << "the run goes on from what it has";
 
-        DeniedVfs::denied = false;  // the owner lets the file go while the game still runs
+        RefusingVfs::denied = false;  // the owner lets the file go while the game still runs
         store->RetrySave();
         store->Save();
         EXPECT_NE(store->SaveProblem(), "");
