@@ -27,6 +27,7 @@ ReplayEvent Button(int b, bool down) { return {ReplayEvent::Kind::Button, 0, 0, 
 ReplayEvent Key(int k, bool down) { return {ReplayEvent::Kind::Key, 0, 0, k, 0, 0, down, {}}; }
 ReplayEvent Text(std::string t) { return {ReplayEvent::Kind::Text, 0, 0, 0, 0, 0, false, std::move(t)}; }
 ReplayEvent Resize(int w, int h) { return {ReplayEvent::Kind::Screen, 0, 0, 0, w, h, false, {}}; }
+ReplayEvent Stick(float x) { return {ReplayEvent::Kind::Stick, x, 0, 0, 0, 0, false, {}}; }
 
 // Frames that use every branch of the encoding: fixed and changing steps, whole-pixel and fractional
 // pointers (negative moves too), a tap inside one frame, keys, text, no focus, and a frame with more
@@ -39,6 +40,7 @@ std::vector<ReplayFrame> Frames()
     frames.push_back({0.0213f, true, {Pointer(512.25f, 900.5f), Button(0, false), Button(0, true), Button(0, false)}});
     frames.push_back({0.0f, false, {Resize(960, 540)}});
     frames.push_back({0.0071f, true, {Key(3, true), Text("Ola "), Key(3, false), Button(2, true)}});
+    frames.push_back({0.0071f, true, {Stick(-0.73f), Stick(1.0f)}});
     ReplayFrame busy{1.0f / 144, true, {}};
     for (int i = 0; i < 100; ++i)
         busy.events.push_back(Pointer(static_cast<float>(i), static_cast<float>(-i)));
