@@ -86,9 +86,6 @@ bool GameSession::Open()
         m_options.dataDir.empty() ? Snow::DefaultDataDir() : std::filesystem::path(m_options.dataDir);
 
     // Everything that can refuse the run is asked before the data folder is touched.
-    std::unique_ptr<Snow::Platform> platform = OpenPlatform();
-    if (!platform)
-        return false;
     RegisterGameContent();
     RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
     const std::string scene = m_options.scene.empty() ? "Startup" : m_options.scene;
@@ -112,10 +109,19 @@ bool GameSession::Open()
     }
     if (!OutputsAllowed({playerDir, dataDir}))
         return false;
+    if (!SafeAreaFits(PlatformAsked().width, PlatformAsked().height))
+        return false;
     m_waitsForLevels = m_options.levels > 0;
 
-    if (!OpenDataDir(dataDir))
+    // The folder is held before the window opens: a copy that waits for it waits without a window that
+    // answers nothing.
+    if (!LockDataDir(dataDir))
         return false;
+    std::unique_ptr<Snow::Platform> platform = OpenPlatform();
+    if (!platform)
+        return false;
+    m_dataDir = dataDir;
+    Snow::PlayerPrefs::Open(dataDir);
     m_replay.ApplyPlayerData();
     OpenAnalytics();
     m_recorder.onRunCompleted = [this](const LevelRun& run)
@@ -144,7 +150,7 @@ bool GameSession::Open()
     return true;
 }
 
-std::unique_ptr<Snow::Platform> GameSession::OpenPlatform()
+PlatformRequest GameSession::PlatformAsked() const
 {
     PlatformRequest request;
     request.headless = m_options.headless;
@@ -157,30 +163,36 @@ std::unique_ptr<Snow::Platform> GameSession::OpenPlatform()
         request.width = kHeadlessWidth;
         request.height = kHeadlessHeight;
     }
+    return request;
+}
+
+std::unique_ptr<Snow::Platform> GameSession::OpenPlatform()
+{
     std::string note;
-    std::unique_ptr<Snow::Platform> platform = MakePlatform(request, note);
+    std::unique_ptr<Snow::Platform> platform = MakePlatform(PlatformAsked(), note);
     if (!note.empty())
         std::cerr << "snowcrowd: " << note << "\n";
     if (platform->IsHeadless())
         m_options.headless = true;
+    // The screen a window got may differ from the one asked for.
+    if (!SafeAreaFits(Snow::Screen::Width(), Snow::Screen::Height()))
+        return nullptr;
     if (m_options.safeArea)
-    {
-        const std::optional<Snow::Rect> safe =
-            m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height());
-        if (!safe)
-        {
-            std::cerr << "snowcrowd: --safe-area leaves nothing of the " << Snow::Screen::Width() << "x"
-                      << Snow::Screen::Height() << " screen\n";
-            return nullptr;
-        }
-        Snow::Screen::SetSafeArea(*safe);
-    }
+        Snow::Screen::SetSafeArea(*m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height()));
     if (m_options.mute)
     {
         Snow::AudioSystem::SetMuted(true);
         SoundDirector::SetMutedFromStart(true);
     }
     return platform;
+}
+
+bool GameSession::SafeAreaFits(int width, int height) const
+{
+    if (!m_options.safeArea || m_options.safeArea->On(width, height))
+        return true;
+    std::cerr << "snowcrowd: --safe-area leaves nothing of the " << width << "x" << height << " screen\n";
+    return false;
 }
 
 bool GameSession::OutputsAllowed(const std::vector<std::filesystem::path>& dataDirs) const
@@ -217,7 +229,7 @@ bool GameSession::OutputsAllowed(const std::vector<std::filesystem::path>& dataD
     return false;
 }
 
-bool GameSession::OpenDataDir(const std::filesystem::path& dataDir)
+bool GameSession::LockDataDir(const std::filesystem::path& dataDir)
 {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -238,8 +250,6 @@ bool GameSession::OpenDataDir(const std::filesystem::path& dataDir)
         std::cerr << "snowcrowd: " << error << "\n";
         return false;
     }
-    m_dataDir = dataDir;
-    Snow::PlayerPrefs::Open(dataDir);
     return true;
 }
 
