@@ -63,6 +63,21 @@ void ValidatePayloads(const std::vector<PatternEditorData>& datas, int patternId
     }
 }
 
+// Dropped rather than kept as text for the authoring tool, which would have to lay the name out.
+void SkipOverlongNames(std::vector<PatternEditorData>& datas, int patternIdx)
+{
+    std::vector<PatternEditorData> kept;
+    kept.reserve(datas.size());
+    for (size_t i = 0; i < datas.size(); ++i)
+    {
+        if (const std::string problem = PatternValidator::OverlongName(datas[i], i); !problem.empty())
+            Snow::Log::Warning("[MapPatternMgr] - Pattern {0}: {1}.", patternIdx, problem);
+        else
+            kept.push_back(std::move(datas[i]));
+    }
+    datas = std::move(kept);
+}
+
 // The payloads were validated above; a reader that still refuses one leaves its object with the
 // template's settings rather than taking the course down.
 void InitPayload(Snow::SceneObject* obj, const PatternEditorData& d, int patternIdx)
@@ -99,6 +114,7 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
             throw PatternFormatError(tooLarge);
         datas = PatternEditorData::ParseList(*text);
         ValidatePayloads(datas, patternIdx);
+        SkipOverlongNames(datas, patternIdx);
     }
     catch (const PatternFormatError& e)
     {

@@ -37,12 +37,8 @@ std::vector<std::string> PatternValidator::Problems(const std::vector<PatternEdi
     for (std::size_t i = 0; i < datas.size(); ++i)
     {
         const PatternEditorData& d = datas[i];
-        if (d.UnitName.size() > kMaxNameLength)
-        {
-            problems.push_back(fmt::format("element {0}: its \"UnitName\" is {1} bytes long, more than {2}", i,
-                                           d.UnitName.size(), kMaxNameLength));
+        if (!OverlongName(d, i).empty())
             continue;
-        }
         if (d.PackData.size() > kMaxPayloadLength)
             problems.push_back(fmt::format("element {0} (\"{1}\"): its \"PackData\" is {2} bytes long, more "
                                            "than {3}",
@@ -76,6 +72,14 @@ std::vector<std::string> PatternValidator::Problems(const std::vector<PatternEdi
         }
     }
     return problems;
+}
+
+std::string PatternValidator::OverlongName(const PatternEditorData& d, std::size_t index)
+{
+    if (d.UnitName.size() <= kMaxNameLength)
+        return {};
+    return fmt::format("element {0}: its \"UnitName\" is {1} bytes long, more than {2}, so it is skipped",
+                       index, d.UnitName.size(), kMaxNameLength);
 }
 
 std::string PatternValidator::TextProblem(std::size_t bytes)

@@ -46,7 +46,12 @@ void PlayerController::Move()
 {
     if (Snow::Input::GetMouseButtonDown(0))
     {
-        const Snow::Vector2 p = Snow::Input::MousePosition();
+        // A press and a move can fall into one frame: the drag counts from where the finger went down, not
+        // from where it has got to by the frame.
+        Snow::Vector2 p = Snow::Input::MousePosition();
+        for (const Snow::ButtonChange& change : Snow::Input::ButtonChanges())
+            if (change.button == 0 && change.pressed)
+                p = change.position;
         m_initMousePos = Snow::Vector3(p.x, p.y, 0.0f);
     }
 

@@ -41,6 +41,8 @@ constexpr float kFinishUIDelay = 1.5f;
 constexpr float kWinSlideTime = 0.4f;
 // How far behind the last bonus block the crowd may ski before the level ends without it. [world units]
 constexpr float kPastBonusRow = 6.0f;
+// Coins a won level earns on top of its bonus blocks, times the level's number.
+constexpr int kRewardPerLevel = 100;
 
 PlayerDataMgr& PlayerData()
 {
@@ -280,7 +282,11 @@ void MainGameMgr::Finish()
 {
     PlayerDataMgr& data = PlayerData();
     Snow::Analytics::GameFinished(true, m_currentScore, std::to_string(data.MapLevel()));
+    const int completed = data.MapLevel();
     data.AdvanceMapLevel();
+    // The reward is banked as it is earned, the level's part with the level and each block as it is taken, so
+    // a player who quits before the finish screen's button loses nothing the game has shown.
+    data.AddCoin(completed * kRewardPerLevel);
     data.ResetMapData();
     data.ChangeColor();
     StopAnimals();
@@ -360,11 +366,8 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
               if (mgr->m_hud)
                   mgr->m_hud->VisibleCoin(true);
               // MapLevel was raised at the finish line, so this is 100 times the level just completed.
-              const int reward = SaturatingAdd(mgr->m_addReward, PlayerData().MapLevel() * 100 - 100);
-              // Banked as it is shown, not at CONTINUE: a player who quits on this screen keeps it, as the
-              // level already won is kept.
-              PlayerData().AddCoin(reward);
-              mgr->ShowFinishUI(reward, true);
+              mgr->ShowFinishUI(
+                  SaturatingAdd(mgr->m_addReward, (PlayerData().MapLevel() - 1) * kRewardPerLevel), true);
           });
 }
 
@@ -403,6 +406,8 @@ void MainGameMgr::EndIfPastTheBonusRow()
 void MainGameMgr::AddFinalReward(int reward)
 {
     m_addReward = SaturatingAdd(m_addReward, reward);
+    if (reward > 0)
+        PlayerData().AddCoin(reward);
 }
 
 void MainGameMgr::RegisterAnimal(Animal* animal)

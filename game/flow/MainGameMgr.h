@@ -75,12 +75,13 @@ public:
     /// The start screen's tap: switches to Play in any state, closes the start screen, drops the progress
     /// bar.
     void OnStartUITap() override;
-    /// The finish line's trigger; only acts in Play.
+    /// The finish line's trigger; only acts in Play. A win raises the level and banks 100 coins per level
+    /// completed with it.
     void OnFinishLine() override;
     /// The last crowd avatar reached a bonus block (`finalReward` set) or was taken by an obstacle after the
     /// finish line (`finalReward` null): ends the level and opens the reward 1.5 s later.
     void OnBonusFinish(Avatar* avatar, FinalReward* finalReward) override;
-    /// Adds a bonus block's value to this level's bonus.
+    /// Adds a bonus block's value to this level's bonus, and banks it at once.
     void AddFinalReward(int reward) override;
     /// Adds an animal of the course being built, unless it is already there.
     void RegisterAnimal(Animal* animal) override;
@@ -98,6 +99,8 @@ public:
     /// One random pattern number for levels above 10, in four difficulty bands. [Result: 11..28]
     int GetRandomPatternIdx() const;
     /// Builds and chains the patterns until the course reaches z 500, then the finish line and bonus blocks.
+    /// When none of them can be built, the course is drawn from the stretches 11..28 instead, with an error
+    /// line naming the files.
     void CreateMapPattern(const std::vector<int>& patternIdxs);
     /// Fits the camera's orthographic size so the visible width is that of a 9:16 screen.
     void AdjustCamSize();
@@ -170,6 +173,8 @@ private:
     void Finish();
     void Failed();
     void InitPools();
+    /// Builds and chains `patternIdxs` from world z `z` on; returns the z after the last one placed.
+    float PlacePatterns(const std::vector<int>& patternIdxs, float z);
     static inline Snow::Ref<Snow::Component> s_poolsMadeIn;
     void StopAnimals();
     void EndIfPastTheBonusRow();

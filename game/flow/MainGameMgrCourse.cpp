@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
@@ -19,6 +20,8 @@
 #include "game/data/PlayerDataMgr.h"
 #include "game/objects/Animal.h"
 #include "game/objects/FinalRewardCreator.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <string>
@@ -114,11 +117,9 @@ int MainGameMgr::GetRandomPatternIdx() const
     return Snow::Random::Range(26, 29);
 }
 
-void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
+float MainGameMgr::PlacePatterns(const std::vector<int>& patternIdxs, float z)
 {
     Snow::Transform* courseRoot = m_mainMapRoot ? &m_mainMapRoot->GetTransform() : nullptr;
-    m_builtPatterns = 0;
-    float z = m_patternInitPos ? m_patternInitPos->Position().z : 0.0f;
     for (size_t i = 0; z < kCourseEndZ && i < patternIdxs.size(); ++i)
     {
         MapPattern* pattern = m_patternMgr ? m_patternMgr->CreatePatten(patternIdxs[i]) : nullptr;
@@ -139,10 +140,37 @@ void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
         t.SetPosition(Snow::Vector3(0.0f, 0.0f, z));
         m_patternRoots.emplace_back(&pattern->GetSceneObject());
         ++m_builtPatterns;
-        const float length = pattern->EndPos() ? pattern->EndPos()->GetTransform().LocalPosition().z : 0.0f;
+        const float length = pattern->EndPos()->GetTransform().LocalPosition().z;
         z += length + Snow::Random::Range(kMinPatternGap, kMaxPatternGap);
     }
+    return z;
+}
 
+void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
+{
+    const float start = m_patternInitPos ? m_patternInitPos->Position().z : 0.0f;
+    m_builtPatterns = 0;
+    float z = PlacePatterns(patternIdxs, start);
+    if (m_patternMgr && m_builtPatterns == 0 && !patternIdxs.empty())
+    {
+        // A damaged pattern file must not lock the player out of a level for good: the level is then made of
+        // the random stretches the levels above 10 use, which is a course that can be won.
+        std::vector<int> stretches;
+        for (int i = 0; i < kRandomCoursePatterns; ++i) stretches.push_back(GetRandomPatternIdx());
+        std::string files;
+        for (int idx : patternIdxs)
+            files +=
+                fmt::format("{0}\"{1}/{2}.json\"", files.empty() ? "" : ", ", Snow::Resources::AssetsDir(),
+                            fmt::format(fmt::runtime(Consts::Resource::MapPattern), idx));
+        Snow::Log::Error(
+            "[MainGameMgr] - Level {0}: {1} could not be built; the course is made of stretches of "
+            "patterns {2} to {3} instead.",
+            PlayerData().MapLevel(), files, kLastFixedLevel + 1, kLastRandomPattern);
+        z = PlacePatterns(stretches, start);
+        m_coursePatterns = std::move(stretches);
+    }
+
+    Snow::Transform* courseRoot = m_mainMapRoot ? &m_mainMapRoot->GetTransform() : nullptr;
     if (m_patternMgr && m_builtPatterns == 0)
         Snow::Log::Error("[MainGameMgr] - None of the {0} pattern(s) of this course could be built; the level "
                          "cannot be won.",

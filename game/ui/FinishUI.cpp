@@ -98,7 +98,6 @@ void FinishUI::Init(int targetCoin, bool isWin)
 void FinishUI::OnClickNext()
 {
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
-    // The reward shown was banked when the screen opened.
     if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnContinueNextLevel();
 }

@@ -18,7 +18,7 @@ class FinishUI : public UIWindow, public Wired
 public:
     /// Opens the win panel (counting `targetCoin` up) or the lose panel.
     void Init(int targetCoin, bool isWin);
-    /// Continue: starts the next level (the reward shown was banked when the screen opened).
+    /// Continue: starts the next level. The reward shown was banked while the level earned it.
     void OnClickNext();
     /// Try again: replays the level; no coins change.
     void OnClickTryAgain();

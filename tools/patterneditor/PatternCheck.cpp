@@ -112,7 +112,9 @@ PatternSummary CheckPattern(int patternIdx)
     std::map<std::string, int> stored;
     for (size_t i = 0; i < datas.size(); ++i)
     {
-        if (Known(datas[i].UnitName))
+        if (std::string overlong = PatternValidator::OverlongName(datas[i], i); !overlong.empty())
+            s.problems.push_back(std::move(overlong));
+        else if (Known(datas[i].UnitName))
             ++stored[datas[i].UnitName];
         else
             s.problems.push_back(

@@ -9,6 +9,19 @@
 
 namespace fs = std::filesystem;
 
+namespace
+{
+// What the build knows, for a case run on its own; a variable already set wins.
+const bool kBuildPathsSet = []
+{
+    ::setenv("SNOWCROWD_BIN", SNOW_E2E_GAME, 0);
+    ::setenv("SNOW_ASSETS_DIR", SNOW_E2E_ASSETS, 0);
+    ::setenv("SNOW_CMAKE", SNOW_E2E_CMAKE, 0);
+    ::setenv("SNOW_BUILD_DIR", SNOW_E2E_BUILD_DIR, 0);
+    return true;
+}();
+}  // namespace
+
 fs::path Scratch(const std::string& name)
 {
     const fs::path dir = fs::temp_directory_path() / ("snowcrowd-e2e-" + std::to_string(::getpid())) / name;

@@ -31,19 +31,22 @@ int Count(const std::string& text, const std::string& what)
     return n;
 }
 
-void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs, const std::string& env = {})
+// `env` comes before the recorded run's command, `bothEnv` before both runs'.
+void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs, const std::string& env = {},
+                             const std::string& bothEnv = {})
 {
     const fs::path replay = dir / "run.snowreplay";
     ASSERT_EQ(Play(recordArgs + " --data-dir '" + (dir / "data").string() + "' --record '" + replay.string() +
                        "' --report '" + (dir / "recorded.json").string() + "'",
-                   dir, env),
+                   dir, bothEnv + " " + env),
               0)
         << ReadText(dir / "stderr.txt");
     // What the recorded run said, before the replay's own output takes the place of it.
     std::ofstream(dir / "recorded-log.txt") << ReadText(dir / "stdout.txt") << ReadText(dir / "stderr.txt");
     const std::string before = ReadText(dir / "data" / "prefs.sqlite3");
-    ASSERT_EQ(Play("--headless --replay '" + replay.string() + "' --report '" + (dir / "replayed.json").string() + "'",
-                   dir),
+    ASSERT_EQ(Play("--headless --replay '" + replay.string() + "' --report '" +
+                       (dir / "replayed.json").string() + "'",
+                   dir, bothEnv),
               0)
         << ReadText(dir / "stderr.txt");
     const json recorded = Played(dir / "recorded.json");
@@ -79,14 +82,27 @@ TEST(ReplayRunTest, WatchingLevelsAgainInTheMiddleOfPlayLeavesTheGameWhereItWas)
     EXPECT_EQ(next["runs"][0]["level"], last["level"].get<int>() + (last["won"].get<bool>() ? 1 : 0));
 }
 
+// In real time, so on a course that is over quickly: a wall of trees across the first slope takes the crowd
+// a second after the start, and the finish screen's retry ends the run, some 430 frames in all. The rewatch
+// of a level is the headless test's above.
 TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run to open a window";
     const fs::path dir = Scratch("replay-window");
-    // The level is watched again in the window too before the bot goes on.
-    ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5 --watch-replays",
-                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'");
+    const fs::path assets = dir / "assets";
+    fs::copy(std::getenv("SNOW_ASSETS_DIR"), assets, fs::copy_options::recursive);
+    json wall = json::array();
+    for (int i = -9; i <= 9; ++i)
+        wall.push_back({{"UnitName", "TreeRoot"}, {"Pos", {{"x", 0.5 * i}, {"y", 0.0}, {"z", 6.0}}}});
+    wall.push_back({{"UnitName", "EndPos"}, {"Pos", {{"x", 0.0}, {"y", 0.0}, {"z", 20.0}}}});
+    std::ofstream(assets / "MapPattern" / "Pattern1.json") << wall.dump();
+    ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5",
+                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'",
+                            "SNOW_ASSETS_DIR='" + assets.string() + "'");
+    const json recorded = Played(dir / "recorded.json");
+    EXPECT_FALSE(recorded["runs"][0]["won"].get<bool>());
+    EXPECT_GT(recorded["runs"][0]["score"].get<int>(), 0) << "the crowd was steered into the trees' scores";
 }
 
 // A recording the disk cut off in the middle of a chunk keeps everything before that chunk: it plays the

@@ -34,6 +34,12 @@ protected:
     ~CourseAssemblyTest() override { Snow::Screen::SetSize(1080, 1920); }
 
     PlayerDataMgr& Data() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
+    // Without them a level whose own pattern fails has nothing to fall back on.
+    void RemoveStretches()
+    {
+        for (int idx = 11; idx <= 28; ++idx)
+            std::filesystem::remove(m_assets.Dir() / "MapPattern" / fmt::format("Pattern{0}.json", idx));
+    }
     float RootZ(size_t i) { return Mgr().PatternRoots().at(i)->GetTransform().Position().z; }
     std::vector<std::string> Expected(const std::vector<int>& idxs)
     {
@@ -135,6 +141,7 @@ TEST_F(CourseAssemblyTest, DebugModeBuildsTheGivenPatternsInARow)
 TEST_F(CourseAssemblyTest, MissingPatternsAreSkippedAndTheFinishFallsBackToTheStart)
 {
     std::filesystem::remove(m_assets.Dir() / "MapPattern" / "Pattern4.json");
+    RemoveStretches();
     MainGameMgr& mgr = StartGame(4);
     EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error, "no this pattern idx = 4 can load"));
     EXPECT_EQ(RootNames(), Expected({}));
@@ -145,6 +152,7 @@ TEST_F(CourseAssemblyTest, APatternWithoutAnEndIsLeftOutAndItsObjectsGoBack)
 {
     m_assets.WritePattern(5, PatternEditorData::WriteList({SnowTest::Unit("TreeRoot", {3, 0, 10}),
                                                            SnowTest::Unit("Animal", {-3, 0, 30})}));
+    RemoveStretches();
     StartGame(5);
     EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error,
                           "[MainGameMgr] - Pattern 5 has no \"EndPos\" and was left out of the course."));

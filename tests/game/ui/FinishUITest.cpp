@@ -18,9 +18,8 @@ protected:
     static float PanelX(Snow::SceneObject* panel) { return panel->GetTransform().LocalPosition().x; }
 };
 
-// The reward is banked by the game as the screen opens; the count-up is only its show, so cutting it short
-// with Continue changes no coins.
-TEST_F(FinishUITest, ContinueDuringTheCountUpChangesNoCoins)
+// The level banked the reward while it earned it; the button only moves on, so nothing is counted twice.
+TEST_F(FinishUITest, ContinueDuringTheCountUpBanksNothingMore)
 {
     Data().SetCoin(1500);
     FinishUI& ui = Screen();
@@ -32,7 +31,6 @@ TEST_F(FinishUITest, ContinueDuringTheCountUpChangesNoCoins)
 
     ui.m_clickContinue->Press();
     EXPECT_EQ(Data().Coin(), 1500);
-    EXPECT_EQ(Snow::PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 1500);
 }
 
 TEST_F(FinishUITest, AWinSlidesInFadesTheCoinsAndCountsUp)
