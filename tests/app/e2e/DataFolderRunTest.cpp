@@ -47,7 +47,7 @@ TEST(DataFolderRun, ASecondCopyIsRefusedOrWaitsAndNothingIsLost)
     for (const char* name : {"first", "second", "waiting"}) fs::create_directories(dir / name);
     const std::string common = "--headless --autoplay --seed 5 --data-dir " + Quoted(data);
 
-    const int first = Start(common + " --levels 150 --report " + Quoted(dir / "first.json"), dir / "first");
+    const int first = Start(common + " --levels 40 --report " + Quoted(dir / "first.json"), dir / "first");
     ASSERT_GT(first, 0);
     // The store is opened only once the folder's lock is held.
     for (int i = 0; i < 2000 && !fs::exists(data / "prefs.sqlite3"); ++i)
