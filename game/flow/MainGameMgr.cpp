@@ -12,6 +12,7 @@
 #include "framework/timers/TimerManager.h"
 #include "game/base/Consts.h"
 #include "game/base/GameEventSender.h"
+#include "game/course/CourseKinds.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
@@ -131,11 +132,17 @@ void MainGameMgr::ResetAll()
 const std::vector<MainGameMgr::PoolSize>& MainGameMgr::Pools()
 {
     using R = Consts::Resource;
-    static const std::vector<PoolSize> pools = {
-        {R::LandingEffect, 10}, {R::Human, 30},          {R::TreeRoot, 100}, {R::SlopePlatform, 10},
-        {R::Animal, 5},         {R::GrowthPlatform, 10}, {R::FinishLine, 1}, {R::HumanDisappearEffect, 10},
-        {R::FinalReward, 15},   {R::FinalLastReward, 1},
-    };
+    static const std::vector<PoolSize> pools = []
+    {
+        std::vector<PoolSize> all = {{R::LandingEffect, 10}};
+        for (const CourseKindInfo& kind : kCourseKinds)
+            if (kind.poolSize > 0)
+                all.push_back({kind.templateName, kind.poolSize});
+        for (const PoolSize& rest : {PoolSize{R::FinishLine, 1}, PoolSize{R::HumanDisappearEffect, 10},
+                                     PoolSize{R::FinalReward, 15}, PoolSize{R::FinalLastReward, 1}})
+            all.push_back(rest);
+        return all;
+    }();
     return pools;
 }
 

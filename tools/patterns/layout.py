@@ -5,20 +5,45 @@ A pattern is a list of placed objects in pattern-local world units: x across the
 """
 
 import json
+import os
+import re
 import struct
 
 # Footprints the helpers and the summary assume (see the templates in game/content).
 GATE_WIDTH = 3.0
 X_LIMIT = 4.0
 
-UNIT_HUMAN = "Human"
-UNIT_TREE = "TreeRoot"
-UNIT_RAMP = "Slope"
-UNIT_ANIMAL = "Animal"
-UNIT_GATE = "GrowthPlatform"
-UNIT_END = "EndPos"
+COURSE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game", "course")
 
-GATE_TYPES = {"x": 0, "+": 1, "-": 2}  # MULTIPLE, ADD, SUB
+
+def _table(header, row):
+    """The rows of one of the game's tables in game/course, so the layouts write only names it reads."""
+    path = os.path.normpath(os.path.join(COURSE_DIR, header))
+    with open(path, encoding="utf-8") as f:
+        rows = re.findall(row, f.read())
+    if not rows:
+        raise RuntimeError("found no table rows in %s; did the table's form change?" % path)
+    return rows
+
+
+# Kind -> "UnitName", from kCourseKinds ({CourseKind::Tree, "TreeRoot", ...}).
+UNITS = dict(_table("CourseKinds.h", r'\{CourseKind::(\w+),\s*"([^"]+)"'))
+UNIT_HUMAN = UNITS["Skier"]
+UNIT_TREE = UNITS["Tree"]
+UNIT_RAMP = UNITS["Ramp"]
+UNIT_ANIMAL = UNITS["Animal"]
+UNIT_GATE = UNITS["Gate"]
+UNIT_END = UNITS["End"]
+
+# Gate types by stored number, from kGateTypes ({GrowthPlatformType::MULTIPLE, "MULTIPLE", 'x', ...}).
+GATE_NAMES, GATE_SIGNS = zip(*_table("GateTypes.h", r"\{GrowthPlatformType::\w+,\s*\"(\w+)\",\s*'(.)'"))
+GATE_TYPES = {sign: number for number, sign in enumerate(GATE_SIGNS)}  # "x" -> 0, "+" -> 1, "-" -> 2
+# What a flawless crowd becomes through a gate, for the summary; a type without a rule here is passed by.
+BEST_THROUGH = {
+    "MULTIPLE": lambda crowd, num: crowd * num,
+    "ADD": lambda crowd, num: crowd + min(crowd, num),
+    "SUB": lambda crowd, num: crowd - min(crowd, num),
+}
 
 
 def f32(value):
@@ -67,7 +92,7 @@ def parse_gate(label):
     """'x2', '+5', '-3' -> (type, number)."""
     kind, num = label[0], int(label[1:])
     if kind not in GATE_TYPES or num <= 0:
-        raise ValueError("gate label %r is not x<n>, +<n> or -<n>" % label)
+        raise ValueError("gate label %r is not <sign><n> with a sign of %s" % (label, " ".join(GATE_SIGNS)))
     return GATE_TYPES[kind], num
 
 
@@ -200,13 +225,9 @@ class Pattern:
                 continue
             options = []
             for gate in gates:
-                if gate["Type"] == 0:
-                    options.append(crowd * gate["Num"])
-                elif gate["Type"] == 1:
-                    options.append(crowd + min(crowd, gate["Num"]))
-                else:
-                    options.append(crowd - min(crowd, gate["Num"]))
-            if len(gates) == 1 or any(g["Type"] == 2 for g in gates):
+                through = BEST_THROUGH.get(GATE_NAMES[gate["Type"]], lambda crowd, num: crowd)
+                options.append(through(crowd, gate["Num"]))
+            if len(gates) == 1 or any(option < crowd for option in options):
                 options.append(crowd)  # a lone gate or a bad row can be passed by
             crowd = max(options)
         return crowd
@@ -224,7 +245,7 @@ class Pattern:
             col = int(round((item.x + 5.0) / 0.25))
             if item.unit == UNIT_GATE:
                 gate = json.loads(item.payload)
-                sign = "x+-"[gate["Type"]]
+                sign = GATE_SIGNS[gate["Type"]]
                 label = "%s%d" % (sign, gate["Num"])
                 for c in range(col - 6, col + 7):
                     if 0 <= c < columns:

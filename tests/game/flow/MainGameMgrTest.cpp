@@ -322,13 +322,19 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
     MainGameMgr& mgr = StartGame();
     EXPECT_TRUE(MainGameMgr::PoolsMade());
     auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    const std::vector<std::pair<std::string, size_t>> sizes = {
-        {"LandingEffect", 10}, {"Human", 30},          {"TreeRoot", 100}, {"SlopePlatform", 10},
-        {"Animal", 5},         {"GrowthPlatform", 10}, {"FinishLine", 1}, {"HumanDisappearEffect", 10},
-        {"FinalReward", 15},   {"FinalLastReward", 1},
+    // Each pool holds what it was made with, after the first level start and after the second.
+    auto expectAsMade = [&]
+    {
+        int total = 0;
+        for (const MainGameMgr::PoolSize& pool : MainGameMgr::Pools())
+        {
+            EXPECT_EQ(pools.GetAllObjs(std::string(pool.name)).size(), static_cast<size_t>(pool.size))
+                << pool.name;
+            total += pool.size;
+        }
+        EXPECT_EQ(LevelReport::PooledObjects(), total);
     };
-    for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
-    EXPECT_EQ(LevelReport::PooledObjects(), 192);
+    expectAsMade();
 
     m_log.Clear();
     mgr.OnStartUITap();
@@ -338,7 +344,7 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
     RunFrames(2);
     EXPECT_EQ(Count("game_started"), 2);
     EXPECT_EQ(m_log.Count(Snow::LogLevel::Warning), 0);
-    for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
+    expectAsMade();
 }
 
 TEST_F(MainGameMgrTest, ContinuingRebuildsTheLevelBehindTheBlackFade)
