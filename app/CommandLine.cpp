@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <regex>
+#include <utility>
 
 namespace
 {
@@ -41,6 +42,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::string seed;
     app.add_option("--seed", seed, "Seed of the random source (0 or more), so a run replays");
     app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data (default: XDG data folder)");
+    app.add_flag("--wait", o.wait,
+                 "When another copy of the game uses the data folder, wait for it to close rather than stop");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the level runs to FILE");
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the last frame to FILE");
     app.add_option("--scene", o.scene,
@@ -88,6 +91,22 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         std::cerr << "snowcrowd: --watch-replays is for the bot: use it with --autoplay\n";
         exitCode = 2;
         return std::nullopt;
+    }
+    // An empty folder name would quietly mean the default one, the player's real save; an empty file name
+    // would quietly mean no file at all.
+    for (const auto& [flag, value] : {std::pair<const char*, const std::string*>{"--data-dir", &o.dataDir},
+                                      {"--report", &o.reportFile},
+                                      {"--screenshot", &o.screenshotFile},
+                                      {"--record", &o.recordFile},
+                                      {"--replay", &o.replayFile}})
+    {
+        if (app.count(flag) > 0 && value->empty())
+        {
+            std::cerr << "snowcrowd: " << flag << " needs a " << (value == &o.dataDir ? "folder" : "file")
+                      << " name\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     o.seedGiven = app.count("--seed") > 0;
     if (o.seedGiven)

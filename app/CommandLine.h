@@ -19,6 +19,8 @@ struct RunOptions
     std::uint64_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;
+    /// Wait for another copy of the game to leave the data folder rather than stop.
+    bool wait = false;
     std::string reportFile;
     std::string screenshotFile;
     std::string scene;

@@ -8,6 +8,7 @@
 #include "game/base/ReplayOffer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -54,16 +55,22 @@ std::optional<LevelRewatch::Span> LevelRewatch::LastLevel() const { return m_las
 
 long LevelRewatch::ShownFrom(const Replay& replay, const Span& span)
 {
-    const long frames = static_cast<long>(replay.frames.size());
-    for (long i = std::max(span.start, 0L); i <= span.end && i < frames; ++i)
+    // The steps of the level's frames so far, to walk back from its first press.
+    std::vector<float> steps;
+    const long first = std::max(span.start, 0L);
+    ReplayFrames::Reader reader = replay.frames.Read();
+    ReplayFrame frame;
+    for (long i = 0; i <= span.end && reader.Next(frame); ++i)
     {
-        const ReplayFrame& frame = replay.frames[static_cast<std::size_t>(i)];
+        if (i < first)
+            continue;
+        steps.push_back(frame.dt);
         if (std::none_of(frame.events.begin(), frame.events.end(), StartsTheRun))
             continue;
         float before = 0.0f;
         long from = i;
-        while (from > span.start && before < kBeforePressSeconds)
-            before += replay.frames[static_cast<std::size_t>(--from)].dt;
+        while (from > first && before < kBeforePressSeconds)
+            before += steps[static_cast<std::size_t>(--from - first)];
         return from;
     }
     return span.start;
@@ -79,6 +86,9 @@ bool LevelRewatch::Play(Snow::Engine& engine, const Replay& replay, const Span& 
     Snow::Log::Info("The replay shows from frame {0}, just before the level's first press", from);
     const long frames = static_cast<long>(replay.frames.size());
     int pressesSeen = Snow::Input::BlockedPresses();
+    // The steps of the frames about to be fed, read beside the player's own reading of them.
+    ReplayFrames::Reader steps = replay.frames.Read();
+    ReplayFrame step;
     float shownAfterEnd = 0.0f;
     float pressSeconds = 0.0f;
     bool pressing = false;
@@ -87,7 +97,7 @@ bool LevelRewatch::Play(Snow::Engine& engine, const Replay& replay, const Span& 
     bool open = true;
     for (long i = 0; i < frames && open; ++i)
     {
-        const float dt = replay.frames[static_cast<std::size_t>(i)].dt;
+        const float dt = steps.Next(step) ? step.dt : 0.0f;
         if (i > span.end && !skipped)
             shownAfterEnd += dt;
         const bool showing = !skipped && i >= from && (i <= span.end || shownAfterEnd <= kAfterEndSeconds);

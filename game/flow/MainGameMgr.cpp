@@ -295,7 +295,7 @@ void MainGameMgr::Finish()
     PlayerDataMgr& data = PlayerData();
     Snow::Analytics::GameFinished(true, m_currentScore, std::to_string(data.MapLevel()));
     const int completed = data.MapLevel();
-    data.SetMapLevel(completed + 1);
+    data.AdvanceMapLevel();
     // The reward is banked as it is earned, the level's part with the level and each block as it is taken, so
     // a player who quits before the finish screen's button loses nothing the game has shown.
     data.AddCoin(completed * kRewardPerLevel);

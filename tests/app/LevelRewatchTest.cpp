@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,20 @@ ReplayEvent Press(Kind kind, int code, bool pressed = true)
 ReplayEvent Key(KeyCode k, bool pressed = true)
 {
     return Press(Kind::Key, static_cast<int>(k), pressed);
+}
+
+// A recording of `frames` as the game writes one and reads it back.
+Replay Recorded(const std::vector<ReplayFrame>& frames)
+{
+    ReplayEncoder encoder;
+    encoder.Begin(ReplayHeader{});
+    for (const ReplayFrame& frame : frames)
+        encoder.Add(frame);
+    encoder.End();
+    std::string error;
+    std::optional<Replay> replay = DecodeReplay(encoder.TakeBytes(), error);
+    EXPECT_TRUE(replay.has_value()) << error;
+    return replay ? std::move(*replay) : Replay{};
 }
 }  // namespace
 
@@ -49,19 +64,19 @@ TEST(LevelRewatch, ShowsTheLevelFromJustBeforeItsFirstPress)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Replay replay;
-        replay.frames.resize(800, ReplayFrame{1.0f / 60.0f, true, {}});
-        replay.frames[static_cast<size_t>(c.at)].events.push_back(c.event);
+        std::vector<ReplayFrame> frames(800, ReplayFrame{1.0f / 60.0f, true, {}});
+        frames[static_cast<size_t>(c.at)].events.push_back(c.event);
+        const Replay replay = Recorded(frames);
         EXPECT_EQ(LevelRewatch::ShownFrom(replay, {100, 600}), c.shownFrom);
     }
 }
 
 TEST(LevelRewatch, TheFirstOfSeveralPressesCounts)
 {
-    Replay replay;
-    replay.frames.resize(300, ReplayFrame{0.1f, true, {}});
-    replay.frames[120].events = {Press(Kind::Pointer, 0), Key(KeyCode::Space)};
-    replay.frames[200].events = {Press(Kind::Button, 0)};
+    std::vector<ReplayFrame> frames(300, ReplayFrame{0.1f, true, {}});
+    frames[120].events = {Press(Kind::Pointer, 0), Key(KeyCode::Space)};
+    frames[200].events = {Press(Kind::Button, 0)};
+    const Replay replay = Recorded(frames);
     EXPECT_EQ(LevelRewatch::ShownFrom(replay, {10, 250}), 115);
     // A recording cut short before its level's end.
     EXPECT_EQ(LevelRewatch::ShownFrom(replay, {150, 900}), 195);

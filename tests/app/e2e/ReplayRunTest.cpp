@@ -1,5 +1,7 @@
 // Records real runs of the program and plays them back headless without the bot: the replay must write the
 // report the recorded run wrote, and a damaged replay must be refused with a message.
+#include "app/ReplayFormat.h"
+#include "engine/platform/Input.h"
 #include "engine/store/PreferenceStore.h"
 #include "tests/app/e2e/ProgramRun.h"
 
@@ -139,6 +141,57 @@ TEST(ReplayRunTest, TheOutfitWornAndAShoppingTripReplayAsPlayed)
     }
 }
 
+// A recording the disk cut off in the middle of a chunk keeps everything before that chunk: it plays the
+// level runs it holds whole, as they were recorded, with a warning.
+TEST(ReplayRunTest, ATornReplayPlaysUpToItsLastWholeChunk)
+{
+    const fs::path dir = Scratch("replay-torn");
+    const fs::path replay = dir / "run.snowreplay";
+    ASSERT_EQ(Play("--headless --autoplay --levels 4 --seed 9 --data-dir '" + (dir / "data").string() + "' --record '" +
+                       replay.string() + "' --report '" + (dir / "recorded.json").string() + "'",
+                   dir),
+              0)
+        << ReadText(dir / "stderr.txt");
+    const std::string bytes = ReadText(replay);
+    const fs::path torn = dir / "torn.snowreplay";
+    std::ofstream(torn, std::ios::binary) << bytes.substr(0, bytes.size() * 7 / 10);
+    ASSERT_EQ(Play("--headless --replay '" + torn.string() + "' --report '" + (dir / "replayed.json").string() + "'",
+                   dir),
+              0)
+        << ReadText(dir / "stderr.txt");
+    EXPECT_NE(ReadText(dir / "stderr.txt").find("plays up to its last whole one"), std::string::npos)
+        << ReadText(dir / "stderr.txt");
+    const json recorded = Played(dir / "recorded.json")["runs"];
+    const json replayed = Played(dir / "replayed.json")["runs"];
+    ASSERT_GE(replayed.size(), 1u);
+    ASSERT_LT(replayed.size(), recorded.size());
+    for (std::size_t i = 0; i < replayed.size(); ++i) EXPECT_EQ(replayed[i], recorded[i]) << "run " << i + 1;
+}
+
+// A replay file made by hand to open the pattern tool and press its screenshot key writes nothing: a replay
+// plays only the game itself.
+TEST(ReplayRunTest, AReplayCannotOpenTheDeveloperToolsOrWriteOutsideItsFolder)
+{
+    const fs::path dir = Scratch("replay-hostile");
+    fs::create_directories(dir / "home" / "Pictures");
+    ReplayHeader header;
+    header.scene = "PatternEditor";
+    ReplayEncoder enc;
+    enc.Begin(header);
+    for (int i = 0; i < 120; ++i)
+        enc.Add({1.0f / 60, true, {{ReplayEvent::Kind::Key, 0, 0, static_cast<int>(Snow::KeyCode::Space), 0, 0, i % 2 == 0, {}}}});
+    enc.End();
+    const std::vector<std::uint8_t> bytes = enc.TakeBytes();
+    std::ofstream(dir / "hostile.snowreplay", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string home = "HOME='" + (dir / "home").string() + "' XDG_PICTURES_DIR='" +
+                             (dir / "home" / "Pictures").string() + "' SDL_AUDIODRIVER=dummy";
+    EXPECT_EQ(Play("--headless --dev --replay '" + (dir / "hostile.snowreplay").string() + "'", dir, home), 2);
+    EXPECT_NE(ReadText(dir / "stderr.txt").find("plays only the game itself"), std::string::npos)
+        << ReadText(dir / "stderr.txt");
+    EXPECT_TRUE(fs::is_empty(dir / "home" / "Pictures"));
+}
+
 TEST(ReplayRunTest, ADamagedOrForeignReplayIsRefusedWithAMessage)
 {
     const fs::path dir = Scratch("replay-damaged");
@@ -157,7 +210,7 @@ TEST(ReplayRunTest, ADamagedOrForeignReplayIsRefusedWithAMessage)
         std::string content;
         const char* says;
     } cases[] = {
-        {"truncated", bytes.substr(0, bytes.size() - 7), "damaged"},
+        {"cut-in-header", bytes.substr(0, 40), "damaged"},
         {"foreign", "{\"seed\": 1}", "not a snowcrowd replay"},
         {"flipped", flipped, "damaged"},
     };
