@@ -77,6 +77,7 @@ void MainGameMgr::OnStart()
 
 void MainGameMgr::OnDestroy()
 {
+    BankReward();
     if (m_eventListener)
     {
         m_eventListener->Destroy();
@@ -108,6 +109,7 @@ void MainGameMgr::ChangeState(GameState state)
 
 void MainGameMgr::ResetAll()
 {
+    BankReward();
     StopAnimals();
     Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->RecoverAllPools();
     if (m_playerCtrl)
@@ -223,6 +225,7 @@ void MainGameMgr::Play()
 
 void MainGameMgr::Tick(float dt)
 {
+    BankReward();
     if (m_state == GameState::Finish)
         EndIfPastTheBonusRow();
     if (m_state != GameState::Play)
@@ -373,6 +376,7 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
 
 void MainGameMgr::ShowFinishUI(int reward, bool isWin)
 {
+    BankReward();
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
         if (FinishUI* finish = ui->ShowUI<FinishUI>(std::string(Consts::UI::FinishUI)))
             finish->Init(reward, isWin);
@@ -406,8 +410,19 @@ void MainGameMgr::EndIfPastTheBonusRow()
 void MainGameMgr::AddFinalReward(int reward)
 {
     m_addReward = SaturatingAdd(m_addReward, reward);
+    // Banked with the frame's tick, before anything is drawn: a crowd running into the row takes hundreds
+    // of blocks, and a store write apiece (a commit and a checkpoint) made the bonus run's frames the
+    // dearest of the level.
     if (reward > 0)
-        PlayerData().AddCoin(reward);
+        m_unbankedReward = SaturatingAdd(m_unbankedReward, reward);
+}
+
+void MainGameMgr::BankReward()
+{
+    if (m_unbankedReward == 0)
+        return;
+    PlayerData().AddCoin(m_unbankedReward);
+    m_unbankedReward = 0;
 }
 
 void MainGameMgr::RegisterAnimal(Animal* animal)
