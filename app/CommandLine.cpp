@@ -29,6 +29,10 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::string size;
     app.add_flag("--headless", o.headless, "Run without a window or GPU, on a virtual 1080x1920 screen");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play through the real input path");
+    app.add_option("--bot", o.bot,
+                   "How well the bot plays (implies --autoplay): careful (the default), sloppy, idle (never "
+                   "steers) or bank (holds the drag at one side)")
+        ->check(CLI::IsMember({"careful", "sloppy", "idle", "bank"}));
     // Bounds that print as plain numbers: the stock positive-number check names the largest double.
     app.add_option("--levels", o.levels, "Stop after N level runs (a retry counts as a run)")
         ->check(CLI::Range(1L, kMaxCount));
@@ -71,6 +75,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         exitCode = app.exit(e);
         return std::nullopt;
     }
+    if (!o.bot.empty())
+        o.autoplay = true;
     if (!o.recordFile.empty() && !o.replayFile.empty())
     {
         std::cerr << "snowcrowd: --record and --replay cannot be used together\n";

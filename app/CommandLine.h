@@ -12,6 +12,8 @@ struct RunOptions
 {
     bool headless = false;
     bool autoplay = false;
+    /// The bot's skill by name ("careful", "sloppy", "idle", "bank"); empty plays careful.
+    std::string bot;
     long levels = 0;
     long frames = 0;
     std::uint64_t seed = 0;

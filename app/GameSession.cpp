@@ -152,7 +152,8 @@ bool GameSession::Open()
 
     if (m_options.autoplay)
     {
-        AutoplayBot::Settings bot;
+        const std::optional<AutoplayBot::Skill> skill = AutoplayBot::SkillNamed(m_options.bot);
+        AutoplayBot::Settings bot = AutoplayBot::ForSkill(skill.value_or(AutoplayBot::Skill::Careful));
         bot.seed = m_seed;
         bot.watchReplays = m_options.watchReplays;
         m_bot = std::make_unique<AutoplayBot>(bot);

@@ -1,11 +1,15 @@
 #include "app/PlatformFactory.h"
 
 #include "engine/window/SdlPlatform.h"
+#include "packaging/icon/IconArt.h"
 
 #include <cstdlib>
 
 namespace
 {
+// Sharp in a task bar or a window switcher, which scale it, and drawn at start-up in a blink. [Units: pixels]
+constexpr int kWindowIconSize = 64;
+
 bool DisplayAvailable()
 {
     const char* x = std::getenv("DISPLAY");
@@ -29,6 +33,8 @@ std::unique_ptr<Snow::Platform> MakePlatform(const PlatformRequest& request, std
             options.height = request.height;
             options.maxFps = request.fps;
             options.fpsGiven = request.fpsGiven;
+            options.icon.size = kWindowIconSize;
+            options.icon.rgba = IconArt::Pixels(kWindowIconSize);
             if (std::unique_ptr<Snow::SdlPlatform> window = Snow::SdlPlatform::Create(options))
                 return window;
             note = "the window could not be opened; running headless";

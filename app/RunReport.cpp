@@ -44,6 +44,7 @@ std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs)
         entry["frames"] = r.frames;
         entry["seconds"] = Rounded(r.seconds, 100.0f);
         entry["wallMs"] = Rounded(r.wallMs, 10.0f);
+        entry["stars"] = r.stars;
         entry["objects"] = r.objects;
         entry["pooled"] = r.pooled;
         list.push_back(std::move(entry));

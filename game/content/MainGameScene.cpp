@@ -112,7 +112,9 @@ MainCamera* CreateCamera(Snow::Scene& scene)
     obj->GetTransform().SetEulerAngles(Vector3(kCameraPitch, 180.0f, 0.0f));
     Snow::Camera* cam = obj->AddComponent<Snow::Camera>();
     cam->SetOrthographic(true);
-    cam->SetOrthographicSize(9.0f);
+    // Wide enough that both banks and their trees show beside the slope, so a crowd pressed against a
+    // bank is whole on the screen; the game manager puts the banks' faces inside the view's edges.
+    cam->SetOrthographicSize(10.25f);
     cam->SetClipPlanes(0.3f, 200.0f);
     cam->SetBackgroundColor(Palette::kSky);
     MainCamera* mainCam = obj->AddComponent<MainCamera>();

@@ -25,6 +25,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 using Snow::Color;
 using Snow::RectTransform;
 using Snow::Vector2;
@@ -177,8 +179,10 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     return &root->GetSceneObject();
 }
 
-// The glow and the stars that light up behind and above the win panel.
-Snow::SceneObject* BuildVictoryEffect(Snow::Scene& scene, Snow::Transform& parent, const Vector2& at)
+// The glow and the stars that light up behind and above the win panel; the stars go into `stars`, left to
+// right, for the finish screen to light as many as the run earned.
+Snow::SceneObject* BuildVictoryEffect(Snow::Scene& scene, Snow::Transform& parent, const Vector2& at,
+                                      std::array<Snow::Image*, 3>& stars)
 {
     RectTransform* effect = Node(scene, "VictoryEffect", &parent, Vector2(0.5f), at, Vector2(10.0f));
     AddSprite(
@@ -187,14 +191,15 @@ Snow::SceneObject* BuildVictoryEffect(Snow::Scene& scene, Snow::Transform& paren
     const struct
     {
         float x, y, size, tilt;
-    } stars[] = {
+    } places[] = {
         {-240.0f, 560.0f, 150.0f, 12.0f}, {0.0f, 610.0f, 200.0f, 0.0f}, {240.0f, 560.0f, 150.0f, -12.0f}};
-    for (const auto& s : stars)
+    for (size_t i = 0; i < stars.size(); ++i)
     {
+        const auto& s = places[i];
         RectTransform* star =
             Node(scene, "Star", &effect->GetTransform(), Vector2(0.5f), Vector2(s.x, s.y), Vector2(s.size));
         star->GetTransform().SetLocalEulerAngles(Snow::Vector3(0.0f, 0.0f, s.tilt));
-        AddSprite(*star, "star", kGold);
+        stars[i] = AddSprite(*star, "star", kGold);
     }
     return &effect->GetSceneObject();
 }
@@ -206,7 +211,10 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     AddImage(*Stretch(scene, "Dim", &root->GetTransform()), kDim, true);
     Snow::Transform& content = SafeContent(scene, *root);
     const Vector2 panelAt(0.0f, 40.0f);
-    Snow::SceneObject* effect = BuildVictoryEffect(scene, content, panelAt);
+    Snow::SceneObject* effect = BuildVictoryEffect(scene, content, panelAt, ui->m_stars);
+    ui->m_starLit = kGold;
+    // An unearned star stays as a faint slate outline of one, so the card shows what was left to win.
+    ui->m_starDim = Color{0.36f, 0.42f, 0.55f, 0.85f};
 
     // Win: the reward counted up beside a coin, and the button that banks it.
     RectTransform* win = Node(scene, "Win", &content, Vector2(0.5f), panelAt, Vector2(860.0f, 880.0f));

@@ -1,7 +1,7 @@
 #include "game/course/PatternValidator.h"
 
-#include "game/base/Consts.h"
 #include "game/base/PayloadJson.h"
+#include "game/course/CourseKinds.h"
 
 #include <fmt/format.h>
 
@@ -9,9 +9,6 @@
 
 namespace
 {
-constexpr std::string_view kEndPos = "EndPos";
-constexpr std::string_view kSlopeUnit = "Slope";
-
 bool Within(const Snow::Vector3& v, float limit)
 {
     for (const float c : {v.x, v.y, v.z})
@@ -51,11 +48,12 @@ std::vector<std::string> PatternValidator::Problems(const std::vector<PatternEdi
             problems.push_back(fmt::format("element {0} (\"{1}\"): \"Rotation\" {2} is not within {3:g} "
                                            "degrees",
                                            i, d.UnitName, Shown(d.Rotation), kMaxAngle));
-        if (d.UnitName == kEndPos && std::isfinite(d.Pos.z) && (d.Pos.z <= 0.0f || d.Pos.z > kMaxLength))
+        const CourseKindInfo* kind = FindCourseKind(d.UnitName);
+        if (kind && kind->kind == CourseKind::End && std::isfinite(d.Pos.z) && (d.Pos.z <= 0.0f || d.Pos.z > kMaxLength))
             problems.push_back(fmt::format("element {0}: \"EndPos\" at z {1:g} is not ahead of the "
                                            "pattern's start and within {2:g}",
                                            i, d.Pos.z, kMaxLength));
-        const bool scaled = d.UnitName == Consts::Resource::TreeRoot || d.UnitName == kSlopeUnit;
+        const bool scaled = kind && kind->payload == PayloadForm::Scale;
         if (scaled && !d.PackData.empty() && d.PackData.size() <= kMaxPayloadLength)
         {
             try

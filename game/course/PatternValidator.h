@@ -9,7 +9,7 @@
 /// The limits every stored pattern is held to, by the builder and by `--pattern-check` alike, so that no
 /// pattern can stall the game: a course that never ends, a level that takes minutes to build, a label too
 /// long to lay out. The stored patterns hold at most 61 objects, reach at most 300 units to their "EndPos"
-/// and keep every object within 4 units of the line; the limits leave a wide margin over that.
+/// and keep every object within 4.8 units of the line; the limits leave a wide margin over that.
 class PatternValidator
 {
 public:

@@ -23,6 +23,7 @@
 #include "game/crowd/Trail.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace
@@ -170,10 +171,9 @@ void Avatar::CullPose(const CameraReach& reach)
 void Avatar::ShowPose()
 {
     m_leftBehind = false;
-    if (m_anim)
-        m_anim->SetCulled(false);
-    if (m_snowPs)
-        m_snowPs->SetCulled(false);
+    assert(m_anim && m_snowPs);
+    m_anim->SetCulled(false);
+    m_snowPs->SetCulled(false);
     CullModel(false);
 }
 

@@ -93,7 +93,7 @@ public:
     /// Idle. Text that is not JSON of that form throws `PatternFormatError` (a corrupt pattern).
     void Init(const std::string& dataStr) override;
     /// The payload `Init` reads back.
-    std::string PackData() const;
+    std::string PackData() const override;
     /// Forward speed of a crowd avatar. [Units: world units per second]
     void Init(float speed) { m_speed = speed; }
     /// Switches look and animation: Ski shows the board and the ski material, Win hides the board.

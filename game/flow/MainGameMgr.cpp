@@ -12,9 +12,11 @@
 #include "framework/timers/TimerManager.h"
 #include "game/base/Consts.h"
 #include "game/base/GameEventSender.h"
+#include "game/course/CourseKinds.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
+#include "game/crowd/SnowBank.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/data/Saturating.h"
 #include "game/flow/LoadingTransitionMgr.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace
@@ -133,11 +136,17 @@ void MainGameMgr::ResetAll()
 const std::vector<MainGameMgr::PoolSize>& MainGameMgr::Pools()
 {
     using R = Consts::Resource;
-    static const std::vector<PoolSize> pools = {
-        {R::LandingEffect, 10}, {R::Human, 30},          {R::TreeRoot, 100}, {R::SlopePlatform, 10},
-        {R::Animal, 5},         {R::GrowthPlatform, 10}, {R::FinishLine, 1}, {R::HumanDisappearEffect, 10},
-        {R::FinalReward, 15},   {R::FinalLastReward, 1},
-    };
+    static const std::vector<PoolSize> pools = []
+    {
+        std::vector<PoolSize> all = {{R::LandingEffect, 10}};
+        for (const CourseKindInfo& kind : kCourseKinds)
+            if (kind.poolSize > 0)
+                all.push_back({kind.templateName, kind.poolSize});
+        for (const PoolSize& rest : {PoolSize{R::FinishLine, 1}, PoolSize{R::HumanDisappearEffect, 10},
+                                     PoolSize{R::FinalReward, 15}, PoolSize{R::FinalLastReward, 1}})
+            all.push_back(rest);
+        return all;
+    }();
     return pools;
 }
 
@@ -162,6 +171,8 @@ void MainGameMgr::Init()
     if (m_loadingTransitionObj)
         m_loadingTransitionObj->GetSceneObject().SetActive(m_isDebug);
 
+    m_stars.Begin();
+    m_lastStars = 0;
     PlayerDataMgr& data = PlayerData();
     if (m_isDebug && m_DebugLevel != 0)
         data.SetMapLevel(m_DebugLevel);
@@ -230,6 +241,7 @@ void MainGameMgr::Tick(float dt)
         EndIfPastTheBonusRow();
     if (m_state != GameState::Play)
         return;
+    SampleStars(dt);
     MainCamera* cam = MainCamera::Instance();
     if (Snow::Transform* target = cam ? cam->GetTarget() : nullptr; target && m_levelProgressUI)
     {
@@ -300,6 +312,7 @@ void MainGameMgr::Finish()
     }
     if (data.MaxScore() < m_currentScore)
         data.SetMaxScore(m_currentScore);
+    m_stars.OnFinishLine(m_playerCtrl ? m_playerCtrl->GetAvatarCount() : 0);
     SendGameEvent(EGameEventTypes::ON_FINISH_LINE);
     // Only a row that still lies ahead of the crowd can be missed.
     MainCamera* cam = MainCamera::Instance();
@@ -378,8 +391,32 @@ void MainGameMgr::ShowFinishUI(int reward, bool isWin)
 {
     BankReward();
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+    {
+        m_lastStars = LevelStars::Rate(m_stars.Current(isWin));
         if (FinishUI* finish = ui->ShowUI<FinishUI>(std::string(Consts::UI::FinishUI)))
+        {
             finish->Init(reward, isWin);
+            finish->ShowStars(m_lastStars);
+        }
+    }
+}
+
+void MainGameMgr::SampleStars(float dt)
+{
+    if (!m_playerCtrl)
+        return;
+    // Where the banks' faces stand, whichever side each was built for; without a bank nothing is held.
+    float left = -std::numeric_limits<float>::infinity();
+    float right = std::numeric_limits<float>::infinity();
+    for (Snow::SceneObject* boundary : {m_boundaryLeft, m_boundaryRight})
+        if (const SnowBank* bank = boundary ? boundary->GetComponentInChildren<SnowBank>() : nullptr)
+        {
+            if (bank->m_side > 0.0f)
+                right = bank->InnerFaceX();
+            else
+                left = bank->InnerFaceX();
+        }
+    m_stars.Sample(dt, m_playerCtrl->Avatars(), left, right);
 }
 
 float MainGameMgr::LastBonusBlockZ() const
@@ -415,6 +452,14 @@ void MainGameMgr::AddFinalReward(int reward)
     // dearest of the level.
     if (reward > 0)
         m_unbankedReward = SaturatingAdd(m_unbankedReward, reward);
+    // Every block of a row is worth more than the one before it, so its value tells which one was reached.
+    if (m_finalRewardCreator)
+    {
+        const auto& row = m_finalRewardCreator->Rewards();
+        for (size_t i = 0; i < row.size(); ++i)
+            if (row[i]->Data().Reward == reward)
+                m_stars.OnBlockReached(static_cast<int>(i), static_cast<int>(row.size()));
+    }
 }
 
 void MainGameMgr::BankReward()

@@ -8,6 +8,7 @@
 #include "game/base/GameEnums.h"
 #include "game/base/GameFlow.h"
 #include "game/base/Wired.h"
+#include "game/flow/LevelStars.h"
 
 #include <memory>
 #include <string_view>
@@ -57,6 +58,9 @@ public:
     int CurrentScore() const { return m_currentScore; }
     /// Sum of the bonus blocks hit in this level.
     int AddReward() const { return m_addReward; }
+    /// Stars the finish screen of the last run showed (0 after a loss, or before the screen opened).
+    /// [Result: 0..3]
+    int Stars() const { return m_lastStars; }
     /// World z of the current course's finish line.
     float FinishLinePosZ() const { return m_finishLinePosZ; }
     /// Patterns placed on the current course.
@@ -96,7 +100,8 @@ public:
     void ChangeColor();
     /// Builds the course of the current level from stored patterns.
     void CreateMap();
-    /// One random pattern number for levels above 10, in four difficulty bands. [Result: 11..28]
+    /// One random pattern number for levels above 10, in four difficulty bands, leaning to the harder ones
+    /// from level 31 on. [Result: 11..28]
     int GetRandomPatternIdx() const;
     /// Builds and chains the patterns until the course reaches z 500, then the finish line and bonus blocks.
     /// When none of them can be built, the course is drawn from the stretches 11..28 instead, with an error
@@ -104,7 +109,7 @@ public:
     void CreateMapPattern(const std::vector<int>& patternIdxs);
     /// Fits the camera's orthographic size so the visible width is that of a 9:16 screen.
     void AdjustCamSize();
-    /// Puts the side walls at the left and right edges of the fitted view.
+    /// Puts the side walls' faces just inside the left and right edges of the fitted view, so the banks show.
     void PutBoundary();
 
     /// A pool the level start makes: its template name and how many objects it starts with.
@@ -181,6 +186,7 @@ private:
     void EndIfPastTheBonusRow();
     float LastBonusBlockZ() const;
     void ShowFinishUI(int reward, bool isWin);
+    void SampleStars(float dt);
     // Fades to black, rebuilds the level the saved data names and fades back.
     void RebuildThroughFade();
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
@@ -206,4 +212,6 @@ private:
     /// Patterns placed on the current course; when the builder placed none, the level is an empty slope
     /// that is never won (a scene without a builder places its course by hand).
     int m_builtPatterns = 0;
+    LevelStars m_stars;
+    int m_lastStars = 0;
 };

@@ -36,10 +36,16 @@ constexpr float kRewardRowOffset = 20.0f;
 constexpr int kRandomCoursePatterns = 9;
 constexpr int kLastFixedLevel = 10;
 constexpr int kLastRandomPattern = 28;
+constexpr int kFirstLeaningLevel = 31;
+constexpr int kMostLean = 2;
 constexpr float kReferenceAspect = 0.5625f;
 constexpr float kBoundaryHeight = 0.7f;
 constexpr float kBoundaryZ = -18.0f;
 constexpr float kBoundaryDepth = 10.0f;
+// Share of the fitted view's width between the banks' faces: the rest, at both edges, shows the banks
+// themselves, so a skier held against one stays on the screen. With the scene's camera the faces stand
+// where a 9:16 view of size 9 had its edges, where the courses are laid out for.
+constexpr float kSlopeShareOfView = 9.0f / 10.25f;
 
 PlayerDataMgr& PlayerData()
 {
@@ -107,7 +113,11 @@ void MainGameMgr::CreateMap()
 
 int MainGameMgr::GetRandomPatternIdx() const
 {
-    const int r = Snow::Random::Range(0, 8);
+    // From level 31 on the draw leans one band harder every ten levels, at most two: the crowd's speed is
+    // at its top from level 21, so without it every level past there would be as hard as the one before.
+    const int level = PlayerData().MapLevel();
+    const int lean = level < kFirstLeaningLevel ? 0 : std::min(kMostLean, (level - kFirstLeaningLevel) / 10 + 1);
+    const int r = std::min(7, Snow::Random::Range(0, 8) + lean);
     if (r <= 2)
         return Snow::Random::Range(11, 16);
     if (r <= 4)
@@ -211,15 +221,16 @@ void MainGameMgr::PutBoundary()
     Snow::Camera* cam = mainCam ? mainCam->Camera() : nullptr;
     if (!cam)
         return;
+    const float inset = 0.5f * (1.0f - kSlopeShareOfView) * static_cast<float>(Snow::Screen::Width());
     if (m_boundaryLeft)
     {
-        const Snow::Vector3 p = cam->ScreenToWorldPoint(Snow::Vector3(0.0f, 0.0f, kBoundaryDepth));
+        const Snow::Vector3 p = cam->ScreenToWorldPoint(Snow::Vector3(inset, 0.0f, kBoundaryDepth));
         m_boundaryLeft->GetTransform().SetPosition(Snow::Vector3(p.x, kBoundaryHeight, kBoundaryZ));
     }
     if (m_boundaryRight)
     {
         const Snow::Vector3 p = cam->ScreenToWorldPoint(
-            Snow::Vector3(static_cast<float>(Snow::Screen::Width()), 0.0f, kBoundaryDepth));
+            Snow::Vector3(static_cast<float>(Snow::Screen::Width()) - inset, 0.0f, kBoundaryDepth));
         m_boundaryRight->GetTransform().SetPosition(Snow::Vector3(p.x, kBoundaryHeight, kBoundaryZ));
     }
 }

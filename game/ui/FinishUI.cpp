@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/base/GameEventSender.h"
@@ -15,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -115,6 +117,14 @@ void FinishUI::OnClickWatchReplay()
     // Once per screen: afterwards the screen waits for its answer as before.
     SetActive(m_watchReplay, false);
     ReplayOffer::Watch();
+}
+
+void FinishUI::ShowStars(int stars)
+{
+    m_starsLit = std::clamp(stars, 0, static_cast<int>(m_stars.size()));
+    for (size_t i = 0; i < m_stars.size(); ++i)
+        if (m_stars[i])
+            m_stars[i]->SetColor(static_cast<int>(i) < m_starsLit ? m_starLit : m_starDim);
 }
 
 void FinishUI::ShowHowFar(int score, float progress)

@@ -35,6 +35,18 @@ TEST(CommandLine, ReadsTheHeadlessRunOfTheReport)
     EXPECT_FALSE(o->sizeGiven);
 }
 
+TEST(CommandLine, ABotOfASkillPlaysWithoutAutoplayBeingAskedFor)
+{
+    for (const char* skill : {"careful", "sloppy", "idle", "bank"})
+    {
+        int exitCode = 0;
+        const std::optional<RunOptions> o = Parse({"--headless", "--bot", skill}, exitCode);
+        ASSERT_TRUE(o) << skill;
+        EXPECT_TRUE(o->autoplay) << skill;
+        EXPECT_EQ(o->bot, skill);
+    }
+}
+
 TEST(CommandLine, NoSeedMeansAFreshOne)
 {
     int exitCode = 0;
@@ -53,6 +65,7 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
         {"--fps", "9"},    {"--fps", "1001"},    {"--fps", "-60"},   {"--fps", "60.5"}, {"--fps", "fast"},
         {"--fps"},         {"--mute", "yes"},
         {"--safe-area", "80,0,0"}, {"--safe-area", "-1,0,0,0"}, {"--safe-area", "a,b,c,d"},
+        {"--bot"}, {"--bot", "expert"}, {"--bot", "Careful"},
     };
     for (const auto& args : cases)
     {

@@ -91,8 +91,13 @@ TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
     const fs::path assets = dir / "assets";
     fs::copy(std::getenv("SNOW_ASSETS_DIR"), assets, fs::copy_options::recursive);
     json wall = json::array();
-    for (int i = -9; i <= 9; ++i)
+    // Bank to bank (the banks' faces stand at x = +-5), in two staggered rows: a window's uneven frame steps
+    // must not find a way past it along a bank or between two trunks.
+    for (int i = -10; i <= 10; ++i)
+    {
         wall.push_back({{"UnitName", "TreeRoot"}, {"Pos", {{"x", 0.5 * i}, {"y", 0.0}, {"z", 6.0}}}});
+        wall.push_back({{"UnitName", "TreeRoot"}, {"Pos", {{"x", 0.5 * i + 0.25}, {"y", 0.0}, {"z", 6.6}}}});
+    }
     wall.push_back({{"UnitName", "EndPos"}, {"Pos", {{"x", 0.0}, {"y", 0.0}, {"z", 20.0}}}});
     std::ofstream(assets / "MapPattern" / "Pattern1.json") << wall.dump();
     ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5",

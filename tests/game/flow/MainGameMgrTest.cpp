@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -238,6 +239,65 @@ TEST_P(RewardTest, IsTheBonusPlusAHundredPerLevelCompleted)
 INSTANTIATE_TEST_SUITE_P(Finishes, RewardTest,
                          ::testing::Values(RewardCase{700, true, 1200}, RewardCase{0, false, 500}));
 
+// The finish card's stars, as the report reads them: a whole crowd that reaches the last bonus block earns
+// three; the same run pressed against a bank earns one; a lost run none.
+enum class StarsEnding
+{
+    Clean,
+    AtTheBank,
+    Lost,
+};
+struct StarsCase
+{
+    StarsEnding ending;
+    int stars;
+};
+class StarsTest : public MainGameMgrTest, public ::testing::WithParamInterface<StarsCase>
+{
+};
+
+TEST_P(StarsTest, CountTheCrowdKeptAndTheRowReachedAndABankHugEarnsOne)
+{
+    const StarsCase& c = GetParam();
+    MainGameMgr& mgr = StartGame(5);
+    mgr.OnStartUITap();
+    Avatar* avatar = Leader();
+    ASSERT_NE(avatar, nullptr);
+    const float face = std::abs(mgr.m_boundaryLeft->GetTransform().Position().x);
+    for (int i = 0; i < 30; ++i)
+    {
+        if (c.ending == StarsEnding::AtTheBank)
+        {
+            // Held where a bank holds a skier: a skier's radius inside its face.
+            Snow::Vector3 p = avatar->GetTransform().Position();
+            p.x = face - 0.25f;
+            avatar->GetTransform().SetPosition(p);
+        }
+        RunFrames(1);
+    }
+    ASSERT_EQ(mgr.State(), GameState::Play);
+    if (c.ending == StarsEnding::Lost)
+    {
+        PlayerController::Instance()->RemoveAvatar(avatar);
+        ASSERT_EQ(mgr.State(), GameState::Failed);
+    }
+    else
+    {
+        mgr.OnFinishLine();
+        FinalReward* last = mgr.m_finalRewardCreator->Rewards().back();
+        mgr.AddFinalReward(last->Data().Reward);
+        mgr.OnBonusFinish(avatar, last);
+    }
+    RunSeconds(1.6f);
+    ASSERT_NE(FinishScreen(), nullptr);
+    EXPECT_EQ(FinishScreen()->Stars(), c.stars);
+    EXPECT_EQ(LevelReport::Stars(), c.stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, StarsTest,
+                         ::testing::Values(StarsCase{StarsEnding::Clean, 3}, StarsCase{StarsEnding::AtTheBank, 1},
+                                           StarsCase{StarsEnding::Lost, 0}));
+
 // The player may close the game at any moment after the line: what the game has shown of the reward, the
 // level's hundreds at the line and each block as it is taken, is already in the store.
 TEST_F(MainGameMgrTest, QuittingAnywhereAfterTheLineLosesNoCoinShown)
@@ -322,13 +382,19 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
     MainGameMgr& mgr = StartGame();
     EXPECT_TRUE(MainGameMgr::PoolsMade());
     auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    const std::vector<std::pair<std::string, size_t>> sizes = {
-        {"LandingEffect", 10}, {"Human", 30},          {"TreeRoot", 100}, {"SlopePlatform", 10},
-        {"Animal", 5},         {"GrowthPlatform", 10}, {"FinishLine", 1}, {"HumanDisappearEffect", 10},
-        {"FinalReward", 15},   {"FinalLastReward", 1},
+    // Each pool holds what it was made with, after the first level start and after the second.
+    auto expectAsMade = [&]
+    {
+        int total = 0;
+        for (const MainGameMgr::PoolSize& pool : MainGameMgr::Pools())
+        {
+            EXPECT_EQ(pools.GetAllObjs(std::string(pool.name)).size(), static_cast<size_t>(pool.size))
+                << pool.name;
+            total += pool.size;
+        }
+        EXPECT_EQ(LevelReport::PooledObjects(), total);
     };
-    for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
-    EXPECT_EQ(LevelReport::PooledObjects(), 192);
+    expectAsMade();
 
     m_log.Clear();
     mgr.OnStartUITap();
@@ -338,7 +404,7 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
     RunFrames(2);
     EXPECT_EQ(Count("game_started"), 2);
     EXPECT_EQ(m_log.Count(Snow::LogLevel::Warning), 0);
-    for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
+    expectAsMade();
 }
 
 TEST_F(MainGameMgrTest, ContinuingRebuildsTheLevelBehindTheBlackFade)

@@ -138,7 +138,7 @@ TEST_F(PatternLimitsTest, AGateOfAnUnknownTypeKeepsItsPatternAndIsNamedInAWarnin
                           "[MapPatternMgr] - Pattern 20: the gate of element 1 has the unknown type 7 and does "
                           "nothing."));
     // The author is told too.
-    EXPECT_NE(CheckPattern(20).Line().find("gate type 7 is not 0, 1 or 2"), std::string::npos);
+    EXPECT_NE(CheckPattern(20).Line().find("element 1: gate type 7 is not"), std::string::npos);
 }
 
 }  // namespace
