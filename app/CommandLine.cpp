@@ -6,6 +6,9 @@
 
 #include <iostream>
 #include <regex>
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 
 namespace
 {
@@ -62,6 +65,14 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_flag("--watch-replays", o.watchReplays,
                  "With --autoplay: the bot watches the replay of every level it finishes before going on"
                  " (headless, with --record)");
+#ifdef __EMSCRIPTEN__
+    // A page has no files of the player's to name, no window to size and nothing to run headless: those
+    // flags are unknown there, and refused as any unknown flag is.
+    if (BrowserLoop::InBrowser())
+        for (const char* flag : {"--headless", "--data-dir", "--report", "--screenshot", "--size", "--fps",
+                                 "--pattern-check", "--record", "--replay", "--jitter-steps", "--watch-replays"})
+            app.remove_option(app.get_option(flag));
+#endif
     try
     {
         app.parse(argc, argv);

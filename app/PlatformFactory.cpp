@@ -3,11 +3,18 @@
 #include "engine/window/SdlPlatform.h"
 
 #include <cstdlib>
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 
 namespace
 {
 bool DisplayAvailable()
 {
+#ifdef __EMSCRIPTEN__
+    // A page is the display; under node there is none.
+    return BrowserLoop::InBrowser();
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);

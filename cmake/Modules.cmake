@@ -46,6 +46,10 @@ function(snow_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SNOW_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
     TIMEOUT 600)
+  # The web build's list of tests that need what node lacks (tests/web/CMakeLists.txt).
+  if(EMSCRIPTEN AND SNOW_NODE_SKIP_${name})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${SNOW_NODE_SKIP_${name}}")
+  endif()
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt; targets may name each other in any order.

@@ -1,6 +1,7 @@
 // Draws the game's icon: a snow slope under a blue sky, two pines and three skiers in the game's vivid
 // colours. One list of shapes gives both the SVG and the PNGs, so the sizes never drift apart.
 //   snowcrowd_icon OUTPUT_DIR      writes snowcrowd.svg and snowcrowd-48.png, -128.png, -256.png
+//   snowcrowd_icon OUTPUT_DIR N... writes snowcrowd.svg and snowcrowd-N.png for each size N (the web page's)
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -221,15 +223,24 @@ bool WriteSvg(const std::string& file, const std::vector<Shape>& shapes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    bool usable = argc >= 2;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
     {
-        std::fprintf(stderr, "usage: snowcrowd_icon OUTPUT_DIR\n");
+        sizes.push_back(std::atoi(argv[i]));
+        usable = usable && sizes.back() >= 16 && sizes.back() <= 1024;
+    }
+    if (!usable)
+    {
+        std::fprintf(stderr, "usage: snowcrowd_icon OUTPUT_DIR [SIZE...] (sizes 16 to 1024)\n");
         return 2;
     }
+    if (sizes.empty())
+        sizes = {48, 128, 256};
     const std::string dir = argv[1];
     const std::vector<Shape> shapes = Scene();
     bool ok = WriteSvg(dir + "/snowcrowd.svg", shapes);
-    for (int size : {48, 128, 256})
+    for (int size : sizes)
         ok = WritePng(dir + "/snowcrowd-" + std::to_string(size) + ".png", size, shapes) && ok;
     if (!ok)
         std::fprintf(stderr, "snowcrowd_icon: could not write the icons to %s\n", dir.c_str());
