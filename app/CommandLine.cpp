@@ -17,6 +17,12 @@ constexpr int kMinSide = 64;
 constexpr int kMaxSide = 16384;
 // More level runs or frames than anyone waits for.
 constexpr long kMaxCount = 1'000'000'000L;
+
+// Whether the flag was on the command line; a flag this target does not offer never is.
+bool Given(const CLI::App& app, const char* flag)
+{
+    return app.get_option_no_throw(flag) && app.count(flag) > 0;
+}
 }  // namespace
 
 std::string VersionText()
@@ -71,7 +77,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     if (BrowserLoop::InBrowser())
         for (const char* flag : {"--headless", "--data-dir", "--report", "--screenshot", "--size", "--fps",
                                  "--pattern-check", "--record", "--replay", "--jitter-steps", "--watch-replays"})
-            app.remove_option(app.get_option(flag));
+            if (CLI::Option* option = app.get_option_no_throw(flag))
+                app.remove_option(option);
 #endif
     try
     {
@@ -94,7 +101,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         exitCode = 2;
         return std::nullopt;
     }
-    o.seedGiven = app.count("--seed") > 0;
+    o.seedGiven = Given(app, "--seed");
     if (o.seedGiven)
     {
         const bool digits =
@@ -108,7 +115,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         }
         o.seed = std::stoull(seed);
     }
-    o.fpsGiven = app.count("--fps") > 0;
+    o.fpsGiven = Given(app, "--fps");
     if (o.fpsGiven)
     {
         const bool digits =
@@ -145,7 +152,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         }
         o.sizeGiven = true;
     }
-    if (app.count("--safe-area") > 0)
+    if (Given(app, "--safe-area"))
     {
         o.safeArea = SafeAreaInsets::Parse(safeArea);
         if (!o.safeArea)

@@ -71,5 +71,12 @@ if(NOT COMMAND snow_bench)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     snow_apply_options(${name})
+    if(EMSCRIPTEN)
+      # The web build's benchmarks run from scripts/bench only, which builds them; the suite does not.
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      target_link_options(${name} PRIVATE -lnodefs.js -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=268435456
+                          "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/packaging/web/pre.js"
+                          "SHELL:--embed-file ${SNOW_WEB_FONT}@/snowcrowd/fonts/DejaVuSans-Bold.ttf")
+    endif()
   endfunction()
 endif()

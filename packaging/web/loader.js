@@ -62,6 +62,14 @@
     window.addEventListener(type, unlockAudio, { capture: true, passive: true });
   });
 
+  // The run ended: a bad command line ends it before the first frame, a finished --levels run after it.
+  function ended(status) {
+    window.snowcrowdExitStatus = status;
+    if (status !== 0 && !body.classList.contains('failed'))
+      fail('snowcrowd could not start with this address (exit status ' + status + '); the browser ' +
+           'console says why.');
+  }
+
   window.Module = {
     canvas: canvas,
     arguments: args,
@@ -81,12 +89,8 @@
     onAbort: function (what) {
       fail('snowcrowd stopped: ' + what + '. Reload the page to try again.');
     },
-    onGameEnd: function (status) {
-      window.snowcrowdExitStatus = status;
-      if (status !== 0 && !body.classList.contains('failed'))
-        fail('snowcrowd could not start with this address (exit status ' + status + '); the browser ' +
-             'console says why.');
-    },
+    onGameEnd: ended,
+    onExit: ended,
     snowAudioState: function () {
       var sdl = Module.SDL2;
       return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';

@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
-import { startServer } from './serve.mjs';
+import { startServer } from '../../scripts/web/serve.mjs';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require(`${process.env.SNOW_NODE_MODULES}/playwright-core`);
@@ -82,8 +82,12 @@ test('autoplay draws, wins level 1 with no console error, and a reload resumes a
   try {
     const { page, lines, errors } = await open(context, '?autoplay&levels=1&seed=3&mute');
     await running(page);
-    await page.waitForTimeout(1500);
-    assert.ok(await colours(page) > 12, 'the canvas shows a drawn frame');
+    let seen = 0;
+    for (let tries = 0; tries < 40 && seen <= 12; ++tries) {
+      await page.waitForTimeout(500);
+      seen = await colours(page);
+    }
+    assert.ok(seen > 12, `the canvas shows a drawn frame (${seen} colours)`);
     const size = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
     assert.deepEqual(size, [780, 1688, 2], 'the canvas is as sharp as the screen');
     assert.match(await waitForLine(page, lines, /^run 1: level 1 /), /level 1 won/);
@@ -137,6 +141,7 @@ test('after one visit the page loads and plays with the network off', async () =
       if (navigator.serviceWorker.controller) done();
       else navigator.serviceWorker.addEventListener('controllerchange', done);
     })));
+    await page.close();
     await context.setOffline(true);
     const { page: second, lines } = await open(context, '?autoplay&levels=1&seed=2&mute');
     await running(second);

@@ -33,7 +33,7 @@ export function startServer(root, port = 0) {
   });
 }
 
-// node tests/web/serve.mjs DIR PORT: serves until stopped.
+// node scripts/web/serve.mjs DIR PORT: serves until stopped.
 if (process.argv[1] && import.meta.url === `file://${path.resolve(process.argv[1])}`) {
   const [dir, port] = process.argv.slice(2);
   startServer(path.resolve(dir), Number(port || 8080)).then((s) => {
