@@ -4,7 +4,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/Input.h"
-#include "game/flow/ReplayOffer.h"
+#include "game/base/ReplayOffer.h"
 
 namespace
 {

@@ -269,6 +269,14 @@ bool DecodeFrames(Cursor& in, std::vector<ReplayFrame>& frames, std::string& err
                     return false;
                 }
                 break;
+            case ReplayEvent::Kind::Stick:
+                ev.x = in.F32();
+                if (!(ev.x >= -1.0f && ev.x <= 1.0f))
+                {
+                    error = "a stick position is out of range";
+                    return false;
+                }
+                break;
             default:
                 error = "a frame holds input of an unknown kind";
                 return false;
@@ -378,6 +386,10 @@ void ReplayEncoder::Add(const ReplayFrame& frame)
             m_frames.push_back(kind);
             PutVarint(m_frames, static_cast<std::uint64_t>(std::clamp(e.width, 1, 65535)));
             PutVarint(m_frames, static_cast<std::uint64_t>(std::clamp(e.height, 1, 65535)));
+            break;
+        case ReplayEvent::Kind::Stick:
+            m_frames.push_back(kind);
+            PutF32(m_frames, std::clamp(e.x, -1.0f, 1.0f));
             break;
         }
     }

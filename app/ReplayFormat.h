@@ -25,6 +25,7 @@
 ///               2 key:     tag bit 3 pressed, then u8 key code
 ///               3 text:    varint byte count (at most 256), UTF-8 bytes
 ///               4 screen:  two varints, the new width and height in pixels
+///               5 stick:   f32, a game controller's stick across (-1..1)
 /// Integers are little-endian. Whole-pixel moves (a real mouse) take 3 bytes; a held finger that does not
 /// move and a fixed time step cost one byte a frame.
 
@@ -50,9 +51,10 @@ struct ReplayEvent
         Key,
         Text,
         Screen,  ///< the screen the game draws to changed size (a window resized)
+        Stick,   ///< a game controller's stick moved across
     };
     Kind kind = Kind::Pointer;
-    float x = 0.0f, y = 0.0f;  ///< Pointer: pixels, origin bottom-left
+    float x = 0.0f, y = 0.0f;  ///< Pointer: pixels, origin bottom-left; Stick: x only, -1..1
     int code = 0;              ///< Button: 0..3; Key: the engine's key code
     int width = 0, height = 0; ///< Screen: pixels [Limits: 1 <= value <= 65535]
     bool pressed = false;      ///< Button, Key

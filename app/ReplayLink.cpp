@@ -1,5 +1,7 @@
 #include "app/ReplayLink.h"
 
+#include "game/ui/Toast.h"
+
 #include "app/Version.h"
 
 #include "engine/app/Engine.h"
@@ -7,6 +9,7 @@
 #include "engine/platform/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/data/PlayerDataMgr.h"
+#include "game/ui/Toast.h"
 
 #include <fmt/format.h>
 
@@ -167,7 +170,9 @@ void ReplayLink::ToggleFile()
         return;
     if (m_recorder.WritingFile())
     {
+        const std::string name = std::filesystem::path(m_recorder.Path()).filename().string();
         m_recorder.CloseFile();
+        Toast::Show(fmt::format("Recording stopped: {0}", name));
         return;
     }
     for (int n = 1; n < 10000; ++n)
@@ -178,9 +183,15 @@ void ReplayLink::ToggleFile()
             continue;
         std::string error;
         if (m_recorder.OpenFile(file.string(), error))
+        {
             Snow::Log::Info("Recording the session to {0} (R again to stop)", file.string());
+            Toast::Show(fmt::format("Recording to {0} (R stops)", file.filename().string()));
+        }
         else
+        {
             Snow::Log::Error("{0}", error);
+            Toast::Show("Recording failed: " + error);
+        }
         return;
     }
 }

@@ -19,6 +19,7 @@ void ReplayPlayer::Drive()
     const ReplayFrame& frame = m_replay.frames[m_next++];
     m_dt = frame.dt;
     Snow::Input::Feed feed;
+    Snow::Input::SetRawFocus(frame.focused);
     for (const ReplayEvent& e : frame.events)
     {
         switch (e.kind)
@@ -39,6 +40,9 @@ void ReplayPlayer::Drive()
         case ReplayEvent::Kind::Screen:
             m_width = e.width;
             m_height = e.height;
+            break;
+        case ReplayEvent::Kind::Stick:
+            Snow::Input::SetRawStick(e.x);
             break;
         }
     }

@@ -27,6 +27,8 @@ void ReplayRecorder::Start(const ReplayHeader& header)
     m_pointerKnown = false;
     m_buttons = {};
     m_keys = {};
+    m_stick = 0.0f;
+    m_focused = Snow::Input::HasFocus();
     m_recording = true;
     Snow::Input::SetObserver(this);
 }
@@ -161,6 +163,19 @@ void ReplayRecorder::OnRawText(std::string_view typed)
             {ReplayEvent::Kind::Text, 0, 0, 0, 0, 0, false, std::string(typed.substr(at, ReplayEncoder::kMaxText))});
 }
 
+void ReplayRecorder::OnRawStick(float x)
+{
+    if (x == m_stick)
+        return;
+    m_stick = x;
+    m_frame.events.push_back({ReplayEvent::Kind::Stick, x, 0, 0, 0, 0, false, {}});
+}
+
+void ReplayRecorder::OnRawFocus(bool focused)
+{
+    m_focused = focused;
+}
+
 void ReplayRecorder::OnLatch(float dt)
 {
     if (Snow::Screen::Width() != m_width || Snow::Screen::Height() != m_height)
@@ -170,6 +185,7 @@ void ReplayRecorder::OnLatch(float dt)
         m_frame.events.push_back({ReplayEvent::Kind::Screen, 0, 0, 0, m_width, m_height, false, {}});
     }
     m_frame.dt = dt;
+    m_frame.focused = m_focused;
     m_encoder.Add(m_frame);
     m_frame.events.clear();
     m_secondsSinceFlush += dt;

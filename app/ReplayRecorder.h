@@ -48,6 +48,8 @@ public:
     void OnRawButton(int button, bool pressed) override;
     void OnRawKey(Snow::KeyCode key, bool pressed) override;
     void OnRawText(std::string_view typed) override;
+    void OnRawStick(float x) override;
+    void OnRawFocus(bool focused) override;
     void OnLatch(float dt) override;
 
 private:
@@ -66,5 +68,7 @@ private:
     bool m_pointerKnown = false;
     std::array<bool, Snow::Input::kButtons> m_buttons{};
     std::array<bool, static_cast<std::size_t>(Snow::KeyCode::Count)> m_keys{};
+    float m_stick = 0.0f;
+    bool m_focused = true;
     bool m_writeFailed = false;
 };

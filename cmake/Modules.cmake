@@ -1,5 +1,5 @@
 # One library target per source folder: snow_module(<target> [DEPS ...]) in the folder's CMakeLists.txt
-# compiles every .cpp beside it; FOLDERS names the subfolders of a library that spans several (the game's).
+# compiles every .cpp beside it.
 # Includes are rooted at the repository ("engine/scene/SceneObject.h").
 set(SNOW_WARNINGS -Wall -Wextra -Wpedantic)
 
@@ -12,19 +12,9 @@ function(snow_apply_options target)
 endfunction()
 
 function(snow_module target)
-  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
-  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
-  if(ARG_FOLDERS)
-    list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
-  endif()
-  set(sources)
-  set(headers)
-  foreach(dir ${dirs})
-    file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-    file(GLOB dir_headers CONFIGURE_DEPENDS ${dir}/*.h)
-    list(APPEND sources ${dir_sources})
-    list(APPEND headers ${dir_headers})
-  endforeach()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})

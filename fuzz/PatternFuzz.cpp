@@ -1,11 +1,11 @@
 // Stored course patterns are the one outside text the course builder reads: any text either yields
 // objects whose payloads all read, or a PatternFormatError; nothing else may escape, and what was read
 // writes back to a text that reads to the same objects.
+#include "game/base/Consts.h"
+#include "game/base/PayloadJson.h"
 #include "game/course/AvatarData.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternEditorData.h"
-#include "game/course/PayloadJson.h"
-#include "game/flow/Consts.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 #include <filesystem>
 #include <memory>

@@ -11,13 +11,13 @@
 #include "engine/scene/Resources.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
 #include "game/content/GameContent.h"
 #include "game/content/ObjectTemplates.h"
-#include "game/course/ColorMgr.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
-#include "game/flow/Consts.h"
+#include "game/data/ColorMgr.h"
 #include "game/flow/MainGameMgr.h"
 
 #include <benchmark/benchmark.h>

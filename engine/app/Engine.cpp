@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
@@ -50,6 +51,7 @@ Engine::Engine(std::unique_ptr<Platform> platform, EngineConfig config)
 {
     Time::Reset();
     Input::Reset();
+    Application::Reset();
     m_scene = std::make_unique<Scene>();
     AddSystems(*m_scene);
     m_physics = &m_scene->GetSystem<PhysicsWorld>();
@@ -68,6 +70,11 @@ std::unique_ptr<Platform> Engine::ReleasePlatform()
 {
     m_scene.reset();
     return std::move(m_platform);
+}
+
+bool Engine::QuitRequested() const
+{
+    return m_quit || Application::QuitAsked() || m_platform->QuitRequested();
 }
 
 void Engine::Tick()

@@ -49,7 +49,7 @@ public:
     void Tick();
     /// Frames until `frames` have run (0: until quit) or the platform asks to quit.
     void Run(long frames);
-    bool QuitRequested() const { return m_quit || m_platform->QuitRequested(); }
+    bool QuitRequested() const;
     void RequestQuit() { m_quit = true; }
 
     /// Called every frame after the platform's events and before input is latched: the autoplay bot and

@@ -84,15 +84,29 @@ void AudioSystem::Unregister(AudioSource& source)
     source.m_slot = -1;
 }
 
-void AudioSystem::Mix(std::span<float> out, int outputRate)
+void AudioSystem::MixStereo(std::span<float> out, int outputRate)
 {
-    std::fill(out.begin(), out.end(), 0.0f);
-    for (AudioSource* s : m_sources) s->MixInto(out, outputRate);
-    m_voices.MixInto(out, outputRate);
+    const size_t frames = out.size() / 2;
+    if (m_mono.size() < frames)
+        m_mono.resize(frames);
+    std::span<float> mono(m_mono.data(), frames);
+    std::fill(mono.begin(), mono.end(), 0.0f);
+    for (AudioSource* s : m_sources) s->MixInto(mono, outputRate);
+    for (size_t i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = mono[i];
+    m_voices.MixInto(out.first(2 * frames), outputRate, 2);
     for (float s : out) m_peakIn = std::max(m_peakIn, std::fabs(s));
     m_limiter.SetMasterTarget(s_muted || m_held ? 0.0f : 1.0f);
-    m_limiter.Process(out, outputRate);
+    m_limiter.Process(out.first(2 * frames), outputRate, 2);
     for (float s : out) m_peakOut = std::max(m_peakOut, std::fabs(s));
+}
+
+void AudioSystem::Mix(std::span<float> out, int outputRate)
+{
+    if (m_stereo.size() < 2 * out.size())
+        m_stereo.resize(2 * out.size());
+    std::span<float> stereo(m_stereo.data(), 2 * out.size());
+    MixStereo(stereo, outputRate);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
 }
 
 bool AudioSystem::WantsDevice() const
@@ -155,13 +169,7 @@ void AudioSystem::Feed()
     const int wanted = std::min(lead - queued, kMaxBlock);
     if (wanted <= 0)
         return;
-    std::span<float> mono(m_mono.data(), static_cast<size_t>(wanted));
-    Mix(mono, kOutputRate);
-    for (int i = 0; i < wanted; ++i)
-    {
-        m_stereo[static_cast<size_t>(2 * i)] = mono[static_cast<size_t>(i)];
-        m_stereo[static_cast<size_t>(2 * i + 1)] = mono[static_cast<size_t>(i)];
-    }
+    MixStereo(std::span<float>(m_stereo.data(), static_cast<size_t>(2 * wanted)), kOutputRate);
     if (SDL_QueueAudio(m_device, m_stereo.data(), static_cast<Uint32>(wanted * frameBytes)) != 0)
     {
         Log::Warning("[Audio] - The audio device stopped ({0}); the game plays silently.", SDL_GetError());

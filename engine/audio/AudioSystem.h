@@ -25,9 +25,9 @@ enum class AudioOutput : std::uint8_t
     Device,
 };
 
-/// Mixes every live `AudioSource` of the scene and the one-shot voices of its `VoiceMixer` on the main
-/// thread, runs the sum through a `Limiter` and queues it to an SDL2 audio device, a little ahead of time
-/// each frame. No device (headless, none on the machine, or it failed to open) is never an error: one
+/// Mixes every live `AudioSource` of the scene (alike in both speakers) and the one-shot voices of its
+/// `VoiceMixer` (each at its pan) on the main thread into stereo, runs the sum through a `Limiter` and
+/// queues it to an SDL2 audio device, a little ahead of time each frame. No device (headless, none on the machine, or it failed to open) is never an error: one
 /// warning at most, the sources go on keeping their values and one-shot voices run out in time unheard.
 class AudioSystem final : public System
 {
@@ -55,8 +55,10 @@ public:
     bool HasDevice() const { return m_device != 0; }
     int SourceCount() const { return static_cast<int>(m_sources.size()); }
 
-    /// Mixes one block of mono samples of every playing source into `out` (cleared first), advancing them.
-    /// The device path uses it; tests call it to hear what would be played.
+    /// Mixes one block of stereo samples (interleaved left, right) of every playing source and voice into
+    /// `out` (cleared first), advancing them: what the device is fed. [Limits: out.size() even]
+    void MixStereo(std::span<float> out, int outputRate = kOutputRate);
+    /// The same block as one channel, the mean of the two: what tests listen to.
     void Mix(std::span<float> out, int outputRate = kOutputRate);
 
     /// Starts a one-shot sound on the scene's voices (see `VoiceMixer::Play`).

@@ -24,8 +24,9 @@ public:
     /// Gain the limiter applies now (1 when the mix is quiet enough).
     float Reduction() const { return m_gain; }
 
-    /// Processes `samples` in place at `rate`.
-    void Process(std::span<float> samples, int rate);
+    /// Processes `samples` in place at `rate`: mono, or with `channels` 2 interleaved left, right, both
+    /// turned down together so that the picture between the speakers holds. [Limits: channels 1 or 2]
+    void Process(std::span<float> samples, int rate, int channels = 1);
 
 private:
     float m_gain = 1.0f;

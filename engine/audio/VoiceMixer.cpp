@@ -107,6 +107,9 @@ bool VoiceMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings
     slot->volume = Mathf::Clamp01(settings.volume);
     slot->pitch = std::isfinite(settings.pitch) ? Mathf::Clamp(settings.pitch, 0.25f, 4.0f) : 1.0f;
     slot->priority = settings.priority;
+    const float pan = std::isfinite(settings.pan) ? Mathf::Clamp(settings.pan, -1.0f, 1.0f) : 0.0f;
+    slot->left = 1.0f - std::max(pan, 0.0f);
+    slot->right = 1.0f + std::min(pan, 0.0f);
     slot->fadeLeft = -1;
     if (last != m_lastStarts.end())
         last->at = m_clock;
@@ -117,10 +120,11 @@ bool VoiceMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings
     return true;
 }
 
-void VoiceMixer::MixInto(std::span<float> out, int outputRate)
+void VoiceMixer::MixInto(std::span<float> out, int outputRate, int channels)
 {
-    if (outputRate <= 0)
+    if (outputRate <= 0 || (channels != 1 && channels != 2))
         return;
+    const size_t frames = out.size() / static_cast<size_t>(channels);
     for (Voice& v : m_voices)
     {
         if (!v.clip)
@@ -128,7 +132,7 @@ void VoiceMixer::MixInto(std::span<float> out, int outputRate)
         const std::span<const float> s = v.clip->Samples();
         const double length = static_cast<double>(s.size());
         const double step = static_cast<double>(v.pitch) * v.clip->SampleRate() / outputRate;
-        for (float& o : out)
+        for (size_t i = 0; i < frames; ++i)
         {
             if (v.position >= length - 1.0 || v.fadeLeft == 0)
             {
@@ -140,7 +144,16 @@ void VoiceMixer::MixInto(std::span<float> out, int outputRate)
             float gain = v.volume;
             if (v.fadeLeft > 0)
                 gain *= static_cast<float>(v.fadeLeft--) / static_cast<float>(kStealFade);
-            o += (s[a] + (s[a + 1] - s[a]) * f) * gain;
+            const float sample = (s[a] + (s[a + 1] - s[a]) * f) * gain;
+            if (channels == 1)
+            {
+                out[i] += sample;
+            }
+            else
+            {
+                out[2 * i] += sample * v.left;
+                out[2 * i + 1] += sample * v.right;
+            }
             v.position += step;
         }
     }

@@ -23,6 +23,9 @@ struct VoiceSettings
     int maxInstances = 0;
     /// A full mixer drops a voice of a lower or equal priority to make room, never a higher one.
     int priority = 0;
+    /// Where the sound stands between the speakers: -1 left, 0 both alike, 1 right. The far side is turned
+    /// down, the near one never up. [Limits: -1..1]
+    float pan = 0.0f;
 };
 
 /// A fixed set of voices for short one-shot sounds. It never lets more than its limit play at once, keeps
@@ -39,8 +42,10 @@ public:
     /// Starts `clip`; false when its cooldown, its instance count or a mixer full of higher-priority voices
     /// refuses it (refusals are counted, never logged: they are the mixer doing its job).
     bool Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings);
-    /// Adds the next `out.size()` samples of every voice into `out` at `outputRate`, moving them on.
-    void MixInto(std::span<float> out, int outputRate);
+    /// Adds the next samples of every voice into `out` at `outputRate`, moving them on: mono (pans
+    /// ignored), or with `channels` 2 interleaved left, right, each voice at its pan.
+    /// [Limits: channels 1 or 2; out.size() a multiple of channels]
+    void MixInto(std::span<float> out, int outputRate, int channels = 1);
     /// Moves the cooldown clock on. [Units: seconds]
     void AdvanceClock(float seconds);
     /// Moves every voice on by `seconds` without mixing them (no device to hear them). [Units: seconds]
@@ -63,6 +68,8 @@ private:
         float volume = 1.0f;
         float pitch = 1.0f;
         int priority = 0;
+        float left = 1.0f;
+        float right = 1.0f;
         // Samples left of the fade of a voice that gave its place up; -1 while it plays on.
         int fadeLeft = -1;
     };

@@ -1,5 +1,6 @@
 #include "engine/platform/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Snow
@@ -11,6 +12,8 @@ bool ValidButton(int b) { return b >= 0 && b < Input::kButtons; }
 size_t K(KeyCode k) { return static_cast<size_t>(k); }
 // Axis smoothing as desktop engines do it: move toward the raw value at 3 units a second, snap on reversal.
 constexpr float kAxisSensitivity = 3.0f;
+// A stick at rest rarely reads exactly 0: this much of its travel counts as centred. [Limits: 0..1]
+constexpr float kStickDeadZone = 0.2f;
 }  // namespace
 
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && s_down[b]; }
@@ -33,7 +36,10 @@ float Input::GetAxisRaw(std::string_view name)
     return v;
 }
 
-float Input::GetAxis(std::string_view name) { return name == "Horizontal" ? s_horizontal : 0.0f; }
+float Input::GetAxis(std::string_view name)
+{
+    return name == "Horizontal" ? std::clamp(s_horizontal + s_stick, -1.0f, 1.0f) : 0.0f;
+}
 
 void Input::SetRawButton(int b, bool pressed)
 {
@@ -78,6 +84,24 @@ void Input::SetRawKey(KeyCode k, bool pressed)
         s_observer->OnRawKey(k, pressed);
 }
 
+void Input::SetRawStick(float x)
+{
+    if (!Accepts())
+        return;
+    s_rawStick = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+    if (s_observer)
+        s_observer->OnRawStick(s_rawStick);
+}
+
+void Input::SetRawFocus(bool focused)
+{
+    if (!Accepts())
+        return;
+    s_rawFocus = focused;
+    if (s_observer)
+        s_observer->OnRawFocus(focused);
+}
+
 void Input::AddRawText(std::string_view typed)
 {
     if (!Accepts())
@@ -103,6 +127,10 @@ void Input::BeginFrame(float dt)
         (c.pressed ? s_down : s_up)[static_cast<size_t>(c.button)] = true;
     }
     s_pointer = s_rawPointer;
+    s_focus = s_rawFocus;
+    const float travel = std::fabs(s_rawStick);
+    s_stick = travel <= kStickDeadZone ? 0.0f
+                                       : std::copysign((travel - kStickDeadZone) / (1.0f - kStickDeadZone), s_rawStick);
     // Text nobody asked for (typing while no field has focus) is not kept for later.
     s_text.clear();
     if (s_textInputWanted)
@@ -139,6 +167,8 @@ void Input::Reset()
     s_keys = {};
     s_prevKeys = {};
     s_horizontal = 0.0f;
+    s_rawStick = 0.0f;
+    s_stick = 0.0f;
 }
 
 }  // namespace Snow

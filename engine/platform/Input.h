@@ -30,6 +30,11 @@ enum class KeyCode
     M,
     // Codes are stored in replays: new keys go at the end.
     R,
+    P,
+    /// A game controller's face buttons: A (bottom), B (right) and Start.
+    PadA,
+    PadB,
+    PadStart,
     Count,
 };
 
@@ -51,6 +56,8 @@ public:
     virtual void OnRawButton(int button, bool pressed) = 0;
     virtual void OnRawKey(KeyCode key, bool pressed) = 0;
     virtual void OnRawText(std::string_view typed) = 0;
+    virtual void OnRawStick(float x) = 0;
+    virtual void OnRawFocus(bool focused) = 0;
     /// The frame latches what was written since the last one. [Units: seconds of unscaled frame time]
     virtual void OnLatch(float dt) = 0;
 };
@@ -85,10 +92,15 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
 
-    /// Smoothed axis in -1..1; "Horizontal" is driven by the arrow keys and A/D. Unknown names give 0.
+    /// Axis in -1..1; "Horizontal" is the arrow keys and A/D, smoothed (a held key reaches 1 in a third
+    /// of a second), plus a game controller's stick as it stands. Unknown names give 0.
     static float GetAxis(std::string_view name);
-    /// Unsmoothed axis: -1, 0 or 1.
+    /// The keys alone, unsmoothed: -1, 0 or 1.
     static float GetAxisRaw(std::string_view name);
+    /// A game controller's stick across, past its dead zone and rescaled to -1..1 (0 without one).
+    static float Stick() { return s_stick; }
+    /// Whether the window had the player's attention this frame (a window in the background does not).
+    static bool HasFocus() { return s_focus; }
 
     /// Text typed in this frame, UTF-8, in the order it was typed; Backspace is '\b' and Return '\n'.
     /// Empty unless a text field asked for typing (`SetTextInputWanted`).
@@ -103,6 +115,10 @@ public:
     static void SetRawButton(int button, bool pressed);
     static void SetRawPointer(const Vector2& position);
     static void SetRawKey(KeyCode key, bool pressed);
+    /// Platform: a game controller's stick across, as read (-1 left .. 1 right, dead zone included).
+    static void SetRawStick(float x);
+    /// Platform: the window gained or lost focus.
+    static void SetRawFocus(bool focused);
     /// Platform: typed text (UTF-8, '\b' and '\n' for Backspace and Return), shown at the next frame.
     static void AddRawText(std::string_view typed);
     /// One observer at most (null: none); it must outlive its registration.
@@ -147,6 +163,10 @@ private:
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_keys{};
     static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_prevKeys{};
     static inline float s_horizontal = 0.0f;
+    static inline float s_rawStick = 0.0f;
+    static inline float s_stick = 0.0f;
+    static inline bool s_rawFocus = true;
+    static inline bool s_focus = true;
     static inline InputObserver* s_observer = nullptr;
     static inline bool s_liveBlocked = false;
     static inline int s_feeding = 0;

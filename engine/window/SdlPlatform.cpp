@@ -28,6 +28,9 @@ struct SdlPlatform::Impl
     bool fingerDown = false;
     bool imgui = false;
     bool shownPending = false;
+    // The first game controller plugged in steers; others wait until it goes.
+    SDL_GameController* pad = nullptr;
+    SDL_JoystickID padId = -1;
 };
 
 namespace
@@ -68,6 +71,32 @@ KeyCode MapKey(SDL_Scancode s)
             return KeyCode::M;
         case SDL_SCANCODE_R:
             return KeyCode::R;
+        case SDL_SCANCODE_P:
+            return KeyCode::P;
+        default:
+            return KeyCode::None;
+    }
+}
+
+// The pad's cross steers and moves through menus as the arrow keys do.
+KeyCode MapPadButton(Uint8 b)
+{
+    switch (b)
+    {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::PadB;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::PadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::DownArrow;
         default:
             return KeyCode::None;
     }
@@ -120,6 +149,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
             return nullptr;
         }
         videoStarted = true;
+        // Without controller support the game still plays by mouse, touch and keys.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Warning("Window: no game controllers: {0}", SDL_GetError());
     }
 #ifdef __EMSCRIPTEN__
     // A browser offers WebGL2, an OpenGL ES 3.0 context; it refuses a core-profile request.
@@ -174,6 +206,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
     p->m_impl->window = window;
     p->m_impl->context = context;
     p->m_limiter.SetFps(cap);
+    p->SetIcon(options.icon);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -197,6 +230,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
     // SDL starts with text input on; typing is only wanted while a text field has focus.
     SDL_StopTextInput();
     Input::Reset();
+    Input::SetRawFocus(true);
     p->RefreshSize();
     Screen::ClearSafeArea();
     RenderSystem::SetDefaultBackend(RenderBackendKind::OpenGL);
@@ -216,6 +250,8 @@ SdlPlatform::~SdlPlatform()
     }
     if (ImGui::GetCurrentContext())
         ImGui::DestroyContext();
+    if (m_impl->pad)
+        SDL_GameControllerClose(m_impl->pad);
     SDL_GL_DeleteContext(m_impl->context);
     SDL_DestroyWindow(m_impl->window);
     // Events of the closed window must not reach the next one.
@@ -292,10 +328,12 @@ void SdlPlatform::PollEvents()
                         m_focus = false;
                         m_impl->fingerDown = false;
                         Input::Reset();
+                        Input::SetRawFocus(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                         m_focus = true;
+                        Input::SetRawFocus(true);
                         break;
 #ifdef __EMSCRIPTEN__
                     case SDL_WINDOWEVENT_SHOWN:
@@ -370,12 +408,50 @@ void SdlPlatform::PollEvents()
                     else if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && !e.key.repeat)
                         Input::AddRawText("\n");
                 }
+                // Ctrl+Q quits as the window's close button does, also from a text field.
+                if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_Q &&
+                    (e.key.keysym.mod & KMOD_CTRL) != 0)
+                {
+                    m_quit = true;
+                    break;
+                }
                 const KeyCode k = MapKey(e.key.keysym.scancode);
                 if (k == KeyCode::None)
                     break;
                 Input::SetRawKey(k, e.type == SDL_KEYDOWN);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!m_impl->pad)
+                {
+                    m_impl->pad = SDL_GameControllerOpen(e.cdevice.which);
+                    if (m_impl->pad)
+                        m_impl->padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_impl->pad));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (m_impl->pad && e.cdevice.which == m_impl->padId)
+                {
+                    SDL_GameControllerClose(m_impl->pad);
+                    m_impl->pad = nullptr;
+                    m_impl->padId = -1;
+                    // A pad pulled out mid-turn must not leave the crowd turning.
+                    Input::SetRawStick(0.0f);
+                    for (KeyCode k : {KeyCode::PadA, KeyCode::PadB, KeyCode::PadStart, KeyCode::LeftArrow,
+                                      KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow})
+                        Input::SetRawKey(k, false);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.which == m_impl->padId && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                    Input::SetRawStick(static_cast<float>(e.caxis.value) / 32767.0f);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.which == m_impl->padId)
+                    if (const KeyCode k = MapPadButton(e.cbutton.button); k != KeyCode::None)
+                        Input::SetRawKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
             case SDL_TEXTINPUT:
                 Input::AddRawText(e.text.text);
                 break;
@@ -383,6 +459,24 @@ void SdlPlatform::PollEvents()
                 break;
         }
     }
+}
+
+void SdlPlatform::SetIcon(const Options::Icon& icon)
+{
+    const int n = icon.size;
+    if (n <= 0 || icon.rgba.size() != static_cast<size_t>(n) * static_cast<size_t>(n) * 4)
+        return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), n, n, 32, n * 4,
+                                           SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+    {
+        Log::Warning("Window: the icon could not be set: {0}", SDL_GetError());
+        return;
+    }
+    // SDL copies the pixels, so the surface goes at once.
+    SDL_SetWindowIcon(m_impl->window, surface);
+    SDL_FreeSurface(surface);
 }
 
 void SdlPlatform::SyncTextInput()

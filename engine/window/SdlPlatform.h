@@ -4,8 +4,10 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Snow
 {
@@ -15,8 +17,10 @@ namespace Snow
 /// as tall as 9 : 16 or taller, a centred full-height 9 : 16 frame with bars beside it in a wider one; it
 /// follows every resize. The mouse and the first touch drive pointer button 0 (right and middle mouse
 /// buttons are 1 and 2); positions are the frame's pixels from its bottom-left corner, and a press on a
-/// bar is ignored. The arrow keys, A/D, M, Space, F1, F2, Backspace, Escape and Return reach `Input`; F1
-/// also shows and hides the developer overlay. While `Input::TextInputWanted()` holds, SDL's text input
+/// bar is ignored. The arrow keys, A/D, M, P, R, Space, F1, F2, Backspace, Escape and Return reach `Input`;
+/// F1 also shows and hides the developer overlay; Ctrl+Q asks to quit, as the window's close button does.
+/// The first game controller plugged in gives its left stick across (`Input::Stick`), its A, B and Start
+/// buttons and its cross (as the arrow keys). While `Input::TextInputWanted()` holds, SDL's text input
 /// is on and typed text reaches `Input::InputString()`. Losing focus releases every button and key and
 /// reports no focus, which pauses the game. After each frame a `FrameLimiter` sleeps to the frame cap.
 class SdlPlatform final : public Platform
@@ -36,6 +40,13 @@ public:
         int maxFps = FrameLimiter::kDefaultFps;
         /// The rate was asked for (`--fps`): it holds whatever the display does.
         bool fpsGiven = false;
+        /// The window's icon: `size` x `size` pixels, 8-bit RGBA rows from the top; none when empty.
+        struct Icon
+        {
+            int size = 0;
+            std::vector<std::uint8_t> rgba;
+        };
+        Icon icon;
     };
 
     /// Opens the window and its context and switches new render systems to OpenGL; null, with an error
@@ -63,6 +74,7 @@ private:
     SdlPlatform() = default;
     void RefreshSize();
     void SyncTextInput();
+    void SetIcon(const Options::Icon& icon);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     int m_drawableWidth = 0;

@@ -173,12 +173,13 @@ Clip Fanfare()
 
 Clip Fail()
 {
-    ToneShape last = Flute(E4, 0.35f, 0.6f);
+    // G falling to a sagging E over a low C: a short "aww" that says the run is over.
+    ToneShape last = Flute(E4, 0.45f, 0.8f);
     last.endHz = 311.13f;
     const ClipLayer notes[] = {{AudioClip::Tone(Flute(G4, 0.18f, 0.3f)), 0.0f, 0.8f},
                                {AudioClip::Tone(last), 0.22f, 1.0f},
-                               {AudioClip::Tone(Flute(C4, 0.35f, 0.6f)), 0.22f, 0.4f}};
-    return AudioClip::Layered(notes, 0.6f);
+                               {AudioClip::Tone(Flute(C4, 0.45f, 0.8f)), 0.22f, 0.5f}};
+    return AudioClip::Layered(notes, 0.8f);
 }
 
 Clip BonusHit()
@@ -280,7 +281,8 @@ Tuning TuningOf(SoundCue cue)
         case SoundCue::Fanfare:
             return {0.7f, 1.0f, 1, 10};
         case SoundCue::Fail:
-            return {0.55f, 1.0f, 1, 10};
+            // The end of a run must carry over a knock-out's thud and the bed, which it follows at once.
+            return {0.85f, 1.0f, 1, 10};
         case SoundCue::BonusHit:
             return {0.5f, 0.06f, 3, 2};
         case SoundCue::CoinTick:

@@ -9,9 +9,12 @@
 #include "framework/events/EventListener.h"
 #include "framework/events/Singleton.h"
 #include "game/audio/SoundBank.h"
+#include "engine/render/Camera.h"
+#include "game/base/GameEnums.h"
+#include "game/crowd/Avatar.h"
+#include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/GameEnums.h"
 #include "game/flow/MainGameMgr.h"
 
 #include <algorithm>
@@ -100,50 +103,81 @@ void SoundDirector::SetMuted(bool muted)
     Quarn::Singleton<PlayerDataMgr>::Instance()->SetMute(muted);
 }
 
-void SoundDirector::Request(SoundCue cue, float pitch)
+void SoundDirector::Request(SoundCue cue, float pitch, float pan)
 {
     const size_t i = static_cast<size_t>(cue);
     if (i >= m_pending.size())
         return;
     ++m_requested[i];
     ++m_pending[i].count;
+    m_pending[i].panSum += std::isfinite(pan) ? Snow::Mathf::Clamp(pan, -1.0f, 1.0f) : 0.0f;
     if (pitch > 0.0f)
         m_pending[i].pitch = pitch;
 }
 
-void SoundDirector::OnRescue(const std::any&)
+float SoundDirector::PanOf(const Snow::Vector3& world)
 {
-    Request(SoundCue::Pickup, SoundBank::PentatonicPitch(m_pickupRun++));
+    const MainCamera* main = MainCamera::Instance();
+    const Snow::Camera* cam = main ? main->Camera() : nullptr;
+    const float width = static_cast<float>(Snow::Screen::Width());
+    if (!cam || width <= 0.0f)
+        return 0.0f;
+    const float x = cam->WorldToScreenPoint(world).x / width;
+    return kPanWidth * Snow::Mathf::Clamp(2.0f * x - 1.0f, -1.0f, 1.0f);
+}
+
+float SoundDirector::CrowdPan()
+{
+    const MainCamera* main = MainCamera::Instance();
+    const Snow::Transform* target = main ? main->GetTarget() : nullptr;
+    return target ? PanOf(target->Position()) : 0.0f;
+}
+
+namespace
+{
+// Where the skier an event carries is heard; the crowd's place when it carries none.
+float PanOfAvatar(const std::any& data)
+{
+    if (const auto* avatar = std::any_cast<Avatar*>(&data); avatar && *avatar)
+        return SoundDirector::PanOf((*avatar)->GetTransform().Position());
+    return 0.0f;
+}
+}  // namespace
+
+void SoundDirector::OnRescue(const std::any& data)
+{
+    Request(SoundCue::Pickup, SoundBank::PentatonicPitch(m_pickupRun++), PanOfAvatar(data));
     m_sincePickup = 0.0f;
 }
 
-void SoundDirector::OnKnockOut(const std::any&)
+void SoundDirector::OnKnockOut(const std::any& data)
 {
     m_pickupRun = 0;
-    Request(SoundCue::KnockOut);
+    Request(SoundCue::KnockOut, 0.0f, PanOfAvatar(data));
 }
 
 void SoundDirector::OnGate(const std::any& data)
 {
     const auto* type = std::any_cast<GrowthPlatformType>(&data);
-    Request(type && *type == GrowthPlatformType::SUB ? SoundCue::GateShrink : SoundCue::GateGrow);
+    Request(type && *type == GrowthPlatformType::SUB ? SoundCue::GateShrink : SoundCue::GateGrow, 0.0f,
+            CrowdPan());
 }
 
 void SoundDirector::OnTree(const std::any&)
 {
     MainGameMgr* mgr = MainGameMgr::Instance();
     const int streak = mgr ? mgr->CurrentFeverNum() : 1;
-    Request(SoundCue::TreeTick, SoundBank::PentatonicPitch(streak - 1));
+    Request(SoundCue::TreeTick, SoundBank::PentatonicPitch(streak - 1), CrowdPan());
 }
 
-void SoundDirector::OnJump(const std::any&)
+void SoundDirector::OnJump(const std::any& data)
 {
-    Request(SoundCue::RampLaunch);
+    Request(SoundCue::RampLaunch, 0.0f, PanOfAvatar(data));
 }
 
-void SoundDirector::OnLanding(const std::any&)
+void SoundDirector::OnLanding(const std::any& data)
 {
-    Request(SoundCue::RampLanding);
+    Request(SoundCue::RampLanding, 0.0f, PanOfAvatar(data));
 }
 
 void SoundDirector::OnFinish(const std::any&)
@@ -165,7 +199,8 @@ void SoundDirector::OnBonus(const std::any& data)
     auto at = std::lower_bound(m_bonusValues.begin(), m_bonusValues.end(), v);
     if (at == m_bonusValues.end() || *at != v)
         at = m_bonusValues.insert(at, v);
-    Request(SoundCue::BonusHit, SoundBank::PentatonicPitch(static_cast<int>(at - m_bonusValues.begin())));
+    Request(SoundCue::BonusHit, SoundBank::PentatonicPitch(static_cast<int>(at - m_bonusValues.begin())),
+            CrowdPan());
 }
 
 void SoundDirector::OnCoin(const std::any&)
@@ -228,10 +263,14 @@ void SoundDirector::Flush()
             const float fuller = std::min(1.4f, 1.0f + 0.1f * std::log2(static_cast<float>(p.count)));
             s.volume = std::min(1.0f, s.volume * fuller);
             s.pitch = p.pitch;
+            s.pan = p.panSum / static_cast<float>(p.count);
             if (cue == SoundCue::KnockOut || cue == SoundCue::RampLanding)
                 s.pitch *= kVariations[static_cast<size_t>(m_variation++) % std::size(kVariations)];
             if (audio->PlayOneShot(SoundBank::Clip(cue), s))
+            {
                 ++m_played[i];
+                m_lastPlayed[i] = s;
+            }
         }
         p = Pending{};
     }

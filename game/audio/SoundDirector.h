@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/VoiceMixer.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/audio/SoundCue.h"
 
@@ -29,9 +31,17 @@ public:
     SoundDirector();
     ~SoundDirector() override;
 
-    /// Starts `cue` at this frame's end (gathered with the frame's other requests of it). `pitch` replaces
-    /// the cue's own climb when given. [Limits: pitch 0.25..4, 0 for the cue's own]
-    void Request(SoundCue cue, float pitch = 0.0f);
+    /// Starts `cue` at this frame's end (gathered with the frame's other requests of it, at their mean
+    /// place between the speakers). `pitch` replaces the cue's own climb when given.
+    /// [Limits: pitch 0.25..4, 0 for the cue's own; pan -1 (left) .. 1 (right)]
+    void Request(SoundCue cue, float pitch = 0.0f, float pan = 0.0f);
+    /// Where a point of the world is heard between the speakers: by where it shows across the screen, a
+    /// little narrower than the screen so that nothing is heard in one ear only. 0 without a camera.
+    /// [Limits: -kPanWidth..kPanWidth]
+    static float PanOf(const Snow::Vector3& world);
+    static constexpr float kPanWidth = 0.8f;
+    /// The last voice of `cue` started, as the mixer was asked to play it.
+    const Snow::VoiceSettings& LastPlayed(SoundCue cue) const { return m_lastPlayed[static_cast<size_t>(cue)]; }
     /// Mutes or unmutes the game and keeps the choice in the player's data.
     void SetMuted(bool muted);
 
@@ -57,7 +67,10 @@ private:
     {
         int count = 0;
         float pitch = 1.0f;
+        float panSum = 0.0f;
     };
+    // Where the crowd shows: the place of the moments that belong to it as a whole (a gate, a block).
+    static float CrowdPan();
 
     void Listen(int eventId, void (SoundDirector::*handler)(const std::any&));
     void OnRescue(const std::any&);
@@ -80,6 +93,7 @@ private:
     std::array<Pending, static_cast<size_t>(SoundCue::Count)> m_pending{};
     std::array<int, static_cast<size_t>(SoundCue::Count)> m_requested{};
     std::array<int, static_cast<size_t>(SoundCue::Count)> m_played{};
+    std::array<Snow::VoiceSettings, static_cast<size_t>(SoundCue::Count)> m_lastPlayed{};
     // Pickups in quick succession climb the scale; a pause or a knock-out starts again at the bottom.
     int m_pickupRun = 0;
     float m_sincePickup = 0.0f;

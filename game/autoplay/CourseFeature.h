@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 /// What the bot knows of one thing on the course, in world units.
 struct CourseFeature

@@ -14,9 +14,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "game/base/Consts.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/crowd/Controller.h"
-#include "game/flow/Consts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game/content/ContentRegistry.h"
 
 #include "engine/scene/Resources.h"
-#include "game/flow/WiringCheck.h"
+#include "game/base/WiringCheck.h"
 
 #include <utility>
 

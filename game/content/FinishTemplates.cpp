@@ -6,11 +6,11 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/base/Consts.h"
 #include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/course/CourseTuning.h"
 #include "game/crowd/RideWithCamera.h"
-#include "game/flow/Consts.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/FinishLine.h"
 

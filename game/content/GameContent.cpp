@@ -1,15 +1,15 @@
-#include "game/content/GameContent.h"
 #include "game/content/ContentRegistry.h"
+#include "game/content/GameContent.h"
 
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/base/Consts.h"
 #include "game/content/BoardScene.h"
 #include "game/content/MainGameScene.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/RankingScene.h"
 #include "game/content/StartupScene.h"
 #include "game/content/UiTemplates.h"
-#include "game/flow/Consts.h"
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/base/Consts.h"
 #include "game/content/ContentRegistry.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
@@ -15,7 +16,6 @@
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/Trail.h"
-#include "game/flow/Consts.h"
 #include "game/objects/PlayOnceEffect.h"
 
 #include <cmath>

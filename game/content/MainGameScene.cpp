@@ -17,18 +17,18 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundDirector.h"
+#include "game/base/Consts.h"
 #include "game/content/ObjectTemplates.h"
 #include "game/content/Palette.h"
 #include "game/content/RankAtlases.h"
 #include "game/content/Scenery.h"
 #include "game/content/UiTemplates.h"
 #include "game/course/AtlasMgr.h"
-#include "game/course/ColorMgr.h"
 #include "game/course/MainMapObj.h"
 #include "game/course/MapPatternMgr.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
-#include "game/flow/Consts.h"
+#include "game/data/ColorMgr.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/objects/FinalRewardCreator.h"
 #include "game/ui/CrowdCountUI.h"
@@ -271,5 +271,6 @@ void BuildMainGameScene(Snow::Scene& scene)
     mgr->m_treeRenderMat = SharedTreeMaterial();
 
     // The sound director lives exactly as long as the level flow it listens to, on the same object.
-    mgr->GetSceneObject().AddComponent<SoundDirector>();
+    SoundDirector* sound = mgr->GetSceneObject().AddComponent<SoundDirector>();
+    CreatePauseLayer(scene, *mgr, *sound);
 }

@@ -154,6 +154,32 @@ std::shared_ptr<Snow::SpriteAtlas> PaintAtlas()
               const float fall = std::clamp(1.0f - d, 0.0f, 1.0f);
               return White(fall * fall);
           });
+    // The sound button's two faces: a speaker with its waves, and the same speaker struck through.
+    const auto speaker = [](float x, float y)
+    {
+        const float body = RoundRect(x, y, 22, 48, 50, 80, 4);
+        const float cone = std::max({34.0f - x, x - 72.0f, std::abs(y - 64.0f) - (x - 34.0f) * 0.8f - 10.0f});
+        return std::min(body, cone);
+    };
+    Paint(t, a, "speaker", 866, 110, 128, 128,
+          [speaker](float x, float y)
+          {
+              float d = speaker(x, y);
+              for (float r : {18.0f, 34.0f})
+              {
+                  // Arcs on the right of the cone, cut to a wedge.
+                  const float arc = std::abs(Disc(x, y, 70, 64, r)) - 4.0f;
+                  const float wedge = std::abs(y - 64.0f) - (x - 70.0f) * 1.1f;
+                  d = std::min(d, std::max(arc, wedge));
+              }
+              return White(Cover(d));
+          });
+    Paint(t, a, "speaker_off", 590, 384, 128, 128,
+          [speaker](float x, float y)
+          {
+              const float cross = std::min(Capsule(x, y, 84, 48, 114, 80, 5), Capsule(x, y, 84, 80, 114, 48, 5));
+              return White(Cover(std::min(speaker(x, y), cross)));
+          });
     atlas->SetTexture(std::move(texture));
     return atlas;
 }

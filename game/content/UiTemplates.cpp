@@ -1,5 +1,5 @@
-#include "game/content/UiTemplates.h"
 #include "game/content/ContentRegistry.h"
+#include "game/content/UiTemplates.h"
 
 #include "game/content/UiAtlas.h"
 
@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
-#include "game/flow/Consts.h"
+#include "game/base/Consts.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/ui/CanvasHelper.h"
 #include "game/ui/FinishUI.h"
@@ -81,6 +81,16 @@ Snow::Text* AddText(RectTransform& node, const std::string& text, int fontSize, 
     return t;
 }
 
+Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
+                        const std::string& label, const Color& color, const Vector2& pos)
+{
+    RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(520.0f, 150.0f));
+    AddSprite(*node, "pill", color, true);
+    Snow::Button* button = node->GetSceneObject().AddComponent<Snow::Button>();
+    AddText(*Stretch(scene, "Label", &node->GetTransform()), label, 64, Color::White());
+    return button;
+}
+
 }  // namespace UiParts
 
 using namespace UiParts;
@@ -105,16 +115,6 @@ Snow::Text* AddHeadline(RectTransform& node, const std::string& text, int fontSi
     shadow->SetEffectColor(Color{0.02f, 0.06f, 0.16f, 0.45f});
     shadow->SetEffectDistance(Vector2(0.0f, -6.0f));
     return t;
-}
-
-Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
-                        const std::string& label, const Color& color, const Vector2& pos)
-{
-    RectTransform* node = Node(scene, name, &parent, Vector2(0.5f), pos, Vector2(520.0f, 150.0f));
-    AddSprite(*node, "pill", color, true);
-    Snow::Button* button = node->GetSceneObject().AddComponent<Snow::Button>();
-    AddText(*Stretch(scene, "Label", &node->GetTransform()), label, 64, Color::White());
-    return button;
 }
 
 // A ribbon across the top of a panel, with the panel's title on it.
@@ -224,15 +224,19 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
         Node(scene, "Lose", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 780.0f));
     AddSprite(*lose, "panel", Color::White());
     AddRibbon(scene, lose->GetTransform(), "OUT OF SKIERS!", kRed);
+    // How far the run got: the share of the slope in the ring, the score under it.
     RectTransform* clickImg =
-        Node(scene, "ClickImg", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, 80.0f), Vector2(240.0f));
+        Node(scene, "ClickImg", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, 120.0f), Vector2(240.0f));
     Snow::CanvasGroup* loseClickImg = clickImg->GetSceneObject().AddComponent<Snow::CanvasGroup>();
-    const Color faded = Color::FromBytes(120, 150, 200);
-    AddSprite(*clickImg, "ring", faded);
-    AddText(*Stretch(scene, "Left", &clickImg->GetTransform()), "0", 120, faded);
-    AddText(*Node(scene, "Tip", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, -100.0f),
-                  Vector2(760.0f, 80.0f)),
-            "The same slope waits for you", 46, kInk, false);
+    AddSprite(*clickImg, "ring", kSky);
+    Snow::Text* distance =
+        AddText(*Stretch(scene, "Distance", &clickImg->GetTransform()), "0%", 84, kSky);
+    AddText(*Node(scene, "OfTheSlope", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, -30.0f),
+                  Vector2(760.0f, 60.0f)),
+            "of the slope skied", 42, kInk, false);
+    Snow::Text* score = AddText(*Node(scene, "Score", &lose->GetTransform(), Vector2(0.5f),
+                                      Vector2(0.0f, -110.0f), Vector2(760.0f, 80.0f)),
+                                "SCORE 0", 58, kInk);
     Snow::Button* retry =
         AddButton(scene, lose->GetTransform(), "TryAgain", "TRY AGAIN", kRed, Vector2(0.0f, -250.0f));
     retry->onClick.AddListener([ui] { ui->OnClickTryAgain(); });
@@ -254,6 +258,8 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     ui->m_loseTryAgain = retry;
     ui->m_loseClickImg = loseClickImg;
     ui->m_watchReplay = watch;
+    ui->m_loseScoreTxt = score;
+    ui->m_loseDistanceTxt = distance;
     // Everything waits hidden until Init picks a panel.
     watch->GetSceneObject().SetActive(false);
     effect->SetActive(false);

@@ -16,6 +16,14 @@ class Image;
 
 class LoadingTransitionMgr;
 class HUD;
+class MainGameMgr;
+class PauseUI;
+class SoundDirector;
+
+namespace Snow
+{
+class Button;
+}
 
 /// Registers the window templates "UI/StartUI", "UI/FinishUI" and "UI/LevelProgressUI".
 void RegisterWindowTemplates();
@@ -30,6 +38,11 @@ Snow::Transform& AddSafeArea(Snow::Scene& scene, Snow::Transform& canvas, const 
 
 /// The coin, best-score and run-score overlay under `canvas`.
 HUD* CreateHUD(Snow::Scene& scene, Snow::Transform& canvas);
+
+/// The pause menu and the HUD's pause and sound buttons, on a canvas of their own above every window (so the
+/// buttons answer over the start screen's tap area), kept clear of notches; and the toast line. Restart
+/// and sound are wired to `mgr` and `sound`.
+PauseUI* CreatePauseLayer(Snow::Scene& scene, MainGameMgr& mgr, SoundDirector& sound);
 
 /// Small builders for UI trees, shared by the scene files.
 namespace UiParts
@@ -47,4 +60,7 @@ Snow::Image* AddSprite(Snow::RectTransform& node, std::string_view sprite, const
 /// A centred text of `fontSize`, with a soft dark outline so it reads over snow.
 Snow::Text* AddText(Snow::RectTransform& node, const std::string& text, int fontSize,
                     const Snow::Color& color, bool bold = true);
+/// A pill-shaped button 520 x 150 with a white label, centred on `pos` from the middle of `parent`.
+Snow::Button* AddButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& name,
+                        const std::string& label, const Snow::Color& color, const Snow::Vector2& pos);
 }  // namespace UiParts

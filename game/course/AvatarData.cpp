@@ -1,6 +1,6 @@
 #include "game/course/AvatarData.h"
 
-#include "game/course/PayloadJson.h"
+#include "game/base/PayloadJson.h"
 
 std::string AvatarData::ToJson() const
 {

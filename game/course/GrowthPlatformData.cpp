@@ -1,6 +1,6 @@
 #include "game/course/GrowthPlatformData.h"
 
-#include "game/course/PayloadJson.h"
+#include "game/base/PayloadJson.h"
 
 #include <fmt/format.h>
 

@@ -5,17 +5,13 @@
 #include "engine/scene/Scene.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
 #include "game/course/AvatarData.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/PatternEditorData.h"
+#include "game/course/PatternPayload.h"
 #include "game/course/PatternValidator.h"
-#include "game/crowd/Avatar.h"
-#include "game/flow/Consts.h"
-#include "game/objects/Animal.h"
-#include "game/objects/GrowthPlatform.h"
-#include "game/objects/SlopePlatformEntry.h"
-#include "game/objects/TreeObj.h"
 
 #include <fmt/format.h>
 
@@ -69,10 +65,9 @@ void ValidatePayloads(const std::vector<PatternEditorData>& datas, int patternId
 
 // The payloads were validated above; a reader that still refuses one leaves its object with the
 // template's settings rather than taking the course down.
-template <typename T>
 void InitPayload(Snow::SceneObject* obj, const PatternEditorData& d, int patternIdx)
 {
-    T* c = obj->GetComponent<T>();
+    PatternPayload* c = obj->GetComponent<PatternPayload>();
     if (!c)
         return;
     try
@@ -132,27 +127,27 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
         if (d.UnitName == Consts::Resource::Human)
         {
             if ((obj = take(Consts::Resource::Human)))
-                InitPayload<Avatar>(obj, d, patternIdx);
+                InitPayload(obj, d, patternIdx);
         }
         else if (d.UnitName == Consts::Resource::TreeRoot)
         {
             if ((obj = take(Consts::Resource::TreeRoot)))
-                InitPayload<TreeObj>(obj, d, patternIdx);
+                InitPayload(obj, d, patternIdx);
         }
         else if (d.UnitName == kSlopeUnit)
         {
             if ((obj = take(Consts::Resource::SlopePlatform)))
-                InitPayload<SlopePlatformEntry>(obj, d, patternIdx);
+                InitPayload(obj, d, patternIdx);
         }
         else if (d.UnitName == Consts::Resource::Animal)
         {
             if ((obj = take(Consts::Resource::Animal)))
-                InitPayload<Animal>(obj, d, patternIdx);
+                InitPayload(obj, d, patternIdx);
         }
         else if (d.UnitName == Consts::Resource::GrowthPlatform)
         {
             if ((obj = take(Consts::Resource::GrowthPlatform)))
-                InitPayload<GrowthPlatform>(obj, d, patternIdx);
+                InitPayload(obj, d, patternIdx);
         }
         else if (d.UnitName == kEndPos)
         {

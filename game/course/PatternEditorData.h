@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/course/PayloadJson.h"
+#include "game/base/PayloadJson.h"
 
 #include <string>
 #include <string_view>

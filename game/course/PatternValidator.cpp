@@ -1,7 +1,7 @@
 #include "game/course/PatternValidator.h"
 
-#include "game/course/PayloadJson.h"
-#include "game/flow/Consts.h"
+#include "game/base/Consts.h"
+#include "game/base/PayloadJson.h"
 
 #include <fmt/format.h>
 

@@ -12,6 +12,8 @@
 #include "engine/tween/Tweens.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
+#include "game/base/GameEventSender.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/CameraReach.h"
 #include "game/crowd/KnockedOutParts.h"
@@ -19,8 +21,6 @@
 #include "game/crowd/PlayerController.h"
 #include "game/crowd/SnowBank.h"
 #include "game/crowd/Trail.h"
-#include "game/flow/Consts.h"
-#include "game/flow/GameEventSender.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,10 +3,11 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/base/GameEnums.h"
+#include "game/base/Wired.h"
 #include "game/course/AvatarData.h"
 #include "game/course/CourseTuning.h"
-#include "game/flow/GameEnums.h"
-#include "game/flow/Wired.h"
+#include "game/course/PatternPayload.h"
 
 #include <limits>
 #include <memory>
@@ -33,7 +34,7 @@ class CameraReach;
 /// One skier: a pooled "Human" object that either waits on the course as a rescue skier or belongs to the
 /// crowd and moves itself with the steering value the player controller hands it. Its model child carries
 /// the trigger, tag and layer (see `AvatarModelRoot`).
-class Avatar : public Snow::Component, public Wired
+class Avatar : public Snow::Component, public Wired, public PatternPayload
 {
 public:
     // Set by the template.
@@ -90,7 +91,7 @@ public:
 
     /// Sets up a rescue skier from its JSON payload ({"ShowHelp":bool}); empty keeps the help flag. Plays
     /// Idle. Text that is not JSON of that form throws `PatternFormatError` (a corrupt pattern).
-    void Init(const std::string& dataStr);
+    void Init(const std::string& dataStr) override;
     /// The payload `Init` reads back.
     std::string PackData() const;
     /// Forward speed of a crowd avatar. [Units: world units per second]

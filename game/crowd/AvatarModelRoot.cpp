@@ -2,19 +2,19 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
+#include "game/base/Consts.h"
+#include "game/base/GameEventSender.h"
+#include "game/base/GameFlow.h"
 #include "game/crowd/Avatar.h"
+#include "game/crowd/CrowdHazard.h"
 #include "game/crowd/PlayerController.h"
 #include "game/crowd/SnowBank.h"
-#include "game/flow/Consts.h"
-#include "game/flow/GameEventSender.h"
-#include "game/flow/MainGameMgr.h"
-#include "game/objects/Animal.h"
 
 namespace
 {
 bool IsFinishState()
 {
-    MainGameMgr* mgr = MainGameMgr::Instance();
+    GameFlow* mgr = GameFlow::Instance();
     return mgr && mgr->State() == GameState::Finish;
 }
 
@@ -23,7 +23,7 @@ bool EndLevelIfCrowdGone(PlayerController& ctrl, Avatar* avatar)
 {
     if (!IsFinishState() || ctrl.GetAvatarCount() > 0)
         return false;
-    MainGameMgr::Instance()->OnBonusFinish(avatar, nullptr);
+    GameFlow::Instance()->OnBonusFinish(avatar, nullptr);
     return true;
 }
 }  // namespace
@@ -79,7 +79,7 @@ void AvatarModelRoot::OnTriggerEnter(Snow::Collider& other)
         if (!self.CompareTag(Consts::Tag::Player))
             return;
         if (Snow::Transform* parent = other.GetTransform().GetParent())
-            if (auto* animal = parent->GetSceneObject().GetComponent<Animal>())
+            if (auto* animal = parent->GetSceneObject().GetComponent<CrowdHazard>())
                 animal->HitPlayer();
         ctrl->RemoveAvatar(m_avatar);
         SendGameEvent(EGameEventTypes::ON_AVATAR_KNOCK_OUT, m_avatar);

@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 
 namespace Snow
 {

@@ -1,16 +1,17 @@
 #include "game/crowd/PlayerController.h"
 
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
+#include "game/base/GameFlow.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/CameraReach.h"
 #include "game/crowd/MainCamera.h"
-#include "game/flow/Consts.h"
-#include "game/flow/MainGameMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -19,13 +20,13 @@ namespace
 {
 GameState CurrentState()
 {
-    MainGameMgr* mgr = MainGameMgr::Instance();
+    GameFlow* mgr = GameFlow::Instance();
     return mgr ? mgr->State() : GameState::Init;
 }
 
 void ChangeStateToFailed()
 {
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->ChangeState(GameState::Failed);
 }
 }  // namespace
@@ -57,11 +58,21 @@ void PlayerController::Move()
         return;
     }
 
+    // A paused game holds every skier where and as it stands, whatever the pointer does over the menu.
+    if (Snow::Time::TimeScale() <= 0.0f)
+        return;
+
     float value = 0.0f;
     if (Snow::Input::GetMouseButton(0) && m_screenHalfWidth > 0.0f)
     {
         const float x = Snow::Input::MousePosition().x;
         value = -Snow::Mathf::Clamp((x - m_initMousePos.x) / m_screenHalfWidth, -1.0f, 1.0f);
+    }
+    else
+    {
+        // Keys and a pad's stick steer as a drag does: right turns the crowd right on the screen, as a drag
+        // to the right does, and a key held is a drag held still.
+        value = -Snow::Input::GetAxis("Horizontal");
     }
     UpdateAvatarsMove(value);
 }

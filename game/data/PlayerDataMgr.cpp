@@ -5,9 +5,9 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
 #include "framework/utils/ShuffleUtility.h"
-#include "game/course/ColorMgr.h"
+#include "game/base/GameEnums.h"
+#include "game/data/ColorMgr.h"
 #include "game/data/Saturating.h"
-#include "game/flow/GameEnums.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "game/data/PlayerMapData.h"
 
-#include "game/course/PayloadJson.h"
+#include "game/base/PayloadJson.h"
 
 #include <limits>
 

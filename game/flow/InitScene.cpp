@@ -1,7 +1,7 @@
 #include "game/flow/InitScene.h"
 
 #include "framework/events/Singleton.h"
-#include "game/flow/Consts.h"
+#include "game/base/Consts.h"
 #include "game/flow/LoadSceneMgr.h"
 #include "game/flow/QuarnLogo.h"
 

@@ -2,9 +2,9 @@
 
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/ui/FinishUI.h"
 #include "game/ui/MainGameUIMgr.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "framework/events/Singleton.h"
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 
 #include <functional>
 

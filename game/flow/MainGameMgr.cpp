@@ -10,13 +10,13 @@
 #include "framework/events/EventListener.h"
 #include "framework/pools/PoolManager.h"
 #include "framework/timers/TimerManager.h"
+#include "game/base/Consts.h"
+#include "game/base/GameEventSender.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/data/Saturating.h"
-#include "game/flow/Consts.h"
-#include "game/flow/GameEventSender.h"
 #include "game/flow/LoadingTransitionMgr.h"
 #include "game/objects/Animal.h"
 #include "game/objects/FinalReward.h"
@@ -122,6 +122,7 @@ void MainGameMgr::ResetAll()
     m_patternRoots.clear();
     m_addReward = 0;
     m_gameTime = 0.0f;
+    m_runProgress = 0.0f;
     ChangeState(GameState::Init);
 }
 
@@ -230,7 +231,8 @@ void MainGameMgr::Tick(float dt)
         // A finish line at the very start of the course leaves nothing to measure: count it as reached.
         const float ratio =
             m_finishLinePosZ != 0.0f ? (m_finishLinePosZ - target->Position().z) / m_finishLinePosZ : 0.0f;
-        m_levelProgressUI->UpdateProgress(1.0f - Snow::Mathf::Clamp01(std::isfinite(ratio) ? ratio : 0.0f));
+        m_runProgress = 1.0f - Snow::Mathf::Clamp01(std::isfinite(ratio) ? ratio : 0.0f);
+        m_levelProgressUI->UpdateProgress(m_runProgress);
     }
     if (m_isDebug)
     {
@@ -311,15 +313,24 @@ void MainGameMgr::Failed()
     data.ChangeColor();
     Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(data.MapLevel()));
     StopAnimals();
+    // The failure screen says how far the run got, though the score itself starts again from nothing.
+    const int score = m_currentScore;
+    const float progress = m_runProgress;
     m_currentScore = 0;
     SendGameEvent(EGameEventTypes::ON_LEVEL_FAILED);
 
     Snow::Ref<MainGameMgr> self(this);
     After(kFinishUIDelay,
-          [self]
+          [self, score, progress]
           {
               if (MainGameMgr* mgr = self.Get())
+              {
                   mgr->ShowFinishUI(0, false);
+                  if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+                      if (UIWindow* window = ui->FindUI(Consts::UI::FinishUI))
+                          if (FinishUI* finish = window->GetSceneObject().GetComponent<FinishUI>())
+                              finish->ShowHowFar(score, progress);
+              }
           });
 }
 
@@ -401,7 +412,26 @@ void MainGameMgr::StopAnimals()
     for (Animal* animal : m_animals) animal->Stop();
 }
 
+void MainGameMgr::RestartLevel()
+{
+    if (m_state != GameState::Play)
+        return;
+    // Given up is lost: reported as a failed run, but with no failure screen, straight to the new start.
+    Snow::Analytics::GameFinished(false, m_currentScore, std::to_string(PlayerData().MapLevel()));
+    StopAnimals();
+    m_currentScore = 0;
+    m_state = GameState::Failed;
+    RebuildThroughFade();
+}
+
 void MainGameMgr::OnContinueNextLevel()
+{
+    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+        ui->CloseUI(std::string(Consts::UI::FinishUI));
+    RebuildThroughFade();
+}
+
+void MainGameMgr::RebuildThroughFade()
 {
     Snow::Ref<MainGameMgr> self(this);
     auto rebuild = [self]
@@ -418,8 +448,6 @@ void MainGameMgr::OnContinueNextLevel()
     LoadingTransitionMgr* overlay = LoadingTransitionMgr::Instance();
     if (overlay)
         overlay->PlayFadeIn(Snow::Color::Black(), kFadeTime, rebuild);
-    if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
-        ui->CloseUI(std::string(Consts::UI::FinishUI));
-    if (!overlay)
+    else
         rebuild();
 }

@@ -5,8 +5,9 @@
 #include "engine/scene/Ref.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
-#include "game/flow/GameEnums.h"
-#include "game/flow/Wired.h"
+#include "game/base/GameEnums.h"
+#include "game/base/GameFlow.h"
+#include "game/base/Wired.h"
 
 #include <memory>
 #include <string_view>
@@ -40,16 +41,18 @@ class FinalReward;
 /// The hub of one level: its state machine, the level start (pools, crowd speed, first avatar, colours,
 /// course, start screen), score and tree streak, the finish line, the loss of the crowd, the bonus blocks,
 /// the reward, and the restart behind a black fade. One per game scene; reach it through `Instance()`.
-class MainGameMgr : public Snow::Component, public Quarn::SceneSingleton<MainGameMgr>, public Wired
+class MainGameMgr : public GameFlow, public Quarn::SceneSingleton<MainGameMgr>, public Wired
 {
 public:
+    using Quarn::SceneSingleton<MainGameMgr>::Instance;
+
     MainGameMgr();
     ~MainGameMgr() override;
 
     /// Current state; `Init` after creation.
-    GameState State() const { return m_state; }
+    GameState State() const override { return m_state; }
     /// Trees hit since the crowd last lost an avatar.
-    int CurrentFeverNum() const { return m_currentFeverNum; }
+    int CurrentFeverNum() const override { return m_currentFeverNum; }
     /// Score of the run; carried from level to level until a failure.
     int CurrentScore() const { return m_currentScore; }
     /// Sum of the bonus blocks hit in this level.
@@ -68,22 +71,25 @@ public:
     const std::vector<Animal*>& Animals() const { return m_animals; }
 
     /// Stores the state and runs its entry step (Init, Play, Finish, Failed; BonusFinish has none here).
-    void ChangeState(GameState state);
+    void ChangeState(GameState state) override;
     /// The start screen's tap: switches to Play in any state, closes the start screen, drops the progress
     /// bar.
-    void OnStartUITap();
+    void OnStartUITap() override;
     /// The finish line's trigger; only acts in Play.
-    void OnFinishLine();
+    void OnFinishLine() override;
     /// The last crowd avatar reached a bonus block (`finalReward` set) or was taken by an obstacle after the
     /// finish line (`finalReward` null): ends the level and opens the reward 1.5 s later.
-    void OnBonusFinish(Avatar* avatar, FinalReward* finalReward);
+    void OnBonusFinish(Avatar* avatar, FinalReward* finalReward) override;
     /// Adds a bonus block's value to this level's bonus.
-    void AddFinalReward(int reward);
+    void AddFinalReward(int reward) override;
     /// Adds an animal of the course being built, unless it is already there.
-    void RegisterAnimal(Animal* animal);
+    void RegisterAnimal(Animal* animal) override;
     /// Both finish-screen buttons: fade to black, rebuild the level (next one, or the same after a failure),
     /// fade back.
-    void OnContinueNextLevel();
+    void OnContinueNextLevel() override;
+    /// The pause menu's "Restart level": in a run, the run counts as lost (the score is cleared, the course
+    /// stays) and the same level starts again through the fade; elsewhere nothing happens.
+    void RestartLevel();
 
     /// Applies the current colour theme to the shared tree material.
     void ChangeColor();
@@ -169,6 +175,8 @@ private:
     void EndIfPastTheBonusRow();
     float LastBonusBlockZ() const;
     void ShowFinishUI(int reward, bool isWin);
+    // Fades to black, rebuilds the level the saved data names and fades back.
+    void RebuildThroughFade();
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
     Quarn::Event::OptionalEventResult OnAvatarLeaveTeam(const std::any& eventData);
 
@@ -181,6 +189,8 @@ private:
     int m_addReward = 0;
     float m_gameTime = 0.0f;
     int m_currentScore = 0;
+    // How far along the course the run is, as the progress bar shows it. [Limits: 0..1]
+    float m_runProgress = 0.0f;
     std::vector<Animal*> m_animals;
     std::vector<int> m_coursePatterns;
     // The bonus row lay ahead of the crowd when it crossed the finish line.

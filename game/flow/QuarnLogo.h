@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 
 #include <functional>
 

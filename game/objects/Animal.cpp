@@ -9,10 +9,10 @@
 #include "engine/tween/Tweens.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
+#include "game/base/GameFlow.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
-#include "game/flow/Consts.h"
-#include "game/flow/MainGameMgr.h"
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ void Animal::Init(const std::string& /*dataStr*/)
 {
     if (PlayerController* ctrl = PlayerController::Instance())
         m_runSpeed = ctrl->GetPlayerSpeed() + 5.0f;
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->RegisterAnimal(this);
 }
 
@@ -122,7 +122,7 @@ void Animal::RandomIdlePos()
 
 void Animal::Tick(float dt)
 {
-    MainGameMgr* mgr = MainGameMgr::Instance();
+    GameFlow* mgr = GameFlow::Instance();
     if (!mgr || mgr->State() != GameState::Play)
         return;
 

@@ -2,8 +2,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/flow/GameEnums.h"
-#include "game/flow/Wired.h"
+#include "game/base/GameEnums.h"
+#include "game/base/Wired.h"
+#include "game/course/PatternPayload.h"
+#include "game/crowd/CrowdHazard.h"
 
 #include <string>
 
@@ -19,7 +21,7 @@ class SceneObject;
 /// leader (the camera target) when a crowd avatar enters its detection trigger, slowing by 1 unit/s, gives
 /// up at `m_chaseMaxDist`, chases no more after a hit, and returns itself to its pool once left 15 units
 /// beyond that behind the leader.
-class Animal : public Snow::Component, public Wired
+class Animal : public Snow::Component, public Wired, public PatternPayload, public CrowdHazard
 {
 public:
     /// The references its template or scene must set (see `Wired`).
@@ -45,13 +47,13 @@ public:
     Snow::SceneObject* m_warningObj = nullptr;
 
     /// Ignores the payload; takes the run speed from the crowd and registers with the game manager.
-    void Init(const std::string& dataStr);
+    void Init(const std::string& dataStr) override;
     /// Switches the agent on, remembers the start point and starts walking.
     void StartAI();
     /// Freezes the agent (speed 0, destination here, stopped, off) without changing the AI state.
     void Stop();
     /// An avatar touched the body: Idle, Hit animation, no further chases in this placement.
-    void HitPlayer();
+    void HitPlayer() override;
     /// Clears the hit, stops the agent's speed and hides the warning sign.
     void Reset();
 

@@ -5,12 +5,12 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/base/Consts.h"
+#include "game/base/GameEventSender.h"
+#include "game/base/GameFlow.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/PlayerController.h"
-#include "game/flow/Consts.h"
-#include "game/flow/GameEventSender.h"
-#include "game/flow/MainGameMgr.h"
 
 #include <fmt/format.h>
 
@@ -56,7 +56,7 @@ void FinalReward::Punch()
 
 void FinalReward::OnTriggerEnter(Snow::Collider& other)
 {
-    MainGameMgr* mgr = MainGameMgr::Instance();
+    GameFlow* mgr = GameFlow::Instance();
     if (!mgr || mgr->State() == GameState::BonusFinish ||
         !other.GetSceneObject().CompareTag(Consts::Tag::Player))
         return;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 
 #include <vector>
 

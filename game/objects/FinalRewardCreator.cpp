@@ -5,7 +5,7 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "framework/utils/ShuffleUtility.h"
-#include "game/flow/Consts.h"
+#include "game/base/Consts.h"
 #include "game/objects/FinalReward.h"
 
 #include <algorithm>

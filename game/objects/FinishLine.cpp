@@ -4,9 +4,9 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/events/Singleton.h"
+#include "game/base/Consts.h"
+#include "game/base/GameFlow.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/Consts.h"
-#include "game/flow/MainGameMgr.h"
 
 #include <fmt/format.h>
 
@@ -35,7 +35,7 @@ void FinishLine::OnTriggerEnter(Snow::Collider& other)
     // The banner names the level just completed, so it is written before the manager raises the level.
     m_levelCompletedTxt->SetText(
         fmt::format("Level {0} Completed", Quarn::Singleton<PlayerDataMgr>::Instance()->MapLevel()));
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnFinishLine();
     m_levelCompletedTxt->GetSceneObject().SetActive(true);
     for (Snow::SceneObject* fx : m_victoryEffects) fx->SetActive(true);

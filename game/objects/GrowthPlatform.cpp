@@ -9,12 +9,12 @@
 #include "engine/tween/Tweens.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
+#include "game/base/GameEventSender.h"
+#include "game/base/GameFlow.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/PlayerController.h"
-#include "game/flow/Consts.h"
-#include "game/flow/GameEventSender.h"
-#include "game/flow/MainGameMgr.h"
 
 #include <fmt/format.h>
 
@@ -172,7 +172,7 @@ void GrowthPlatform::RecoverAvatar(Snow::SceneObject* player)
     ctrl->RemoveAvatar(avatar);
     // Past the finish line the controller leaves the state alone when the crowd runs out, so the gate that
     // took the last avatar ends the level itself, as an obstacle would.
-    MainGameMgr* mgr = MainGameMgr::Instance();
+    GameFlow* mgr = GameFlow::Instance();
     if (mgr && mgr->State() == GameState::Finish && ctrl->GetAvatarCount() == 0)
     {
         mgr->OnBonusFinish(avatar, nullptr);

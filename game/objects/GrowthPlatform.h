@@ -2,9 +2,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/base/GameEnums.h"
+#include "game/base/Wired.h"
+#include "game/course/PatternPayload.h"
 #include "game/course/GrowthPlatformData.h"
-#include "game/flow/GameEnums.h"
-#include "game/flow/Wired.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ class Avatar;
 
 /// A gate that changes the size of the crowd as each avatar leaves its trigger: MULTIPLE adds N - 1
 /// neighbours to every avatar, ADD one neighbour for each of the first N avatars, SUB takes the first N.
-class GrowthPlatform : public Snow::Component, public Wired
+class GrowthPlatform : public Snow::Component, public Wired, public PatternPayload
 {
 public:
     // Set by the template (and, for the first two, by each payload).
@@ -51,7 +52,7 @@ public:
 
     /// Applies the payload ({"Type":0..2,"Num":n}); empty keeps the current settings. Refreshes the look
     /// and resets the model in every case. Text that is not JSON of that form throws `PatternFormatError`.
-    void Init(const std::string& dataStr);
+    void Init(const std::string& dataStr) override;
     /// The type and the configured number as JSON, what `Init` reads back.
     std::string PackData() const;
 

@@ -2,10 +2,10 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
-#include "game/course/PayloadJson.h"
+#include "game/base/Consts.h"
+#include "game/base/PayloadJson.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
-#include "game/flow/Consts.h"
 
 void SlopePlatformEntry::Init(const std::string& dataStr)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
+#include "game/course/PatternPayload.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ class Transform;
 }  // namespace Snow
 
 /// A ramp: tells every crowd avatar that enters or leaves its trigger; the jump is the avatar's.
-class SlopePlatformEntry : public Snow::Component, public Wired
+class SlopePlatformEntry : public Snow::Component, public Wired, public PatternPayload
 {
 public:
     /// The references its template or scene must set (see `Wired`).
@@ -23,7 +24,7 @@ public:
 
     /// Applies the payload: a JSON 3-vector becomes the model's local scale; empty keeps it. Text that is not
     /// a JSON 3-vector throws `PatternFormatError`.
-    void Init(const std::string& dataStr);
+    void Init(const std::string& dataStr) override;
     /// The JSON 3-vector of the model's local scale.
     std::string PackData() const;
 

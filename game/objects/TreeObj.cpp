@@ -6,10 +6,10 @@
 #include "engine/tween/Tweens.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
-#include "game/course/PayloadJson.h"
-#include "game/flow/Consts.h"
-#include "game/flow/GameEnums.h"
-#include "game/flow/MainGameMgr.h"
+#include "game/base/Consts.h"
+#include "game/base/GameEnums.h"
+#include "game/base/GameFlow.h"
+#include "game/base/PayloadJson.h"
 
 #include <fmt/format.h>
 
@@ -68,7 +68,7 @@ void TreeObj::OnTriggerEnter(Snow::Collider& other)
 
 void TreeObj::PlayScoreAnim()
 {
-    MainGameMgr* mgr = MainGameMgr::Instance();
+    GameFlow* mgr = GameFlow::Instance();
     const int n = mgr ? mgr->CurrentFeverNum() : 0;
     const Band band = BandOf(n);
 

@@ -2,7 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
+#include "game/course/PatternPayload.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ class Transform;
 /// A scoring tree: the first crowd avatar that enters its trigger makes it shake, sends ON_TRIGGER_TREE and
 /// shows a "+n" popup coloured and punched by the streak. It reacts once per placement and is re-armed when
 /// its pool takes it back.
-class TreeObj : public Snow::Component, public Wired
+class TreeObj : public Snow::Component, public Wired, public PatternPayload
 {
 public:
     /// The references its template or scene must set (see `Wired`).
@@ -40,7 +41,7 @@ public:
 
     /// Applies the payload: a JSON 3-vector becomes the model's local scale; empty keeps it. Text that is not
     /// a JSON 3-vector throws `PatternFormatError` (a corrupt pattern).
-    void Init(const std::string& dataStr);
+    void Init(const std::string& dataStr) override;
     /// The JSON 3-vector of the model's local scale, what `Init` reads back.
     std::string PackData() const;
 

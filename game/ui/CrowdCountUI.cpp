@@ -3,9 +3,9 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/base/GameFlow.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
-#include "game/flow/MainGameMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -18,7 +18,7 @@ constexpr float kFlashTime = 0.45f;
 
 bool CrowdRuns()
 {
-    const MainGameMgr* mgr = MainGameMgr::Instance();
+    const GameFlow* mgr = GameFlow::Instance();
     return mgr && (mgr->State() == GameState::Play || mgr->State() == GameState::Finish);
 }
 }  // namespace

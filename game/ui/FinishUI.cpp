@@ -1,5 +1,6 @@
 #include "game/ui/FinishUI.h"
 
+#include "engine/core/Math.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -7,11 +8,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "framework/events/Singleton.h"
+#include "game/base/GameEventSender.h"
+#include "game/base/GameFlow.h"
+#include "game/base/ReplayOffer.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/GameEventSender.h"
-#include "game/flow/MainGameMgr.h"
-#include "game/flow/ReplayOffer.h"
+#include "game/ui/MenuKeys.h"
+#include "game/ui/PauseUI.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <string>
 
 namespace
@@ -96,14 +102,14 @@ void FinishUI::OnClickNext()
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
     data->AddCoin(m_targetCoin);
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnContinueNextLevel();
 }
 
 void FinishUI::OnClickTryAgain()
 {
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnContinueNextLevel();
 }
 
@@ -115,9 +121,23 @@ void FinishUI::OnClickWatchReplay()
     ReplayOffer::Watch();
 }
 
+void FinishUI::ShowHowFar(int score, float progress)
+{
+    m_loseScoreTxt->SetText(fmt::format("SCORE {0}", score));
+    const float p = std::isfinite(progress) ? Snow::Mathf::Clamp01(progress) : 0.0f;
+    // Down to the whole per cent, so a run one step short of the line never reads 100 %.
+    m_loseDistanceTxt->SetText(fmt::format("{0}%", static_cast<int>(std::floor(p * 100.0f))));
+}
+
 void FinishUI::Tick(float)
 {
     m_coinTxt->SetText(std::to_string(m_currentVale));
+    // Without a pointer, Return, Space or the pad's A answers the panel's own button once it shows.
+    if (!Actived() || PauseUI::AnyPaused())
+        return;
+    for (Snow::Button* button : {m_clickContinue, m_loseTryAgain})
+        if (button->GetSceneObject().ActiveInHierarchy() && MenuKeys::Submit())
+            button->Press();
 }
 
 void FinishUI::OnDisable()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 #include "game/ui/UIWindow.h"
 
 namespace Snow
@@ -24,6 +24,9 @@ public:
     void OnClickTryAgain();
     /// Watch replay: the level just played, shown from its start; the screen waits meanwhile.
     void OnClickWatchReplay();
+    /// The lose panel's account of the run: its score and how far down the slope it got.
+    /// [Limits: progress 0..1]
+    void ShowHowFar(int score, float progress);
 
     /// The number the count-up shows now, and the reward of the last Init.
     int CurrentValue() const { return m_currentVale; }
@@ -41,6 +44,8 @@ public:
         refs.Need("m_loseTryAgain", m_loseTryAgain);
         refs.Need("m_loseClickImg", m_loseClickImg);
         refs.Need("m_watchReplay", m_watchReplay);
+        refs.Need("m_loseScoreTxt", m_loseScoreTxt);
+        refs.Need("m_loseDistanceTxt", m_loseDistanceTxt);
     }
 
     // Set by the template.
@@ -54,6 +59,9 @@ public:
     Snow::CanvasGroup* m_loseClickImg = nullptr;
     /// Shown with the panel's own button while the program offers a replay.
     Snow::Button* m_watchReplay = nullptr;
+    /// The lose panel's score line and the share of the slope skied, in its ring.
+    Snow::Text* m_loseScoreTxt = nullptr;
+    Snow::Text* m_loseDistanceTxt = nullptr;
 
 protected:
     void Tick(float dt) override;

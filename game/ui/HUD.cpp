@@ -3,11 +3,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
+#include "game/base/Consts.h"
+#include "game/base/ReplayOffer.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/Consts.h"
-#include "game/flow/ReplayOffer.h"
 #include "game/ui/MainGameUIMgr.h"
 #include "game/ui/UIWindow.h"
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -20,11 +22,38 @@ void Visible(Snow::Text* text, bool visible)
 }
 }  // namespace
 
+std::string HUD::ShortCount(int count)
+{
+    if (count < 10000)
+        return std::to_string(count);
+    const struct
+    {
+        long long unit;
+        char suffix;
+    } scales[] = {{1000LL, 'K'}, {1000000LL, 'M'}, {1000000000LL, 'B'}};
+    for (const auto& s : scales)
+    {
+        const long long n = count;
+        const long long units = (n + s.unit / 2) / s.unit;
+        // A number that rounds to a thousand units is shown in the next.
+        if (units >= 1000 && s.suffix != 'B')
+            continue;
+        const long long tenths = (n * 10 + s.unit / 2) / s.unit;
+        if (tenths >= 1000)
+            return fmt::format("{0}{1}", units, s.suffix);
+        if (tenths % 10 == 0)
+            return fmt::format("{0}{1}", tenths / 10, s.suffix);
+        return fmt::format("{0}.{1}{2}", tenths / 10, tenths % 10, s.suffix);
+    }
+    return std::to_string(count);
+}
+
 void HUD::UpdateUI()
 {
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
+    // The corner holds five characters: a saved game of millions of coins must not run off the screen.
     if (m_coinTxt)
-        m_coinTxt->SetText(std::to_string(data->Coin()));
+        m_coinTxt->SetText(ShortCount(data->Coin()));
     if (m_highScoreTxt)
         m_highScoreTxt->SetText(std::to_string(data->MaxScore()));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
+
+#include <string>
 
 namespace Snow
 {
@@ -15,6 +17,9 @@ class HUD : public Snow::Component, public Wired
 public:
     /// Coin and best-score texts from the player data store.
     void UpdateUI();
+    /// A count as the HUD's corner has room for it: up to 9999 in plain digits, then in thousands,
+    /// millions and billions with one decimal below a hundred, to the nearest ("12.3K", "2.1M", "420K").
+    static std::string ShortCount(int count);
     /// Score text, in plain decimal digits.
     void UpdateScore(int score);
     void VisibleCoin(bool visible);

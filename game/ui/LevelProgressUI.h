@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 #include "game/ui/UIWindow.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "framework/events/Singleton.h"
 #include "framework/timers/TimerManager.h"
 #include "framework/ui/QuarnUIUtility.h"
-#include "game/flow/GameEnums.h"
+#include "game/base/GameEnums.h"
 #include "game/ui/PlayerRankUnit.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include "engine/ui/InputField.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
+#include "game/base/GameEnums.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/GameEnums.h"
 
 void RunnerIOStartUI::OnStart()
 {

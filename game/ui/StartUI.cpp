@@ -2,7 +2,9 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/MainGameMgr.h"
+#include "game/base/GameFlow.h"
+#include "game/ui/MenuKeys.h"
+#include "game/ui/PauseUI.h"
 
 void StartUI::Init()
 {
@@ -16,8 +18,15 @@ void StartUI::Init()
 
 void StartUI::OnTap()
 {
-    if (MainGameMgr* mgr = MainGameMgr::Instance())
+    if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnStartUITap();
+}
+
+void StartUI::Tick(float)
+{
+    // Without a pointer, Return, Space or the pad's A is the tap.
+    if (Actived() && !PauseUI::AnyPaused() && MenuKeys::Submit())
+        OnTap();
 }
 
 void StartUI::OnDisable()

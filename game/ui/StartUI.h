@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 #include "game/ui/UIWindow.h"
 
 namespace Snow
@@ -31,5 +31,6 @@ public:
     Snow::Transform* m_fingerTarget = nullptr;
 
 protected:
+    void Tick(float dt) override;
     void OnDisable() override;
 };

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UILayers.h"
-#include "game/flow/Consts.h"
+#include "game/base/Consts.h"
 
 #include <vector>
 

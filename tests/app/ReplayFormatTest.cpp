@@ -26,6 +26,7 @@ ReplayEvent Button(int b, bool down) { return {ReplayEvent::Kind::Button, 0, 0, 
 ReplayEvent Key(int k, bool down) { return {ReplayEvent::Kind::Key, 0, 0, k, 0, 0, down, {}}; }
 ReplayEvent Text(std::string t) { return {ReplayEvent::Kind::Text, 0, 0, 0, 0, 0, false, std::move(t)}; }
 ReplayEvent Resize(int w, int h) { return {ReplayEvent::Kind::Screen, 0, 0, 0, w, h, false, {}}; }
+ReplayEvent Stick(float x) { return {ReplayEvent::Kind::Stick, x, 0, 0, 0, 0, false, {}}; }
 
 // Frames that use every branch of the encoding: fixed and changing steps, whole-pixel and fractional
 // pointers (negative moves too), a tap inside one frame, keys, text, no focus, and a frame with more
@@ -38,6 +39,7 @@ std::vector<ReplayFrame> Frames()
     frames.push_back({0.0213f, true, {Pointer(512.25f, 900.5f), Button(0, false), Button(0, true), Button(0, false)}});
     frames.push_back({0.0f, false, {Resize(960, 540)}});
     frames.push_back({0.0071f, true, {Key(3, true), Text("Ola "), Key(3, false), Button(2, true)}});
+    frames.push_back({0.0071f, true, {Stick(-0.73f), Stick(1.0f)}});
     ReplayFrame busy{1.0f / 144, true, {}};
     for (int i = 0; i < 100; ++i)
         busy.events.push_back(Pointer(static_cast<float>(i), static_cast<float>(-i)));
@@ -131,7 +133,8 @@ TEST(ReplayFormatTest, ACutInsideAChunkIsRefusedAndACutBetweenChunksEndsEarly)
             EXPECT_NE(error.find("damaged"), std::string::npos) << n << ": " << error;
         }
     }
-    EXPECT_EQ(accepted, 4);  // after the header and after each of the three frames chunks
+    // After the header and after each frames chunk (one every two frames).
+    EXPECT_EQ(accepted, 1 + static_cast<int>((Frames().size() + 1) / 2));
 }
 
 TEST(ReplayFormatTest, EveryFlippedBitIsRefused)

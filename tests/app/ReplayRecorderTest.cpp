@@ -24,6 +24,7 @@ protected:
     void TearDown() override
     {
         Input::SetObserver(nullptr);
+        Input::SetRawFocus(true);
         Input::Reset();
         fs::remove_all(m_dir);
     }
@@ -35,6 +36,9 @@ protected:
         Input::SetRawButton(0, true);
         if (i % 2)
             Input::SetRawButton(0, false);
+        // A pad's stick swinging across, and the window losing its focus for one frame.
+        Input::SetRawStick(0.3f * static_cast<float>(i) - 0.7f);
+        Input::SetRawFocus(i != 4);
         Input::BeginFrame(1.0f / 60.0f + static_cast<float>(i) * 0.001f);
     }
 
@@ -76,12 +80,12 @@ TEST_F(ReplayRecorderTest, PlayingBackGivesTheGameTheSameInputWhateverTheMouseDo
     recorder.Start({});
     std::string error;
     ASSERT_TRUE(recorder.OpenFile((m_dir / "c.snowreplay").string(), error)) << error;
-    std::vector<std::tuple<bool, bool, bool, float>> seen;
+    std::vector<std::tuple<bool, bool, bool, float, float, bool>> seen;
     for (int i = 0; i < 6; ++i)
     {
         PlayFrame(i);
         seen.emplace_back(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
-                          Input::MousePosition().x);
+                          Input::MousePosition().x, Input::Stick(), Input::HasFocus());
     }
     recorder.Stop();
 
@@ -94,10 +98,13 @@ TEST_F(ReplayRecorderTest, PlayingBackGivesTheGameTheSameInputWhateverTheMouseDo
         // A live mouse that wanders off is not heard while the replay plays.
         Input::SetRawPointer({-5.0f, -5.0f});
         Input::SetRawButton(0, i % 3 == 0);
+        Input::SetRawStick(0.9f);
+        Input::SetRawFocus(true);
         player.Drive();
         Input::BeginFrame(player.FrameTime(0.5f));
         EXPECT_EQ(std::make_tuple(Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
-                                  Input::GetMouseButtonUp(0), Input::MousePosition().x),
+                                  Input::GetMouseButtonUp(0), Input::MousePosition().x, Input::Stick(),
+                                  Input::HasFocus()),
                   seen[static_cast<std::size_t>(i)])
             << "frame " << i;
         EXPECT_FLOAT_EQ(player.FrameTime(0.5f), 1.0f / 60.0f + static_cast<float>(i) * 0.001f);

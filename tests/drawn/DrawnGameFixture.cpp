@@ -1,5 +1,5 @@
-#include "tests/support/TestWindow.h"
 #include "tests/drawn/DrawnGameFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Random.h"
@@ -13,10 +13,10 @@
 #include "engine/window/SdlPlatform.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
 #include "game/content/GameContent.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
-#include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 
 #include <epoxy/gl.h>
@@ -119,6 +119,11 @@ bool DrawnGameTest::RunUntil(const std::function<bool()>& done, float seconds)
 void DrawnGameTest::RunSeconds(float seconds)
 {
     RunUntil([] { return false; }, seconds);
+}
+
+void DrawnGameTest::RunFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i) m_engine->Tick();
 }
 
 void DrawnGameTest::Tap(const Snow::Vector2& at)

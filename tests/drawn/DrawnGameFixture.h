@@ -44,6 +44,8 @@ protected:
     bool RunUntil(const std::function<bool()>& done, float seconds);
     /// Runs frames until `seconds` of game time passed.
     void RunSeconds(float seconds);
+    /// Runs `frames` frames, whatever time does (a paused game's time stands still).
+    void RunFrames(int frames);
     /// Presses the pointer at `at` (pixels, origin bottom-left) for one frame and lets it go in the next.
     void Tap(const Snow::Vector2& at);
     /// Taps the middle of the start screen and waits until play has begun.

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/Consts.h"
+#include "game/base/Consts.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/ui/HUD.h"
 #include "game/ui/MainGameUIMgr.h"

@@ -5,13 +5,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/base/Consts.h"
 #include "game/content/GameContent.h"
+#include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/MapPatternMgr.h"
-#include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternEditorData.h"
 #include "game/course/PatternValidator.h"
-#include "game/flow/Consts.h"
 #include "tools/patterneditor/PatternEditor.h"
 
 #include <fmt/format.h>

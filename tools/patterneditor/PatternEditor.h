@@ -2,8 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/base/GameEnums.h"
 #include "game/course/PatternEditorData.h"
-#include "game/flow/GameEnums.h"
 
 #include <array>
 #include <string>

@@ -154,3 +154,28 @@ TEST(ToneClips, LayersLandAtTheirOffsetsAndTheSumIsBroughtToItsPeak)
 }
 
 }  // namespace
+
+namespace
+{
+// A voice's place between the speakers turns its far side down and never its near side up; one channel
+// hears the sum of the voices, pans and all.
+TEST(VoiceMixer, APannedVoiceIsQuieterOnItsFarSide)
+{
+    const struct
+    {
+        float pan, left, right;
+    } cases[] = {{0.0f, 0.5f, 0.5f}, {-1.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 0.5f}, {0.6f, 0.2f, 0.5f},
+                 {-0.25f, 0.5f, 0.375f}, {7.0f, 0.0f, 0.5f}};
+    for (const auto& c : cases)
+    {
+        VoiceMixer mixer;
+        VoiceSettings s;
+        s.pan = c.pan;
+        mixer.Play(Flat(0.5f, 100), s);
+        std::vector<float> out(20, 0.0f);
+        mixer.MixInto(out, 1000, 2);
+        EXPECT_NEAR(out[10], c.left, 1e-5f) << "pan " << c.pan;
+        EXPECT_NEAR(out[11], c.right, 1e-5f) << "pan " << c.pan;
+    }
+}
+}  // namespace

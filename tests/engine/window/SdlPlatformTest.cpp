@@ -42,11 +42,12 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y)
     SDL_PushEvent(&e);
 }
 
-void PushKey(Uint32 type, SDL_Scancode code)
+void PushKey(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE)
 {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&e);
 }
@@ -135,6 +136,16 @@ TEST_F(WindowTest, KeysReachInputAndTheHorizontalAxis)
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
 }
 
+TEST_F(WindowTest, CtrlQAsksToQuitAsTheCloseButtonDoes)
+{
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q);
+    RunFrames(1);
+    EXPECT_FALSE(Platform().QuitRequested());
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LCTRL);
+    RunFrames(1);
+    EXPECT_TRUE(Platform().QuitRequested());
+}
+
 TEST_F(WindowTest, LosingFocusPausesAndReleasesEverything)
 {
     PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
@@ -144,11 +155,13 @@ TEST_F(WindowTest, LosingFocusPausesAndReleasesEverything)
     PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
     RunFrames(1);
     EXPECT_FALSE(Platform().HasFocus());
+    EXPECT_FALSE(Input::HasFocus()) << "the game sees it, to show its pause menu";
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetKey(KeyCode::A));
     PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
     RunFrames(1);
     EXPECT_TRUE(Platform().HasFocus());
+    EXPECT_TRUE(Input::HasFocus());
 }
 
 // Resized to landscape, the window shows the game's portrait frame in its middle: the screen is the frame,

@@ -5,7 +5,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/audio/SoundBank.h"
 #include "game/audio/SoundDirector.h"
-#include "game/flow/GameEventSender.h"
+#include "game/base/GameEventSender.h"
 #include "game/objects/TreeObj.h"
 #include "tests/game/crowd/CrowdWorld.h"
 

@@ -2,10 +2,10 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/base/Wired.h"
+#include "game/base/WiringCheck.h"
 #include "game/content/ContentRegistry.h"
 #include "game/content/GameContent.h"
-#include "game/flow/Wired.h"
-#include "game/flow/WiringCheck.h"
 #include "tests/support/EngineFixture.h"
 
 #include <string>

@@ -1,7 +1,7 @@
+#include "game/base/PayloadJson.h"
 #include "game/course/AvatarData.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternEditorData.h"
-#include "game/course/PayloadJson.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/course/PayloadJson.h"
+#include "game/base/PayloadJson.h"
 #include "game/crowd/Trail.h"
 #include "tests/game/crowd/CrowdWorld.h"
 

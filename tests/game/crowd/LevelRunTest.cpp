@@ -1,10 +1,10 @@
 #include "engine/platform/Input.h"
 #include "framework/events/Singleton.h"
+#include "game/base/Consts.h"
 #include "game/content/GameContent.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/Consts.h"
 #include "game/flow/MainGameMgr.h"
 #include "tests/support/EngineFixture.h"
 

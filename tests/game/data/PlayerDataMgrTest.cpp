@@ -1,9 +1,9 @@
 #include "engine/store/PlayerPrefs.h"
 #include "framework/events/EventListener.h"
 #include "framework/events/Singleton.h"
-#include "game/course/ColorMgr.h"
+#include "game/base/GameEnums.h"
+#include "game/data/ColorMgr.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/flow/GameEnums.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
-#include "game/course/PayloadJson.h"
+#include "game/base/PayloadJson.h"
 #include "game/objects/GrowthPlatform.h"
 #include "tests/game/crowd/CrowdWorld.h"
 

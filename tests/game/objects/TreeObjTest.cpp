@@ -1,5 +1,5 @@
 #include "engine/render/TextMesh.h"
-#include "game/course/PayloadJson.h"
+#include "game/base/PayloadJson.h"
 #include "game/objects/TreeObj.h"
 #include "tests/game/crowd/CrowdWorld.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
-#include "game/course/ColorMgr.h"
+#include "game/data/ColorMgr.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/ui/LevelProgressUI.h"
 #include "tests/game/ui/ScreensFixture.h"

@@ -47,6 +47,7 @@ TEST_F(StartUITest, SwitchingTheScreenOffStopsTheFinger)
     EXPECT_EQ(TweensOn(ui.m_finger), 0);
 }
 
+// Plain digits, no grouping; only coins past what the corner holds are shortened (see HUDTest).
 TEST_F(StartUITest, TheHudWritesPlainDigits)
 {
     PlayerDataMgr& data = *Quarn::Singleton<PlayerDataMgr>::Instance();
@@ -65,7 +66,8 @@ TEST_F(StartUITest, TheHudWritesPlainDigits)
         const char* coinText;
         const char* bestText;
         const char* scoreText;
-    } cases[] = {{0, 0, 0, "0", "0", "0"}, {1234567, 1000, 999999, "1234567", "1000", "999999"}};
+    } cases[] = {{0, 0, 0, "0", "0", "0"}, {9999, 1000, 999999, "9999", "1000", "999999"},
+                 {1234567, 1000, 999999, "1.2M", "1000", "999999"}};
     for (const auto& c : cases)
     {
         data.SetCoin(c.coins);

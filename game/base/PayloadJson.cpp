@@ -1,4 +1,4 @@
-#include "game/course/PayloadJson.h"
+#include "game/base/PayloadJson.h"
 
 #include <fmt/format.h>
 

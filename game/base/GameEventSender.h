@@ -2,7 +2,7 @@
 
 #include "framework/events/EventManager.h"
 #include "framework/events/Singleton.h"
-#include "game/flow/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 #include <any>
 

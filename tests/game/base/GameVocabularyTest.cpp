@@ -1,5 +1,5 @@
-#include "game/flow/Consts.h"
-#include "game/flow/GameEnums.h"
+#include "game/base/Consts.h"
+#include "game/base/GameEnums.h"
 
 #include <gtest/gtest.h>
 

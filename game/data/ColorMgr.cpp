@@ -1,4 +1,4 @@
-#include "game/course/ColorMgr.h"
+#include "game/data/ColorMgr.h"
 
 Snow::Color ColorMgr::GetColor(int idx, const std::vector<Snow::Color>& colors)
 {

@@ -1,8 +1,8 @@
-#include "game/flow/WiringCheck.h"
+#include "game/base/WiringCheck.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "game/flow/Wired.h"
+#include "game/base/Wired.h"
 
 #include <fmt/format.h>
 

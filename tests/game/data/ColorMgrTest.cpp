@@ -1,4 +1,4 @@
-#include "game/course/ColorMgr.h"
+#include "game/data/ColorMgr.h"
 
 #include <gtest/gtest.h>
 

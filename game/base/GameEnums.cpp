@@ -1,4 +1,4 @@
-#include "game/flow/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 #include <array>
 

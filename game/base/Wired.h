@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/RequiredRefs.h"
+#include "game/base/RequiredRefs.h"
 
 /// A component that cannot work unless its template or scene wires some of its references. It names them
 /// in `DeclareRequired`; building a template or scene checks every such component below its root (see
