@@ -114,15 +114,15 @@ test('a touch press-and-drag starts a run and steers it to its end', async () =>
     const cdp = await context.newCDPSession(page);
     const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    // The start screen waits for a press on the slope; then the finger stays down and sweeps.
-    await touch('touchStart', 195, 600);
+    // The start screen waits for a press in the middle of the slope; then the finger stays down and sweeps.
+    await touch('touchStart', 195, 422);
     let x = 195;
     for (let step = 0; !lines.some((l) => /^run 1: /.test(l)) && step < 3000; ++step) {
       x = 195 + 60 * Math.sin(step / 25);
-      await touch('touchMove', x, 600);
+      await touch('touchMove', x, 422);
       await page.waitForTimeout(30);
     }
-    await touch('touchEnd', x, 600);
+    await touch('touchEnd', x, 422);
     assert.match(await waitForLine(page, lines, /^run 1: level 1 /, 5_000), /level 1 (won|lost)/);
     const analytics = await page.evaluate(() => FS.readFile('/data/snowcrowd/analytics.jsonl', { encoding: 'utf8' }));
     assert.match(analytics, /start/i, 'the run was started by the touch');
