@@ -63,7 +63,9 @@
   });
 
   // The run ended: a bad command line ends it before the first frame, a finished --levels run after it.
+  // The runtime's own exit after a finished run names no status; the run has said its own already.
   function ended(status) {
+    if (typeof status !== 'number') return;
     window.snowcrowdExitStatus = status;
     if (status !== 0 && !body.classList.contains('failed'))
       fail('snowcrowd could not start with this address (exit status ' + status + '); the browser ' +

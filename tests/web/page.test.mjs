@@ -12,7 +12,10 @@ import { startServer } from '../../scripts/web/serve.mjs';
 const require = createRequire(import.meta.url);
 const { chromium } = require(`${process.env.SNOW_NODE_MODULES}/playwright-core`);
 const page_dir = process.env.SNOW_WEB_PAGE;
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+// Software WebGL pays for every pixel: the page is drawn at a phone's pixel density once, to see it sharp,
+// and at one pixel a point for the long runs.
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+const sharpPhone = { ...phone, deviceScaleFactor: 2 };
 const levelTimeout = 180_000;
 
 let server;
@@ -31,6 +34,16 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
+
+// Runs `use` in a fresh phone-sized context (its own storage and service workers), closed after.
+async function inPhone(use, device = phone) {
+  const context = await browser.newContext(device);
+  try {
+    return await use(context);
+  } finally {
+    await context.close();
+  }
+}
 
 // A page that keeps what its console said; `errors` are console errors and uncaught exceptions.
 async function open(context, query = '') {
@@ -77,10 +90,9 @@ async function colours(page) {
   }, png.toString('base64'));
 }
 
-test('autoplay draws, wins level 1 with no console error, and a reload resumes at level 2', async () => {
-  const context = await browser.newContext(phone);
-  try {
-    const { page, lines, errors } = await open(context, '?autoplay&levels=1&seed=3&mute');
+test('the page draws its first frame as sharp as the screen, with no console error', async () => {
+  await inPhone(async (context) => {
+    const { page, errors } = await open(context, '?autoplay&seed=3&mute');
     await running(page);
     let seen = 0;
     for (let tries = 0; tries < 40 && seen <= 12; ++tries) {
@@ -89,9 +101,22 @@ test('autoplay draws, wins level 1 with no console error, and a reload resumes a
     }
     assert.ok(seen > 12, `the canvas shows a drawn frame (${seen} colours)`);
     const size = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
-    assert.deepEqual(size, [780, 1688, 2], 'the canvas is as sharp as the screen');
+    assert.deepEqual(size, [780, 1688, 2], 'the canvas has a pixel for each of the screen\'s');
+    if (process.env.SNOW_SCREENSHOT) {
+      await page.waitForTimeout(8000);
+      await page.screenshot({ path: process.env.SNOW_SCREENSHOT });
+    }
+    assert.deepEqual(errors, []);
+  }, sharpPhone);
+});
+
+test('autoplay wins level 1 and a reload resumes at level 2', async () => {
+  await inPhone(async (context) => {
+    const { page, lines, errors } = await open(context, '?autoplay&levels=1&seed=3&mute');
+    await running(page);
     assert.match(await waitForLine(page, lines, /^run 1: level 1 /), /level 1 won/);
-    if (process.env.SNOW_SCREENSHOT) await page.screenshot({ path: process.env.SNOW_SCREENSHOT });
+    await page.waitForFunction(() => window.snowcrowdExitStatus === 0);
+    assert.equal(await page.evaluate(() => window.snowcrowdFailed), undefined, 'a finished run is no failure');
     await copied(page);
     assert.deepEqual(errors, []);
 
@@ -100,41 +125,42 @@ test('autoplay draws, wins level 1 with no console error, and a reload resumes a
     await running(page);
     await waitForLine(page, lines, /^run 1: level 2 /);
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('a touch press-and-drag starts a run and steers it to its end', async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await inPhone(async (context) => {
     const { page, lines, errors } = await open(context, '?seed=5&mute');
     await running(page);
     await page.waitForTimeout(2000);
     const cdp = await context.newCDPSession(page);
     const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    // The start screen waits for a press in the middle of the slope; then the finger stays down and sweeps.
-    await touch('touchStart', 195, 422);
-    let x = 195;
-    for (let step = 0; !lines.some((l) => /^run 1: /.test(l)) && step < 3000; ++step) {
-      x = 195 + 60 * Math.sin(step / 25);
-      await touch('touchMove', x, 422);
-      await page.waitForTimeout(30);
+    // The start screen waits for a press in the middle of the slope; the finger then stays down and sweeps.
+    // A run's line is written once its end screen has been answered, so the finger lifts now and then and
+    // presses again, every other time a little lower, where that screen has its button.
+    const ended = () => lines.some((l) => /^run 1: /.test(l));
+    for (let press = 0; press < 30 && !ended(); ++press) {
+      const y = press % 2 ? 525 : 422;
+      let x = 195;
+      await touch('touchStart', x, y);
+      for (let step = 0; step < 40 && !ended(); ++step) {
+        x = 195 + 60 * Math.sin(step / 6);
+        await touch('touchMove', x, y);
+        await page.waitForTimeout(50);
+      }
+      await touch('touchEnd', x, y);
+      await page.waitForTimeout(300);
     }
-    await touch('touchEnd', x, 422);
-    assert.match(await waitForLine(page, lines, /^run 1: level 1 /, 5_000), /level 1 (won|lost)/);
+    assert.match(await waitForLine(page, lines, /^run 1: level 1 /, 10_000), /level 1 (won|lost)/);
     const analytics = await page.evaluate(() => FS.readFile('/data/snowcrowd/analytics.jsonl', { encoding: 'utf8' }));
     assert.match(analytics, /start/i, 'the run was started by the touch');
     assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+  });
 });
 
 test('after one visit the page loads and plays with the network off', async () => {
-  const context = await browser.newContext(phone);
-  try {
+  await inPhone(async (context) => {
     const { page, errors } = await open(context, '?mute');
     await running(page);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((done) => {
@@ -143,13 +169,11 @@ test('after one visit the page loads and plays with the network off', async () =
     })));
     await page.close();
     await context.setOffline(true);
-    const { page: second, lines } = await open(context, '?autoplay&levels=1&seed=2&mute');
-    await running(second);
-    await waitForLine(second, lines, /^run 1: level /);
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
+    const offline = await open(context, '?autoplay&levels=1&seed=2&mute');
+    await running(offline.page);
+    await waitForLine(offline.page, offline.lines, /^run 1: level /);
+    assert.deepEqual([...errors, ...offline.errors], []);
+  });
 });
 
 test('what keeps the game from running is said in the page, not left as a blank canvas', async (t) => {
@@ -167,16 +191,13 @@ test('what keeps the game from running is said in the page, not left as a blank 
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
-      const context = await browser.newContext(phone);
-      try {
+      await inPhone(async (context) => {
         if (c.setup) await c.setup(context);
         const { page, lines } = await open(context, c.query || '');
         await page.waitForFunction(() => window.snowcrowdFailed, null, { timeout: 60_000 });
         assert.match(await page.locator('#message').textContent(), c.expect);
         if (c.line) assert.ok(lines.some((l) => c.line.test(l)), lines.join('\n'));
-      } finally {
-        await context.close();
-      }
+      });
     });
   }
 });
