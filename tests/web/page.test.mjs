@@ -59,7 +59,9 @@ async function open(context, query = '') {
   return { page, lines, errors };
 }
 
-function waitForLine(page, lines, pattern, timeout = levelTimeout) {
+async function waitForLine(page, lines, pattern, timeout = levelTimeout) {
+  const said = lines.find((l) => pattern.test(l));
+  if (said) return said;
   return page.waitForEvent('console', { predicate: () => lines.some((l) => pattern.test(l)), timeout })
     .catch(() => assert.fail(`no console line like ${pattern}; the last lines:\n${lines.slice(-8).join('\n')}`))
     .then(() => lines.find((l) => pattern.test(l)));
@@ -138,10 +140,10 @@ test('a touch press-and-drag starts a run and steers it to its end', async () =>
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
     // The start screen waits for a press in the middle of the slope; the finger then stays down and sweeps.
     // A run's line is written once its end screen has been answered, so the finger lifts now and then and
-    // presses again, every other time a little lower, where that screen has its button.
+    // presses again, every other time a little lower, on that screen's button (Try again, or Continue).
     const ended = () => lines.some((l) => /^run 1: /.test(l));
     for (let press = 0; press < 30 && !ended(); ++press) {
-      const y = press % 2 ? 525 : 422;
+      const y = press % 2 ? 497 : 422;
       let x = 195;
       await touch('touchStart', x, y);
       for (let step = 0; step < 40 && !ended(); ++step) {
@@ -153,6 +155,7 @@ test('a touch press-and-drag starts a run and steers it to its end', async () =>
       await page.waitForTimeout(300);
     }
     assert.match(await waitForLine(page, lines, /^run 1: level 1 /, 10_000), /level 1 (won|lost)/);
+    assert.equal(await page.evaluate(() => Module.snowAudioState()), 'running', 'the first touch starts the sound');
     const analytics = await page.evaluate(() => FS.readFile('/data/snowcrowd/analytics.jsonl', { encoding: 'utf8' }));
     assert.match(analytics, /start/i, 'the run was started by the touch');
     assert.deepEqual(errors, []);
@@ -187,7 +190,7 @@ test('what keeps the game from running is said in the page, not left as a blank 
     { name: 'the wasm does not download', setup: (c) => c.route(/snowcrowd\.(wasm|data)$/, (r) => r.abort()),
       expect: /could not be downloaded/ },
     { name: 'a flag a browser has no use for', query: '?report=r.json', expect: /could not start/,
-      line: /not expected: --report/ },
+      line: /not expected: .*--report/ },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
