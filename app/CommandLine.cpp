@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <regex>
+#include <utility>
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserLoop.h"
 #endif
@@ -38,6 +39,10 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::string size;
     app.add_flag("--headless", o.headless, "Run without a window or GPU, on a virtual 1080x1920 screen");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play through the real input path");
+    app.add_option("--bot", o.bot,
+                   "How well the bot plays (implies --autoplay): careful (the default), sloppy, idle (never "
+                   "steers) or bank (holds the drag at one side)")
+        ->check(CLI::IsMember({"careful", "sloppy", "idle", "bank"}));
     // Bounds that print as plain numbers: the stock positive-number check names the largest double.
     app.add_option("--levels", o.levels, "Stop after N level runs (a retry counts as a run)")
         ->check(CLI::Range(1L, kMaxCount));
@@ -46,6 +51,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::string seed;
     app.add_option("--seed", seed, "Seed of the random source (0 or more), so a run replays");
     app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data (default: XDG data folder)");
+    app.add_flag("--wait", o.wait,
+                 "When another copy of the game uses the data folder, wait for it to close rather than stop");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the level runs to FILE");
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the last frame to FILE");
     app.add_option("--scene", o.scene,
@@ -89,6 +96,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         exitCode = app.exit(e);
         return std::nullopt;
     }
+    if (!o.bot.empty())
+        o.autoplay = true;
     if (!o.recordFile.empty() && !o.replayFile.empty())
     {
         std::cerr << "snowcrowd: --record and --replay cannot be used together\n";
@@ -100,6 +109,22 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         std::cerr << "snowcrowd: --watch-replays is for the bot: use it with --autoplay\n";
         exitCode = 2;
         return std::nullopt;
+    }
+    // An empty folder name would quietly mean the default one, the player's real save; an empty file name
+    // would quietly mean no file at all.
+    for (const auto& [flag, value] : {std::pair<const char*, const std::string*>{"--data-dir", &o.dataDir},
+                                      {"--report", &o.reportFile},
+                                      {"--screenshot", &o.screenshotFile},
+                                      {"--record", &o.recordFile},
+                                      {"--replay", &o.replayFile}})
+    {
+        if (Given(app, flag) && value->empty())
+        {
+            std::cerr << "snowcrowd: " << flag << " needs a " << (value == &o.dataDir ? "folder" : "file")
+                      << " name\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     o.seedGiven = Given(app, "--seed");
     if (o.seedGiven)

@@ -12,11 +12,15 @@ struct RunOptions
 {
     bool headless = false;
     bool autoplay = false;
+    /// The bot's skill by name ("careful", "sloppy", "idle", "bank"); empty plays careful.
+    std::string bot;
     long levels = 0;
     long frames = 0;
     std::uint64_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;
+    /// Wait for another copy of the game to leave the data folder rather than stop.
+    bool wait = false;
     std::string reportFile;
     std::string screenshotFile;
     std::string scene;

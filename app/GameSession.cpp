@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/OutputPath.h"
 #include "app/PlatformFactory.h"
 #include "app/RecordingAnalytics.h"
 #include "app/RunReport.h"
@@ -13,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/DataDirLock.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/window/DevGui.h"
 #include "framework/utils/ShuffleUtility.h"
@@ -45,7 +47,7 @@ constexpr int kExitFailed = 1;
 // Only the game's own scenes play level runs; the demo scenes have none to wait for.
 bool PlaysLevels(const std::string& scene)
 {
-    return scene == "Startup" || scene == Consts::Scene::MainGame;
+    return ReplayLink::IsPlayerScene(scene);
 }
 }  // namespace
 
@@ -64,6 +66,10 @@ GameSession::~GameSession()
 
 bool GameSession::Open()
 {
+    // The player's folder as asked for, before a replay points the run at a folder of its own: outputs
+    // must keep off the real save either way.
+    const std::filesystem::path playerDir =
+        m_options.dataDir.empty() ? Snow::DefaultDataDir() : std::filesystem::path(m_options.dataDir);
     std::string replayError;
     if (!m_replay.Prepare(m_options, replayError))
     {
@@ -76,62 +82,10 @@ bool GameSession::Open()
     Snow::Random::Seed(m_seed);
     // Shuffles draw from a generator of their own; seeding it here makes a seeded run replay them too.
     Quarn::Utils::ShuffleUtility::SeedFromEngineRandom();
-
     const std::filesystem::path dataDir =
         m_options.dataDir.empty() ? Snow::DefaultDataDir() : std::filesystem::path(m_options.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec)
-    {
-        std::cerr << "snowcrowd: cannot use the data folder \"" << dataDir.string() << "\": " << ec.message()
-                  << "\n";
-        return false;
-    }
-    m_dataDir = dataDir;
-    Snow::PlayerPrefs::Open(dataDir);
-    m_replay.ApplyPlayerData();
-    OpenAnalytics();
-    m_recorder.onRunCompleted = [this](const LevelRun& run)
-    {
-        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
-        m_replay.OnLevelRun();
-    };
 
-    PlatformRequest request;
-    request.headless = m_options.headless;
-    request.width = m_options.width;
-    request.height = m_options.height;
-    request.fps = m_options.fps;
-    request.fpsGiven = m_options.fpsGiven;
-    if (m_options.headless && !m_options.sizeGiven)
-    {
-        request.width = kHeadlessWidth;
-        request.height = kHeadlessHeight;
-    }
-    std::string note;
-    std::unique_ptr<Snow::Platform> platform = MakePlatform(request, note);
-    if (!note.empty())
-        std::cerr << "snowcrowd: " << note << "\n";
-    if (platform->IsHeadless())
-        m_options.headless = true;
-    if (m_options.safeArea)
-    {
-        const std::optional<Snow::Rect> safe =
-            m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height());
-        if (!safe)
-        {
-            std::cerr << "snowcrowd: --safe-area leaves nothing of the " << Snow::Screen::Width() << "x"
-                      << Snow::Screen::Height() << " screen\n";
-            return false;
-        }
-        Snow::Screen::SetSafeArea(*safe);
-    }
-
-    if (m_options.mute)
-    {
-        Snow::AudioSystem::SetMuted(true);
-        SoundDirector::SetMutedFromStart(true);
-    }
+    // Everything that can refuse the run is asked before the data folder is touched.
     RegisterGameContent();
     RegisterPatternEditorScene(m_options.pattern > 0 ? m_options.pattern : 1);
     const std::string scene = m_options.scene.empty() ? "Startup" : m_options.scene;
@@ -146,13 +100,42 @@ bool GameSession::Open()
                   << "\" plays no level runs; --levels needs the scene Startup or MainGame\n";
         return false;
     }
+    // A replay plays only the game's own scenes, so a recording of another would be refused when played.
+    if (!m_options.recordFile.empty() && !ReplayLink::IsPlayerScene(scene))
+    {
+        std::cerr << "snowcrowd: --record records the game itself (the scene Startup or MainGame), not \""
+                  << scene << "\"\n";
+        return false;
+    }
+    if (!OutputsAllowed({playerDir, dataDir}))
+        return false;
+    if (!SafeAreaFits(PlatformAsked().width, PlatformAsked().height))
+        return false;
     m_waitsForLevels = m_options.levels > 0;
+
+    // The folder is held before the window opens: a copy that waits for it waits without a window that
+    // answers nothing.
+    if (!LockDataDir(dataDir))
+        return false;
+    std::unique_ptr<Snow::Platform> platform = OpenPlatform();
+    if (!platform)
+        return false;
+    m_dataDir = dataDir;
+    Snow::PlayerPrefs::Open(dataDir);
+    m_replay.ApplyPlayerData();
+    OpenAnalytics();
+    m_recorder.onRunCompleted = [this](const LevelRun& run)
+    {
+        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
+        m_replay.OnLevelRun();
+    };
     if (!StartEngine(std::move(platform), scene))
         return false;
 
     if (m_options.autoplay)
     {
-        AutoplayBot::Settings bot;
+        const std::optional<AutoplayBot::Skill> skill = AutoplayBot::SkillNamed(m_options.bot);
+        AutoplayBot::Settings bot = AutoplayBot::ForSkill(skill.value_or(AutoplayBot::Skill::Careful));
         bot.seed = m_seed;
         bot.watchReplays = m_options.watchReplays;
         m_bot = std::make_unique<AutoplayBot>(bot);
@@ -165,6 +148,109 @@ bool GameSession::Open()
     }
     if (m_replay.OffersLevelReplays())
         ReplayOffer::Set([this] { m_watchAsked = true; });
+    return true;
+}
+
+PlatformRequest GameSession::PlatformAsked() const
+{
+    PlatformRequest request;
+    request.headless = m_options.headless;
+    request.width = m_options.width;
+    request.height = m_options.height;
+    request.fps = m_options.fps;
+    request.fpsGiven = m_options.fpsGiven;
+    if (m_options.headless && !m_options.sizeGiven)
+    {
+        request.width = kHeadlessWidth;
+        request.height = kHeadlessHeight;
+    }
+    return request;
+}
+
+std::unique_ptr<Snow::Platform> GameSession::OpenPlatform()
+{
+    std::string note;
+    std::unique_ptr<Snow::Platform> platform = MakePlatform(PlatformAsked(), note);
+    if (!note.empty())
+        std::cerr << "snowcrowd: " << note << "\n";
+    if (platform->IsHeadless())
+        m_options.headless = true;
+    // The screen a window got may differ from the one asked for.
+    if (!SafeAreaFits(Snow::Screen::Width(), Snow::Screen::Height()))
+        return nullptr;
+    if (m_options.safeArea)
+        Snow::Screen::SetSafeArea(*m_options.safeArea->On(Snow::Screen::Width(), Snow::Screen::Height()));
+    if (m_options.mute)
+    {
+        Snow::AudioSystem::SetMuted(true);
+        SoundDirector::SetMutedFromStart(true);
+    }
+    return platform;
+}
+
+bool GameSession::SafeAreaFits(int width, int height) const
+{
+    if (!m_options.safeArea || m_options.safeArea->On(width, height))
+        return true;
+    std::cerr << "snowcrowd: --safe-area leaves nothing of the " << width << "x" << height << " screen\n";
+    return false;
+}
+
+bool GameSession::OutputsAllowed(const std::vector<std::filesystem::path>& dataDirs) const
+{
+    namespace fs = std::filesystem;
+    for (const auto& [flag, file] : {std::pair<const char*, std::string>{"--report", m_options.reportFile},
+                                     {"--record", m_options.recordFile},
+                                     {"--screenshot", m_options.screenshotFile}})
+    {
+        if (file.empty())
+            continue;
+        if (const std::string save = OntoTheSave(file, dataDirs); !save.empty())
+        {
+            std::cerr << "snowcrowd: " << flag << " would write over the save: " << save
+                      << "; nothing was written\n";
+            return false;
+        }
+    }
+    // The report and the screenshot say at the end why they could not be written; a recording is
+    // written from the first frame on, so its place must be fit for it now.
+    if (m_options.recordFile.empty())
+        return true;
+    const fs::path target = ResolveLinks(m_options.recordFile);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    std::string why;
+    if (const std::string what = NotAFile(target); !what.empty())
+        why = fmt::format("\"{0}\" is {1}, not a file", target.string(), what);
+    else if (!fs::is_directory(folder, ec))
+        why = fmt::format("the folder \"{0}\" does not exist", folder.string());
+    if (why.empty())
+        return true;
+    std::cerr << "snowcrowd: cannot record: " << why << "; nothing was written\n";
+    return false;
+}
+
+bool GameSession::LockDataDir(const std::filesystem::path& dataDir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec)
+    {
+        std::cerr << "snowcrowd: cannot use the data folder \"" << dataDir.string() << "\": " << ec.message()
+                  << "\n";
+        return false;
+    }
+    std::string error;
+    const auto waiting = [&dataDir]
+    {
+        std::cerr << "snowcrowd: another copy of the game uses the data folder \"" << dataDir.string()
+                  << "\"; waiting for it to close\n";
+    };
+    if (!m_lock.Acquire(dataDir, m_options.wait, error, waiting))
+    {
+        std::cerr << "snowcrowd: " << error << "\n";
+        return false;
+    }
     return true;
 }
 
@@ -318,6 +404,20 @@ int GameSession::End()
         status = kExitFailed;
     }
     m_replay.Stop();
+    if (const std::string& error = m_replay.Recorder().FileError(); !error.empty())
+    {
+        std::cerr << "snowcrowd: the replay \"" << m_replay.Recorder().Path() << "\" could not be written whole: "
+                  << error << "\n";
+        status = status ? status : kExitFailed;
+    }
+    // A run whose progress stayed in memory has lost it now, and whoever started it must hear so.
+    Snow::PlayerPrefs::Save();
+    if (const std::string& problem = Snow::PlayerPrefs::SaveProblem(); !problem.empty())
+    {
+        std::cerr << "snowcrowd: progress cannot be saved to \"" << m_dataDir.string()
+                  << "\": " << problem << "\n";
+        status = status ? status : kExitFailed;
+    }
     Snow::Log::Info("Ran {0} frames", m_engine->FramesRun());
     if (!m_options.screenshotFile.empty() && !TakeScreenshot())
         status = status ? status : kExitFailed;

@@ -2,13 +2,16 @@
 
 #include "app/CommandLine.h"
 #include "app/LevelRewatch.h"
+#include "app/PlatformFactory.h"
 #include "app/ReplayLink.h"
 #include "app/RunRecorder.h"
+#include "engine/store/DataDirLock.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AutoplayBot;
 
@@ -48,6 +51,19 @@ public:
 
 private:
     bool Open();
+    /// The window or virtual screen the options ask for.
+    PlatformRequest PlatformAsked() const;
+    /// Whether the asked safe area leaves something of a `width` x `height` screen; prints why not.
+    bool SafeAreaFits(int width, int height) const;
+    /// The window or the virtual screen, with the asked safe area; none, with the reason printed, if the
+    /// safe area leaves nothing of it.
+    std::unique_ptr<Snow::Platform> OpenPlatform();
+    /// Whether the output files asked for may be written: none of them is the save, and a recording has a
+    /// place to go. Prints why not.
+    bool OutputsAllowed(const std::vector<std::filesystem::path>& dataDirs) const;
+    /// Makes the data folder and takes its lock, waiting for it with `--wait`; false, with the reason
+    /// printed, when it cannot be had.
+    bool LockDataDir(const std::filesystem::path& dataDir);
     /// The analytics file of the data folder, with the level runs followed on the way.
     void OpenAnalytics();
     /// A new engine on `platform` with `scene` loaded (and the developer tools where asked for).
@@ -69,6 +85,7 @@ private:
     std::unique_ptr<Snow::Engine> m_engine;
     std::unique_ptr<AutoplayBot> m_bot;
     std::filesystem::path m_dataDir;
+    Snow::DataDirLock m_lock;
     LevelRewatch m_rewatch;
     bool m_watchAsked = false;
     float m_secondsWithoutRun = 0.0f;

@@ -12,8 +12,9 @@ class Engine;
 /// Shows the level just played again, inside the session. A level's state comes from everything played
 /// before it, so the replay starts the session over (the caller gives a fresh engine in the same window,
 /// on the recorded start) and feeds the whole recording: unseen and unheard as fast as it simulates up to
-/// the level, drawn at its own pace through it, then unseen again up to the last recorded frame. The game
-/// then stands exactly where the player left it, and play goes on from there.
+/// the level's first press (the start screen waits for the player however long they let it), drawn at its
+/// own pace from there to a little after the level's end, then unseen again up to the last recorded
+/// frame. The game then stands exactly where the player left it, and play goes on from there.
 class LevelRewatch
 {
 public:
@@ -29,9 +30,16 @@ public:
     /// The level last played to its end, if any.
     std::optional<Span> LastLevel() const;
 
-    /// Feeds every frame of `replay` to `engine`, showing `span` (and a little of what followed it). A live
-    /// press while the level shows skips to the end. False if the window was closed meanwhile.
+    /// Simulated frames a drawn frame stands for while the player holds a press. [Limits: >= 1]
+    static constexpr int kFastFrames = 4;
+
+    /// Feeds every frame of `replay` to `engine`, showing `span` from its first press (and a little of what
+    /// followed it). While the player holds a press, only one frame in `kFastFrames` is drawn; a tap skips
+    /// to the end. False if the window was closed meanwhile.
     static bool Play(Snow::Engine& engine, const Replay& replay, const Span& span);
+    /// The frame the rewatch shows from: a moment before the first press in `span` that answers the start
+    /// screen (the primary pointer button, Return, Space or a pad's A going down); `span.start` without one.
+    static long ShownFrom(const Replay& replay, const Span& span);
 
 private:
     std::optional<long> m_start;

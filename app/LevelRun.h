@@ -17,6 +17,8 @@ struct LevelRun
     int bonus = 0;
     /// What the finish screen offered (0 after a loss).
     int reward = 0;
+    /// Stars the finish screen showed: 0 after a loss, 1 to 3 by how well a won level was played.
+    int stars = 0;
     /// The stored coin balance once the finish screen was answered.
     int coins = 0;
     /// Largest crowd of the run, and the crowd when the finish line was crossed (0 after a loss).

@@ -1,6 +1,7 @@
 #include "app/PlatformFactory.h"
 
 #include "engine/window/SdlPlatform.h"
+#include "packaging/icon/IconArt.h"
 
 #include <cstdlib>
 #ifdef __EMSCRIPTEN__
@@ -9,6 +10,9 @@
 
 namespace
 {
+// Sharp in a task bar or a window switcher, which scale it, and drawn at start-up in a blink. [Units: pixels]
+constexpr int kWindowIconSize = 64;
+
 bool DisplayAvailable()
 {
 #ifdef __EMSCRIPTEN__
@@ -36,6 +40,8 @@ std::unique_ptr<Snow::Platform> MakePlatform(const PlatformRequest& request, std
             options.height = request.height;
             options.maxFps = request.fps;
             options.fpsGiven = request.fpsGiven;
+            options.icon.size = kWindowIconSize;
+            options.icon.rgba = IconArt::Pixels(kWindowIconSize);
             if (std::unique_ptr<Snow::SdlPlatform> window = Snow::SdlPlatform::Create(options))
                 return window;
             note = "the window could not be opened; running headless";

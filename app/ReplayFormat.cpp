@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace
 {
@@ -63,9 +64,10 @@ float FromBitsDelta(float from, std::uint64_t delta)
 class Cursor
 {
 public:
-    Cursor(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    Cursor(const std::uint8_t* data, std::size_t size, std::size_t pos = 0) : m_data(data), m_size(size), m_pos(pos) {}
 
     bool Ok() const { return m_ok; }
+    std::size_t Pos() const { return m_pos; }
     bool AtEnd() const { return m_pos == m_size; }
     std::uint8_t U8() { return Has(1) ? m_data[m_pos++] : 0; }
     std::uint32_t U32()
@@ -188,109 +190,123 @@ std::optional<ReplayHeader> HeaderFromCbor(const std::string& bytes, std::string
     return h;
 }
 
-bool DecodeFrames(Cursor& in, std::vector<ReplayFrame>& frames, std::string& error)
+// Where a frames chunk's decoding stands: each chunk starts from a clean state.
+struct FrameState
 {
-    const std::uint32_t count = in.U32();
     float dt = -1.0f;
     float x = 0.0f, y = 0.0f;
-    for (std::uint32_t i = 0; i < count && in.Ok(); ++i)
+};
+
+// Decodes the frame at `in` into `f`; false, with `error` set, on anything a recorder never writes.
+bool DecodeFrame(Cursor& in, FrameState& state, ReplayFrame& f, std::string& error)
+{
+    f.events.clear();
+    const std::uint8_t bits = in.U8();
+    if (bits & 1)
+        state.dt = in.F32();
+    if (!(state.dt >= 0.0f && state.dt <= 1.0f))
     {
-        ReplayFrame f;
-        const std::uint8_t bits = in.U8();
-        if (bits & 1)
-            dt = in.F32();
-        if (!(dt >= 0.0f && dt <= 1.0f))
+        error = "a frame has no valid time step";
+        return false;
+    }
+    f.dt = state.dt;
+    f.focused = bits & 2;
+    std::uint64_t events = bits >> 2;
+    if (events == kEscapeCount)
+        events = in.Varint();
+    // Every event takes a byte at least, so a count beyond the bytes left is damage, not a big frame.
+    if (events > (1u << 20))
+    {
+        error = "a frame claims more input than any run makes";
+        return false;
+    }
+    for (std::uint64_t e = 0; e < events && in.Ok(); ++e)
+    {
+        ReplayEvent ev;
+        const std::uint8_t tag = in.U8();
+        ev.kind = static_cast<ReplayEvent::Kind>(tag & 7);
+        switch (ev.kind)
         {
-            error = "a frame has no valid time step";
-            return false;
-        }
-        f.dt = dt;
-        f.focused = bits & 2;
-        std::uint64_t events = bits >> 2;
-        if (events == kEscapeCount)
-            events = in.Varint();
-        // Every event takes a byte at least, so a count beyond the bytes left is damage, not a big frame.
-        if (events > (1u << 20))
-        {
-            error = "a frame claims more input than any run makes";
-            return false;
-        }
-        for (std::uint64_t e = 0; e < events && in.Ok(); ++e)
-        {
-            ReplayEvent ev;
-            const std::uint8_t tag = in.U8();
-            ev.kind = static_cast<ReplayEvent::Kind>(tag & 7);
-            switch (ev.kind)
+        case ReplayEvent::Kind::Pointer:
+            if (tag & 8)
             {
-            case ReplayEvent::Kind::Pointer:
-                if (tag & 8)
-                {
-                    x += static_cast<float>(UnZigZag(in.Varint()));
-                    y += static_cast<float>(UnZigZag(in.Varint()));
-                }
-                else
-                {
-                    x = FromBitsDelta(x, in.Varint());
-                    y = FromBitsDelta(y, in.Varint());
-                }
-                if (!std::isfinite(x) || !std::isfinite(y))
-                {
-                    error = "a pointer position is not a number";
-                    return false;
-                }
-                ev.x = x;
-                ev.y = y;
-                break;
-            case ReplayEvent::Kind::Button:
-                ev.code = (tag >> 3) & 3;
-                ev.pressed = tag & 32;
-                break;
-            case ReplayEvent::Kind::Key:
-                ev.pressed = tag & 8;
-                ev.code = in.U8();
-                break;
-            case ReplayEvent::Kind::Text:
-            {
-                const std::uint64_t n = in.Varint();
-                if (n > ReplayEncoder::kMaxText)
-                {
-                    error = "a typed text is longer than any the game takes";
-                    return false;
-                }
-                ev.text = in.Bytes(static_cast<std::size_t>(n));
-                break;
+                state.x += static_cast<float>(UnZigZag(in.Varint()));
+                state.y += static_cast<float>(UnZigZag(in.Varint()));
             }
-            case ReplayEvent::Kind::Screen:
-                ev.width = static_cast<int>(std::min<std::uint64_t>(in.Varint(), 1u << 20));
-                ev.height = static_cast<int>(std::min<std::uint64_t>(in.Varint(), 1u << 20));
-                if (ev.width < 1 || ev.height < 1 || ev.width > 65535 || ev.height > 65535)
-                {
-                    error = "a screen size is out of range";
-                    return false;
-                }
-                break;
-            case ReplayEvent::Kind::Stick:
-                ev.x = in.F32();
-                if (!(ev.x >= -1.0f && ev.x <= 1.0f))
-                {
-                    error = "a stick position is out of range";
-                    return false;
-                }
-                break;
-            default:
-                error = "a frame holds input of an unknown kind";
+            else
+            {
+                state.x = FromBitsDelta(state.x, in.Varint());
+                state.y = FromBitsDelta(state.y, in.Varint());
+            }
+            if (!std::isfinite(state.x) || !std::isfinite(state.y))
+            {
+                error = "a pointer position is not a number";
                 return false;
             }
-            f.events.push_back(std::move(ev));
+            ev.x = state.x;
+            ev.y = state.y;
+            break;
+        case ReplayEvent::Kind::Button:
+            ev.code = (tag >> 3) & 3;
+            ev.pressed = tag & 32;
+            break;
+        case ReplayEvent::Kind::Key:
+            ev.pressed = tag & 8;
+            ev.code = in.U8();
+            break;
+        case ReplayEvent::Kind::Text:
+        {
+            const std::uint64_t n = in.Varint();
+            if (n > ReplayEncoder::kMaxText)
+            {
+                error = "a typed text is longer than any the game takes";
+                return false;
+            }
+            ev.text = in.Bytes(static_cast<std::size_t>(n));
+            break;
         }
-        frames.push_back(std::move(f));
+        case ReplayEvent::Kind::Screen:
+            ev.width = static_cast<int>(std::min<std::uint64_t>(in.Varint(), 1u << 20));
+            ev.height = static_cast<int>(std::min<std::uint64_t>(in.Varint(), 1u << 20));
+            if (ev.width < 1 || ev.height < 1 || ev.width > 65535 || ev.height > 65535)
+            {
+                error = "a screen size is out of range";
+                return false;
+            }
+            break;
+        case ReplayEvent::Kind::Stick:
+            ev.x = in.F32();
+            if (!(ev.x >= -1.0f && ev.x <= 1.0f))
+            {
+                error = "a stick position is out of range";
+                return false;
+            }
+            break;
+        default:
+            error = "a frame holds input of an unknown kind";
+            return false;
+        }
+        f.events.push_back(std::move(ev));
     }
+    return true;
+}
+
+// Checks every frame of one chunk's payload; answers its frame count, or none with `error` set.
+std::optional<std::uint32_t> CheckFrames(const std::uint8_t* payload, std::size_t length, std::string& error)
+{
+    Cursor in(payload, length);
+    const std::uint32_t count = in.U32();
+    FrameState state;
+    ReplayFrame scratch;
+    for (std::uint32_t i = 0; i < count && in.Ok(); ++i)
+        if (!DecodeFrame(in, state, scratch, error))
+            return std::nullopt;
     if (!in.Ok() || !in.AtEnd())
     {
         error = "a frames chunk does not add up";
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return count;
 }
 }  // namespace
 
@@ -431,7 +447,35 @@ void ReplayEncoder::Chunk(std::uint8_t kind, const std::vector<std::uint8_t>& pa
     PutU32(m_out, Crc32(m_out.data() + start, m_out.size() - start));
 }
 
-std::optional<Replay> DecodeReplay(const std::uint8_t* data, std::size_t size, std::string& error)
+struct ReplayFramesBuilder
+{
+    static void Add(ReplayFrames& frames, std::size_t offset, std::size_t length, std::uint32_t count)
+    {
+        frames.m_chunks.push_back({offset, length});
+        frames.m_count += count;
+    }
+    static void Own(ReplayFrames& frames, std::vector<std::uint8_t> bytes) { frames.m_bytes = std::move(bytes); }
+    // Keeps only the chunks' payloads, copied out of the file's bytes.
+    static void Copy(ReplayFrames& frames, const std::uint8_t* data)
+    {
+        std::size_t total = 0;
+        for (const ReplayFrames::Chunk& c : frames.m_chunks) total += c.length;
+        frames.m_bytes.reserve(total);
+        for (ReplayFrames::Chunk& c : frames.m_chunks)
+        {
+            const std::size_t at = frames.m_bytes.size();
+            frames.m_bytes.insert(frames.m_bytes.end(), data + c.offset, data + c.offset + c.length);
+            c.offset = at;
+        }
+    }
+    static const std::vector<std::uint8_t>& Bytes(const ReplayFrames& frames) { return frames.m_bytes; }
+    static const std::vector<ReplayFrames::Chunk>& Chunks(const ReplayFrames& frames) { return frames.m_chunks; }
+};
+
+namespace
+{
+// Checks the whole file and notes where its frames chunks lie; their offsets are into `data`.
+std::optional<Replay> CheckReplay(const std::uint8_t* data, std::size_t size, std::string& error)
 {
     if (size < sizeof(kMagic) + 2 || std::memcmp(data, kMagic, sizeof(kMagic)) != 0)
     {
@@ -451,16 +495,18 @@ std::optional<Replay> DecodeReplay(const std::uint8_t* data, std::size_t size, s
     while (pos < size)
     {
         const std::string where = " (chunk at byte " + std::to_string(pos) + ")";
-        if (size - pos < kChunkOverhead)
-        {
-            error = "damaged: it ends inside a chunk" + where;
-            return std::nullopt;
-        }
-        Cursor head(data + pos, kChunkOverhead);
+        Cursor head(data + pos, std::min(size - pos, kChunkOverhead));
         const std::uint8_t kind = head.U8();
         const std::uint32_t length = head.U32();
-        if (size - pos - kChunkOverhead < length)
+        if (size - pos < kChunkOverhead || size - pos - kChunkOverhead < length)
         {
+            // The writer was stopped in the middle of a chunk: everything before it checked out, so the
+            // replay plays that far, as one whose run was killed between two flushes does.
+            if (haveHeader && !replay.complete)
+            {
+                replay.torn = true;
+                break;
+            }
             error = "damaged: it ends inside a chunk" + where;
             return std::nullopt;
         }
@@ -470,7 +516,7 @@ std::optional<Replay> DecodeReplay(const std::uint8_t* data, std::size_t size, s
             error = "damaged: a chunk's checksum does not match" + where;
             return std::nullopt;
         }
-        const std::uint8_t* payload = data + pos + 5;
+        const std::size_t payload = pos + 5;
         pos += kChunkOverhead + length;
         if (replay.complete)
         {
@@ -489,7 +535,7 @@ std::optional<Replay> DecodeReplay(const std::uint8_t* data, std::size_t size, s
                 error = "damaged: it has two headers" + where;
                 return std::nullopt;
             }
-            auto header = HeaderFromCbor(std::string(reinterpret_cast<const char*>(payload), length), error);
+            auto header = HeaderFromCbor(std::string(reinterpret_cast<const char*>(data + payload), length), error);
             if (!header)
                 return std::nullopt;
             replay.header = std::move(*header);
@@ -497,16 +543,17 @@ std::optional<Replay> DecodeReplay(const std::uint8_t* data, std::size_t size, s
         }
         else if (kind == kFramesChunk)
         {
-            Cursor in(payload, length);
-            if (!DecodeFrames(in, replay.frames, error))
+            const std::optional<std::uint32_t> count = CheckFrames(data + payload, length, error);
+            if (!count)
             {
                 error = "damaged: " + error + where;
                 return std::nullopt;
             }
+            ReplayFramesBuilder::Add(replay.frames, payload, length, *count);
         }
         else if (kind == kEndChunk)
         {
-            Cursor in(payload, length);
+            Cursor in(data + payload, length);
             const std::uint32_t total = in.U32();
             if (!in.Ok() || !in.AtEnd() || total != replay.frames.size())
             {
@@ -527,6 +574,73 @@ std::optional<Replay> DecodeReplay(const std::uint8_t* data, std::size_t size, s
         return std::nullopt;
     }
     return replay;
+}
+}  // namespace
+
+std::optional<Replay> DecodeReplay(const std::uint8_t* data, std::size_t size, std::string& error)
+{
+    std::optional<Replay> replay = CheckReplay(data, size, error);
+    if (replay)
+        ReplayFramesBuilder::Copy(replay->frames, data);
+    return replay;
+}
+
+std::optional<Replay> DecodeReplay(std::vector<std::uint8_t> bytes, std::string& error)
+{
+    std::optional<Replay> replay = CheckReplay(bytes.data(), bytes.size(), error);
+    if (replay)
+        ReplayFramesBuilder::Own(replay->frames, std::move(bytes));
+    return replay;
+}
+
+bool ReplayFrames::Reader::Next(ReplayFrame& frame)
+{
+    const std::vector<Chunk>& chunks = ReplayFramesBuilder::Chunks(*m_frames);
+    const std::uint8_t* bytes = ReplayFramesBuilder::Bytes(*m_frames).data();
+    while (m_chunk < chunks.size())
+    {
+        const Chunk& c = chunks[m_chunk];
+        if (!m_inChunk)
+        {
+            Cursor in(bytes + c.offset, c.length);
+            m_left = in.U32();
+            m_pos = in.Pos();
+            m_dt = -1.0f;
+            m_x = m_y = 0.0f;
+            m_inChunk = true;
+        }
+        if (m_left > 0)
+        {
+            Cursor in(bytes + c.offset, c.length, m_pos);
+            FrameState state{m_dt, m_x, m_y};
+            std::string error;
+            // Every chunk was checked when the replay was read, so a frame that does not decode now
+            // cannot happen; it ends the replay rather than playing half a frame.
+            if (!DecodeFrame(in, state, frame, error) || !in.Ok())
+            {
+                m_chunk = chunks.size();
+                return false;
+            }
+            m_pos = in.Pos();
+            m_dt = state.dt;
+            m_x = state.x;
+            m_y = state.y;
+            --m_left;
+            return true;
+        }
+        ++m_chunk;
+        m_inChunk = false;
+    }
+    return false;
+}
+
+std::vector<ReplayFrame> ReplayFrames::Decoded() const
+{
+    std::vector<ReplayFrame> frames;
+    frames.reserve(m_count);
+    Reader reader(*this);
+    for (ReplayFrame f; reader.Next(f);) frames.push_back(f);
+    return frames;
 }
 
 std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error)
@@ -556,7 +670,7 @@ std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error
         error = "cannot read \"" + path + "\"";
         return std::nullopt;
     }
-    auto replay = DecodeReplay(bytes.data(), bytes.size(), error);
+    auto replay = DecodeReplay(std::move(bytes), error);
     if (!replay)
         error = "\"" + path + "\" is " + error;
     return replay;

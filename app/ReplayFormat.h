@@ -9,7 +9,8 @@
 
 /// A replay is a run's starting point and, frame by frame, the time step and the raw input the game read,
 /// so that feeding them back to the same program plays the same run. The layout is ours and is read back
-/// strictly: a file that is not a replay, is cut short or has a flipped bit is refused, never half-played.
+/// strictly: a file that is not a replay or has a flipped bit is refused, never half-played; one cut short
+/// (a killed run, a full disk) plays up to its last whole chunk.
 ///
 ///     file   := "SNOWRPLY" | u16 format version | chunk*
 ///     chunk  := u8 kind | u32 payload length | payload | u32 CRC-32 of kind, length and payload
@@ -103,15 +104,63 @@ private:
     float m_lastX = 0.0f, m_lastY = 0.0f;
 };
 
+/// The frames of a replay, kept as the checked chunks of the file and decoded one at a time as they are
+/// played: an event takes a byte or two in a file and several dozen once decoded, so a replay held
+/// decoded would take many times its file in memory.
+class ReplayFrames
+{
+public:
+    /// Walks the frames in order, from the first.
+    class Reader
+    {
+    public:
+        explicit Reader(const ReplayFrames& frames) : m_frames(&frames) {}
+        /// Decodes the next frame into `frame` (its events replaced); false after the last one.
+        bool Next(ReplayFrame& frame);
+
+    private:
+        const ReplayFrames* m_frames;
+        std::size_t m_chunk = 0;
+        std::size_t m_pos = 0;
+        std::uint32_t m_left = 0;
+        bool m_inChunk = false;
+        float m_dt = -1.0f, m_x = 0.0f, m_y = 0.0f;
+    };
+
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    Reader Read() const { return Reader(*this); }
+    /// Every frame at once, decoded: for tests and tools on short replays.
+    std::vector<ReplayFrame> Decoded() const;
+    /// Bytes this holds. [Units: bytes]
+    std::size_t MemoryBytes() const { return m_bytes.capacity() + m_chunks.capacity() * sizeof(Chunk); }
+
+private:
+    friend struct ReplayFramesBuilder;
+    struct Chunk
+    {
+        std::size_t offset = 0;  ///< of the chunk's payload (its frame count first) in `m_bytes`
+        std::size_t length = 0;
+    };
+    std::vector<std::uint8_t> m_bytes;
+    std::vector<Chunk> m_chunks;
+    std::size_t m_count = 0;
+};
+
 struct Replay
 {
     ReplayHeader header;
-    std::vector<ReplayFrame> frames;
+    ReplayFrames frames;
     bool complete = false;  ///< false: the recording stopped without its end (the run was killed)
+    /// The file ends inside a chunk (a disk that filled, a copy cut short): what follows the last whole
+    /// chunk is lost, and the replay plays up to there.
+    bool torn = false;
 };
 
 /// Reads a whole replay from its bytes. On failure `error` says what is wrong in one line.
 std::optional<Replay> DecodeReplay(const std::uint8_t* data, std::size_t size, std::string& error);
+/// As above, keeping `bytes` as the replay's own rather than copying its chunks.
+std::optional<Replay> DecodeReplay(std::vector<std::uint8_t> bytes, std::string& error);
 
 /// Reads a replay file; files over 256 MiB are refused.
 std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error);

@@ -9,10 +9,12 @@
 #include "engine/platform/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/data/PlayerDataMgr.h"
-#include "game/ui/Toast.h"
+#include "game/base/Consts.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -66,6 +68,11 @@ std::filesystem::path ReplayLink::MakeScratchDataDir()
     return pattern;
 }
 
+bool ReplayLink::IsPlayerScene(const std::string& scene)
+{
+    return scene == "Startup" || scene == Consts::Scene::MainGame;
+}
+
 std::string ReplayLink::ProgramVersion() { return SNOW_VERSION; }
 std::string ReplayLink::ProgramCommit() { return SNOW_COMMIT; }
 
@@ -77,11 +84,22 @@ bool ReplayLink::Prepare(RunOptions& options, std::string& error)
     if (!replay)
         return false;
     const ReplayHeader& h = replay->header;
+    // A replay is a player's run: its header must not open a developer's tool, whose keys write files.
+    if (!IsPlayerScene(h.scene))
+    {
+        error = "\"" + options.replayFile + "\" starts in the scene \"" + h.scene.substr(0, 40) +
+                "\"; a replay plays only the game itself (Startup or MainGame)";
+        return false;
+    }
     if (h.program != ProgramVersion() || h.commit != ProgramCommit())
         std::cerr << "snowcrowd: this replay was recorded by snowcrowd " << h.program << " (commit " << h.commit
                   << "); this is " << ProgramVersion() << " (commit " << ProgramCommit()
                   << "), so it may play differently\n";
-    if (!replay->complete)
+    if (replay->torn)
+        std::cerr << "snowcrowd: this replay was cut off in the middle of a chunk (a full disk?); it plays up "
+                     "to its last whole one ("
+                  << replay->frames.size() << " frames)\n";
+    else if (!replay->complete)
         std::cerr << "snowcrowd: this replay stops where its recording was cut off (" << replay->frames.size()
                   << " frames)\n";
     m_tempDataDir = MakeScratchDataDir();
@@ -99,6 +117,7 @@ bool ReplayLink::Prepare(RunOptions& options, std::string& error)
     options.sizeGiven = true;
     // The bot's input is in the replay; a bot of its own would play a different run.
     options.autoplay = false;
+    options.dev = false;
     options.frames = 0;
     options.levels = 0;
     m_player = std::make_unique<ReplayPlayer>(std::move(*replay));
@@ -115,8 +134,10 @@ void ReplayLink::ApplyPlayerData(const ReplayHeader& header)
 {
     for (const auto& [key, value] : header.player)
     {
+        // Held within the store's range as the store holds what it reads: a huge level is the highest
+        // one, never a wrapped negative.
         if (const auto* i = std::get_if<std::int64_t>(&value))
-            Snow::PlayerPrefs::SetInt(key, static_cast<int>(*i));
+            Snow::PlayerPrefs::SetInt(key, static_cast<int>(std::clamp<std::int64_t>(*i, INT_MIN, INT_MAX)));
         else
             Snow::PlayerPrefs::SetString(key, std::get<std::string>(value));
     }

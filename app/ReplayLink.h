@@ -60,6 +60,9 @@ public:
     /// A new empty data folder of the replay's own under the temporary folder; empty if none could be made.
     static std::filesystem::path MakeScratchDataDir();
 
+    /// Whether `scene` is one of the game's own, the only ones a run is recorded in or a replay plays.
+    static bool IsPlayerScene(const std::string& scene);
+
     /// This program's version and commit, as a replay's header carries them.
     static std::string ProgramVersion();
     static std::string ProgramCommit();

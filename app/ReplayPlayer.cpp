@@ -2,7 +2,7 @@
 
 #include "engine/platform/Input.h"
 
-ReplayPlayer::ReplayPlayer(Replay replay) : m_replay(std::move(replay))
+ReplayPlayer::ReplayPlayer(Replay replay) : m_replay(std::move(replay)), m_reader(m_replay.frames.Read())
 {
     Snow::Input::SetLiveInputBlocked(true);
     m_width = m_replay.header.width;
@@ -16,7 +16,13 @@ void ReplayPlayer::Drive()
 {
     if (Done())
         return;
-    const ReplayFrame& frame = m_replay.frames[m_next++];
+    if (!m_reader.Next(m_frame))
+    {
+        m_next = m_replay.frames.size();
+        return;
+    }
+    ++m_next;
+    const ReplayFrame& frame = m_frame;
     m_dt = frame.dt;
     Snow::Input::Feed feed;
     Snow::Input::SetRawFocus(frame.focused);

@@ -23,6 +23,8 @@ public:
 
 private:
     Replay m_replay;
+    ReplayFrames::Reader m_reader;
+    ReplayFrame m_frame;
     std::size_t m_next = 0;
     float m_dt = 0.0f;
     int m_width = 0, m_height = 0;

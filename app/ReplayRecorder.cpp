@@ -1,5 +1,7 @@
 #include "app/ReplayRecorder.h"
 
+#include "app/OutputPath.h"
+
 #include "engine/core/Log.h"
 
 #include <cerrno>
@@ -41,6 +43,12 @@ bool ReplayRecorder::OpenFile(const std::string& path, std::string& error)
         error = "nothing is being recorded";
         return false;
     }
+    // Opening a named pipe with no reader would wait for one for ever; a device is no replay file either.
+    if (const std::string what = NotAFile(ResolveLinks(path)); !what.empty())
+    {
+        error = "cannot record to \"" + path + "\": it is " + what + ", not a file";
+        return false;
+    }
     m_file = std::fopen(path.c_str(), "wb");
     if (!m_file)
     {
@@ -48,7 +56,7 @@ bool ReplayRecorder::OpenFile(const std::string& path, std::string& error)
         return false;
     }
     m_path = path;
-    m_writeFailed = false;
+    m_fileError.clear();
     m_encoder.Flush();
     const std::vector<std::uint8_t> bytes = m_encoder.TakeBytes();
     m_memory.insert(m_memory.end(), bytes.begin(), bytes.end());
@@ -77,9 +85,13 @@ void ReplayRecorder::CloseFile()
     ReplayEncoder ending = m_encoder;
     ending.End();
     Write(ending.TakeBytes());
-    std::fclose(m_file);
+    if (std::fclose(m_file) != 0 && m_fileError.empty())
+        m_fileError = std::strerror(errno);
     m_file = nullptr;
-    Snow::Log::Info("Replay of {0} frames written to {1}", m_encoder.Frames(), m_path);
+    if (m_fileError.empty())
+        Snow::Log::Info("Replay of {0} frames written to {1}", m_encoder.Frames(), m_path);
+    else
+        Snow::Log::Error("The replay {0} is not whole: {1}", m_path, m_fileError);
 }
 
 void ReplayRecorder::Stop()
@@ -120,11 +132,11 @@ void ReplayRecorder::Write(const std::vector<std::uint8_t>& bytes)
         return;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size() && std::fflush(m_file) == 0 &&
                     ::fsync(::fileno(m_file)) == 0;
-    if (!ok && !m_writeFailed)
+    if (!ok && m_fileError.empty())
     {
         // The game goes on; only the replay is short.
-        Snow::Log::Error("The replay {0} could not be written: {1}", m_path, std::strerror(errno));
-        m_writeFailed = true;
+        m_fileError = std::strerror(errno);
+        Snow::Log::Error("The replay {0} could not be written: {1}", m_path, m_fileError);
     }
 }
 

@@ -43,6 +43,8 @@ public:
     bool Recording() const { return m_recording; }
     bool WritingFile() const { return m_file != nullptr; }
     const std::string& Path() const { return m_path; }
+    /// Why the last file opened did not take everything written to it; empty while it did.
+    const std::string& FileError() const { return m_fileError; }
 
     void OnRawPointer(const Snow::Vector2& position) override;
     void OnRawButton(int button, bool pressed) override;
@@ -70,5 +72,5 @@ private:
     std::array<bool, static_cast<std::size_t>(Snow::KeyCode::Count)> m_keys{};
     float m_stick = 0.0f;
     bool m_focused = true;
-    bool m_writeFailed = false;
+    std::string m_fileError;
 };

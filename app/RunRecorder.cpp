@@ -49,6 +49,7 @@ void RunRecorder::AfterFrame(float dt)
     {
         m_screenShown = true;
         run.reward = *reward;
+        run.stars = LevelReport::Stars();
     }
     else if (m_screenShown)
     {

@@ -1,5 +1,7 @@
 #include "app/RunReport.h"
 
+#include "app/OutputPath.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,7 @@ std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs)
         entry["frames"] = r.frames;
         entry["seconds"] = Rounded(r.seconds, 100.0f);
         entry["wallMs"] = Rounded(r.wallMs, 10.0f);
+        entry["stars"] = r.stars;
         entry["objects"] = r.objects;
         entry["pooled"] = r.pooled;
         list.push_back(std::move(entry));
@@ -52,48 +55,7 @@ std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs)
     return report.dump(2);
 }
 
-namespace
-{
 namespace fs = std::filesystem;
-
-// The file a path names in the end: links are followed (a link to a report is kept as a link).
-fs::path ResolveLinks(fs::path path)
-{
-    std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops)
-    {
-        fs::path next = fs::read_symlink(path, ec);
-        if (ec)
-            break;
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return path;
-}
-
-// What a path holds that a report must not replace, in a few words; empty for a file or nothing.
-std::string NotAFile(const fs::path& path)
-{
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    switch (st.type())
-    {
-        case fs::file_type::not_found:
-        case fs::file_type::regular:
-            return {};
-        case fs::file_type::directory:
-            return "a folder";
-        case fs::file_type::fifo:
-            return "a named pipe";
-        case fs::file_type::character:
-        case fs::file_type::block:
-            return "a device";
-        case fs::file_type::socket:
-            return "a socket";
-        default:
-            return ec ? ec.message() : "not a plain file";
-    }
-}
-}  // namespace
 
 bool WriteReport(const fs::path& file, std::uint64_t seed, const std::vector<LevelRun>& runs,
                  std::string& error)

@@ -2,6 +2,11 @@
 # compiles every .cpp beside it.
 # Includes are rooted at the repository ("engine/scene/SceneObject.h").
 set(SNOW_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12's own std::string code trips its -Wrestrict when optimised hard (Release), on nothing more than
+# `s = "x"` or `"'" + s` (GCC bug 105329, mended in GCC 13): such lines say nothing about ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SNOW_WARNINGS -Wno-restrict)
+endif()
 
 function(snow_apply_options target)
   target_compile_options(${target} PRIVATE ${SNOW_WARNINGS})

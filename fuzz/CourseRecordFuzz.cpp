@@ -62,5 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<PlayerMapData> saved = PlayerMapData::FromJson(Snow::PlayerPrefs::GetString(kKey));
     Require(saved && Same(*saved, mgr->GetMapData()), "a saved record does not read back");
     scene.DestroyImmediate(holder);
+    // The scene lets go of destroyed objects only at the end of a frame: without one, a long run slows
+    // down with every input it has tried.
+    scene.RunEndOfFrame();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "game/course/AvatarData.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternEditorData.h"
+#include "game/course/PatternValidator.h"
 
 #include <cmath>
 #include <cstdint>
@@ -54,6 +55,9 @@ void ReadPayload(const PatternEditorData& d)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The builder refuses what is too large to read before reading it.
+    if (!PatternValidator::TextProblem(size).empty())
+        return 0;
     std::vector<PatternEditorData> datas;
     try
     {
@@ -64,9 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    // What the builder holds every pattern to before it places a thing: it must answer for any list read,
+    // and what it lets through lies within its own bounds.
+    const bool buildable = PatternValidator::Problems(datas).empty();
     for (const PatternEditorData& d : datas)
     {
         Require(Finite(d.Pos) && Finite(d.Rotation), "a placement read as a non-finite vector");
+        if (buildable)
+            Require(std::fabs(d.Pos.x) <= PatternValidator::kMaxCoordinate &&
+                        std::fabs(d.Pos.y) <= PatternValidator::kMaxCoordinate &&
+                        std::fabs(d.Pos.z) <= PatternValidator::kMaxCoordinate,
+                    "the validator let an object through beyond its bounds");
         try
         {
             ReadPayload(d);

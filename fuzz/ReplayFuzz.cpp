@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ReplayEncoder encoder;
     encoder.Begin(replay->header);
-    for (const ReplayFrame& f : replay->frames)
+    ReplayFrames::Reader reader = replay->frames.Read();
+    for (ReplayFrame f; reader.Next(f);)
         encoder.Add(f);
     if (replay->complete)
         encoder.End();
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         encoder.Flush();
     const std::vector<std::uint8_t> bytes = encoder.TakeBytes();
     const std::optional<Replay> again = DecodeReplay(bytes.data(), bytes.size(), error);
-    if (!again || again->frames != replay->frames || again->complete != replay->complete ||
+    if (!again || again->frames.Decoded() != replay->frames.Decoded() || again->complete != replay->complete ||
         again->header.seed != replay->header.seed || again->header.player != replay->header.player)
     {
         std::fprintf(stderr, "fuzz_replay: a replay read back differently: %s\n", error.c_str());

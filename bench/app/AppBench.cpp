@@ -78,13 +78,16 @@ void TimeFrames(benchmark::State& state, GameRun& run, int crowd)
     int framesThisRun = 0;
     std::int64_t frames = 0;
     double crowdSum = 0.0;
-    std::uint64_t allocations = 0;
+    std::uint64_t allocations = 0, streamBytes = 0, streamAllocations = 0;
+    const Snow::RenderStats& render = run.Engine().GetScene().GetSystem<Snow::RenderSystem>().Stats();
     for (auto _ : state)
     {
         Keep(state, run, crowd, framesThisRun);
         const std::uint64_t before = SnowBench::AllocationCount();
         TimedFrame(run);
         allocations += SnowBench::AllocationCount() - before;
+        streamBytes += render.streamBytes;
+        streamAllocations += static_cast<std::uint64_t>(render.streamAllocations);
         crowdSum += run.CrowdSize();
         ++framesThisRun;
         ++frames;
@@ -92,6 +95,12 @@ void TimeFrames(benchmark::State& state, GameRun& run, int crowd)
     const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
     state.counters["crowd"] = crowdSum / n;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    // What the frame would upload to the GPU's stream buffers (built without one, as in a window).
+    if (run.Engine().GetScene().GetSystem<Snow::RenderSystem>().BuildsWithoutGpu())
+    {
+        state.counters["upload_kb/frame"] = static_cast<double>(streamBytes) / 1024.0 / n;
+        state.counters["buffer_allocs/frame"] = static_cast<double>(streamAllocations) / n;
+    }
 }
 
 // One frame tick in play with the physics ticks it triggers, on a course of six stored stretches: the

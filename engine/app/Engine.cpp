@@ -58,7 +58,6 @@ Engine::Engine(std::unique_ptr<Platform> platform, EngineConfig config)
     m_navigation = &m_scene->GetSystem<NavMeshWorld>();
     m_tweens = &m_scene->GetSystem<TweenSystem>();
     m_events = &m_scene->GetSystem<EventSystem>();
-    m_ui = &m_scene->GetSystem<UISystem>();
     m_audio = &m_scene->GetSystem<AudioSystem>();
     m_render = &m_scene->GetSystem<RenderSystem>();
     m_lastTime = m_platform->NowSeconds();

@@ -15,7 +15,6 @@ class NavMeshWorld;
 class PhysicsWorld;
 class RenderSystem;
 class TweenSystem;
-class UISystem;
 
 struct EngineConfig
 {
@@ -84,7 +83,6 @@ private:
     NavMeshWorld* m_navigation = nullptr;
     TweenSystem* m_tweens = nullptr;
     EventSystem* m_events = nullptr;
-    UISystem* m_ui = nullptr;
     AudioSystem* m_audio = nullptr;
     RenderSystem* m_render = nullptr;
     std::function<void()> m_inputDriver;

@@ -35,10 +35,12 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     : System(scene), m_grid(64), m_bullet(std::make_unique<BulletBridge>())
 {
     m_layerVersion = Physics::LayerTableVersion();
+    m_woken.reserve(1024);
 }
 
 PhysicsWorld::~PhysicsWorld()
 {
+    for (std::uint32_t id : m_live) Wake(id);
     for (Proxy& p : m_proxies)
         if (p.collider)
         {
@@ -89,6 +91,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
     p.transform = &collider.GetTransform();
     p.liveIndex = static_cast<std::uint32_t>(m_live.size());
     m_live.push_back(id);
+    m_resting.push_back(0);
     collider.m_world = this;
     collider.m_proxy = id;
     // In the grid at once, so queries made before the next step already see it.
@@ -103,6 +106,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     collider.m_proxy = kNone;
     if (id >= m_proxies.size())
         return;
+    Wake(id);
     Proxy& p = m_proxies[id];
     if (p.list >= 0)
         m_grid.Remove(id, p.list, p.range);
@@ -112,8 +116,11 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
         MarkBodyDirty(p.body);
     const std::uint32_t last = m_live.back();
     m_live[p.liveIndex] = last;
+    m_resting[p.liveIndex] = m_resting.back();
     m_proxies[last].liveIndex = p.liveIndex;
     m_live.pop_back();
+    m_resting.pop_back();
+    p.liveIndex = kNone;
     p.collider = nullptr;
     p.object = nullptr;
     p.transform = nullptr;
@@ -129,6 +136,7 @@ void PhysicsWorld::MarkColliderChanged(const Collider& collider)
 {
     if (collider.m_proxy >= m_proxies.size())
         return;
+    Wake(collider.m_proxy);
     Proxy& p = m_proxies[collider.m_proxy];
     p.frameValid = false;
     RefreshShape(collider.m_proxy);
@@ -143,7 +151,10 @@ void PhysicsWorld::MarkObjectColliders(SceneObject& object)
     object.GetComponents(m_scratchColliders);
     for (Collider* c : m_scratchColliders)
         if (c->m_world == this)
+        {
+            Wake(c->m_proxy);
             m_proxies[c->m_proxy].dirty = true;
+        }
 }
 
 // ---- The step ----
@@ -168,14 +179,56 @@ void PhysicsWorld::SyncProxies()
         m_layerVersion = Physics::LayerTableVersion();
         m_bullet->RefreshFilters();
         all = true;
+        // Every proxy is synced and queried again, the resting ones too: their pairs must be in play.
+        m_unrestAllPairs = true;
     }
     for (int l = 0; l < 32; ++l) m_layerMasks[static_cast<size_t>(l)] = Physics::GetLayerCollisionMask(l);
-    for (std::uint32_t id : m_live)
+    for (std::uint32_t id : m_woken) Wake(id);
+    m_woken.clear();
+    // The debris of a level (thousands of knocked-out skiers' parts, frozen with their colliders) lies
+    // still; reading each one's transform every step to find that out was a quarter of a late frame.
+    const size_t n = m_live.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (m_resting[i] && !all)
+            continue;
+        const std::uint32_t id = m_live[i];
+        Proxy& p = m_proxies[id];
         if (SyncProxy(id, all))
         {
-            m_proxies[id].movedTick = m_tick;
+            p.movedTick = m_tick;
             m_moved.push_back(id);
         }
+        else if (m_tick - p.movedTick > kStepsToRest && !p.transform->Watched())
+            Rest(id);
+    }
+}
+
+void PhysicsWorld::Rest(std::uint32_t id)
+{
+    Proxy& p = m_proxies[id];
+    // The version and layer were taken with the placement read at the last sync, so the watch misses
+    // nothing that sync would have seen.
+    p.transform->Watch(&m_woken, id);
+    m_resting[p.liveIndex] = 1;
+}
+
+void PhysicsWorld::Wake(std::uint32_t id)
+{
+    // A stale id (its proxy gone, the slot reused) only wakes a proxy early: that costs a sync, no more.
+    if (id >= m_proxies.size())
+        return;
+    Proxy& p = m_proxies[id];
+    if (p.liveIndex == kNone || !m_resting[p.liveIndex])
+        return;
+    m_resting[p.liveIndex] = 0;
+    p.transform->EndWatch();
+    if (!m_restingPairs.empty())
+    {
+        m_pairWokenBits.resize((m_proxies.size() + 63) / 64);
+        m_pairWokenBits[id >> 6] |= std::uint64_t{1} << (id & 63);
+        m_pairWokenIds.push_back(id);
+    }
 }
 
 bool PhysicsWorld::SyncProxy(std::uint32_t id, bool force)

@@ -65,7 +65,7 @@ public:
     /// The world volume this world holds for `collider` now; null when it is not in this world.
     const WorldShape* WorldShapeOf(const Collider& collider) const;
     /// Overlapping pairs after the last step.
-    int PairCount() const { return static_cast<int>(m_pairs.size()); }
+    int PairCount() const { return static_cast<int>(m_pairs.size() + m_restingPairs.size()); }
     /// Dynamic (non-kinematic) bodies in the world.
     int DynamicBodyCount() const { return m_dynamicCount; }
     /// Trigger enters and exits delivered since the world was made (for tests and benchmarks).
@@ -91,6 +91,10 @@ private:
     friend class Rigidbody;
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // Steps a proxy's transform and layer must stay as they are before the sync leaves it to its watch.
+    static constexpr std::uint32_t kStepsToRest = 30;
+    // How often pairs of two resting sides are set aside (see RestPairs).
+    static constexpr std::uint32_t kStepsToRestPairs = 32;
 
     struct Proxy
     {
@@ -171,6 +175,9 @@ private:
     // Step stages.
     void SyncProxies();
     bool SyncProxy(std::uint32_t id, bool force);
+    // A proxy at rest is left out of the step's sync until its transform's watch wakes it (see Watch).
+    void Rest(std::uint32_t id);
+    void Wake(std::uint32_t id);
     bool RefreshShape(std::uint32_t id);
     void SyncSolid(Proxy& p, bool layerChanged);
     void FlushStaleSolids();
@@ -180,6 +187,9 @@ private:
     void DropBullet(Body& body);
     void StepDynamics(float dt);
     void ComputePairs();
+    bool Resting(std::uint32_t id) const;
+    void RestPairs();
+    void UnrestPairs();
     void QueryPairs(std::uint32_t id);
     void Dispatch(std::vector<Event>& events, bool enter);
     bool Deliverable(std::uint32_t id, std::uint32_t generation) const;
@@ -192,6 +202,11 @@ private:
 
     std::vector<Proxy> m_proxies;
     std::vector<std::uint32_t> m_live;
+    // By place in m_live: whether that proxy rests. A flag beside the list, not a list of its own, so the
+    // sync meets the others in the very order it always did (Bullet is handed solids in that order).
+    std::vector<std::uint8_t> m_resting;
+    // Proxies whose transform's watch fired since the last sync.
+    std::vector<std::uint32_t> m_woken;
     std::vector<std::uint32_t> m_free;
     std::vector<std::uint32_t> m_removed;
     std::vector<std::uint32_t> m_moved;
@@ -201,6 +216,13 @@ private:
     std::vector<std::uint32_t> m_dynamicBodies;
     std::vector<std::uint64_t> m_pairs;
     std::vector<std::uint64_t> m_keptPairs;
+    // Pairs of two resting proxies, set aside (sorted) until one side wakes.
+    std::vector<std::uint64_t> m_restingPairs;
+    // Resting proxies woken since pairs were last brought back, as bits and as a list.
+    std::vector<std::uint64_t> m_pairWokenBits;
+    std::vector<std::uint32_t> m_pairWokenIds;
+    bool m_unrestAllPairs = false;
+    std::vector<std::uint64_t> m_changedBits;
     std::vector<std::uint64_t> m_freshPairs;
     std::vector<std::uint64_t> m_newPairs;
     std::vector<Event> m_exits;

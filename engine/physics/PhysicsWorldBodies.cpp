@@ -73,6 +73,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     for (std::uint32_t pid : b.proxies)
         if (m_proxies[pid].body == id)
         {
+            Wake(pid);
             m_proxies[pid].body = kNone;
             m_proxies[pid].dirty = true;
         }

@@ -48,18 +48,77 @@ bool RayHitsBox(const Aabb& box, const Vector3& o, const Vector3& d, float maxT)
 
 }  // namespace
 
+bool PhysicsWorld::Resting(std::uint32_t id) const
+{
+    const Proxy& p = m_proxies[id];
+    return p.liveIndex != kNone && m_resting[p.liveIndex];
+}
+
+void PhysicsWorld::UnrestPairs()
+{
+    // A body's write-back this step may have woken a resting proxy before the next sync would.
+    for (std::uint32_t id : m_woken) Wake(id);
+    m_woken.clear();
+    if (m_restingPairs.empty() || (!m_unrestAllPairs && m_pairWokenIds.empty()))
+    {
+        m_unrestAllPairs = false;
+        return;
+    }
+    const auto woken = [&](std::uint32_t id) { return (m_pairWokenBits[id >> 6] >> (id & 63)) & 1u; };
+    m_keptPairs.clear();
+    m_freshPairs.clear();
+    for (std::uint64_t key : m_restingPairs)
+        if (m_unrestAllPairs || woken(First(key)) || woken(Second(key)))
+            m_freshPairs.push_back(key);
+        else
+            m_keptPairs.push_back(key);
+    m_restingPairs.swap(m_keptPairs);
+    m_newPairs.resize(m_pairs.size() + m_freshPairs.size());
+    std::merge(m_pairs.begin(), m_pairs.end(), m_freshPairs.begin(), m_freshPairs.end(), m_newPairs.begin());
+    m_pairs.swap(m_newPairs);
+    for (std::uint32_t id : m_pairWokenIds) m_pairWokenBits[id >> 6] = 0;
+    m_pairWokenIds.clear();
+    m_unrestAllPairs = false;
+}
+
+void PhysicsWorld::RestPairs()
+{
+    // Pairs of two resting sides (debris lying in a tree's trigger) cannot change until one wakes, which
+    // brings them back first (UnrestPairs): they are set aside, and a step walks only the others.
+    m_keptPairs.clear();
+    m_freshPairs.clear();
+    for (std::uint64_t key : m_pairs)
+        if (Resting(First(key)) && Resting(Second(key)))
+            m_freshPairs.push_back(key);
+        else
+            m_keptPairs.push_back(key);
+    if (m_freshPairs.empty())
+        return;
+    m_pairs.swap(m_keptPairs);
+    m_newPairs.resize(m_restingPairs.size() + m_freshPairs.size());
+    std::merge(m_restingPairs.begin(), m_restingPairs.end(), m_freshPairs.begin(), m_freshPairs.end(),
+               m_newPairs.begin());
+    m_restingPairs.swap(m_newPairs);
+}
+
 void PhysicsWorld::ComputePairs()
 {
+    UnrestPairs();
     // Pairs whose sides both stayed put keep their state; pairs with a side that moved, changed or left are
     // found again from scratch by the moved side's query.
+    // The sides that moved, changed or left this step, as bits: a level's pairs are mostly debris lying
+    // in triggers, and looking each side up in the proxies cost a cache miss or two a pair.
+    m_changedBits.resize((m_proxies.size() + 63) / 64);
+    const auto mark = [&](std::uint32_t id) { m_changedBits[id >> 6] |= std::uint64_t{1} << (id & 63); };
+    const auto changed = [&](std::uint32_t id) { return (m_changedBits[id >> 6] >> (id & 63)) & 1u; };
+    for (std::uint32_t id : m_moved) mark(id);
+    for (std::uint32_t id : m_removed) mark(id);
     m_keptPairs.clear();
     for (std::uint64_t key : m_pairs)
-    {
-        const Proxy& a = m_proxies[First(key)];
-        const Proxy& b = m_proxies[Second(key)];
-        if (!a.removed && !b.removed && a.movedTick != m_tick && b.movedTick != m_tick)
+        if (!changed(First(key)) && !changed(Second(key)))
             m_keptPairs.push_back(key);
-    }
+    for (std::uint32_t id : m_moved) m_changedBits[id >> 6] = 0;
+    for (std::uint32_t id : m_removed) m_changedBits[id >> 6] = 0;
     m_freshPairs.clear();
     for (std::uint32_t id : m_moved) QueryPairs(id);
     std::sort(m_freshPairs.begin(), m_freshPairs.end());
@@ -103,6 +162,8 @@ void PhysicsWorld::ComputePairs()
         m_free.push_back(id);
     }
     m_removed.clear();
+    if (m_tick % kStepsToRestPairs == 0)
+        RestPairs();
 }
 
 void PhysicsWorld::QueryPairs(std::uint32_t id)

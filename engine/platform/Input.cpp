@@ -47,7 +47,8 @@ void Input::SetRawButton(int b, bool pressed)
         return;
     if (!Accepts())
     {
-        s_blockedPresses += pressed ? 1 : 0;
+        s_blockedPresses += pressed && !s_blockedButtons[static_cast<size_t>(b)] ? 1 : 0;
+        s_blockedButtons[static_cast<size_t>(b)] = pressed;
         return;
     }
     if (s_rawButtons[b] == pressed)
@@ -74,7 +75,9 @@ void Input::SetRawKey(KeyCode k, bool pressed)
         return;
     if (!Accepts())
     {
-        s_blockedPresses += pressed ? 1 : 0;
+        // A held key's repeats are one press.
+        s_blockedPresses += pressed && !s_blockedKeys[K(k)] ? 1 : 0;
+        s_blockedKeys[K(k)] = pressed;
         return;
     }
     s_rawKeys[K(k)] = pressed;
@@ -82,6 +85,20 @@ void Input::SetRawKey(KeyCode k, bool pressed)
         s_tappedKeys[K(k)] = true;
     if (s_observer)
         s_observer->OnRawKey(k, pressed);
+}
+
+void Input::SetLiveInputBlocked(bool blocked)
+{
+    s_liveBlocked = blocked;
+    s_blockedButtons = {};
+    s_blockedKeys = {};
+}
+
+bool Input::BlockedHeld()
+{
+    const auto held = [](bool b) { return b; };
+    return std::any_of(s_blockedButtons.begin(), s_blockedButtons.end(), held) ||
+           std::any_of(s_blockedKeys.begin(), s_blockedKeys.end(), held);
 }
 
 void Input::SetRawStick(float x)

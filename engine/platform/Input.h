@@ -125,10 +125,13 @@ public:
     static void SetObserver(InputObserver* observer) { s_observer = observer; }
     /// While blocked, raw writes are dropped unless made inside a `Feed`: a replay alone drives the game,
     /// whatever the mouse does meanwhile.
-    static void SetLiveInputBlocked(bool blocked) { s_liveBlocked = blocked; }
-    /// Live presses (pointer buttons and keys going down) dropped while blocked, counted up from the
-    /// program's start: a replay on screen skips ahead when the player presses anything.
+    static void SetLiveInputBlocked(bool blocked);
+    /// Live presses (pointer buttons and keys going down; a held key's repeats are one) dropped while
+    /// blocked, counted up from the program's start: a replay on screen skips ahead when the player taps.
     static int BlockedPresses() { return s_blockedPresses; }
+    /// Whether a live pointer button or key pressed while blocked is still held: a replay on screen runs
+    /// fast while the player holds a press. False once live input is let through again.
+    static bool BlockedHeld();
     /// Lets raw writes through while live input is blocked, for as long as it lives.
     class Feed
     {
@@ -171,6 +174,8 @@ private:
     static inline bool s_liveBlocked = false;
     static inline int s_feeding = 0;
     static inline int s_blockedPresses = 0;
+    static inline std::array<bool, kButtons> s_blockedButtons{};
+    static inline std::array<bool, static_cast<size_t>(KeyCode::Count)> s_blockedKeys{};
     static bool Accepts() { return !s_liveBlocked || s_feeding > 0; }
 };
 

@@ -284,8 +284,17 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
             if (r->m_culled || !(m_cullingMask & (1u << r->GetSceneObject().GetLayer())))
                 continue;
             const Matrix4& w = r->WorldMatrix();
-            const Vector3 centre(w * Vector4(b.center, 1.0f));
-            const float radius = localRadius * MaxScale(w);
+            if (r->m_sphereWorldVersion != r->m_worldVersion || r->m_sphereMesh != &mesh ||
+                r->m_sphereMeshVersion != mesh.Version())
+            {
+                r->m_sphereCentre = Vector3(w * Vector4(b.center, 1.0f));
+                r->m_sphereRadius = localRadius * MaxScale(w);
+                r->m_sphereWorldVersion = r->m_worldVersion;
+                r->m_sphereMesh = &mesh;
+                r->m_sphereMeshVersion = mesh.Version();
+            }
+            const Vector3 centre = r->m_sphereCentre;
+            const float radius = r->m_sphereRadius;
             if (r->CastsBlobShadow())
             {
                 const Vector3 p(w[3]);
@@ -364,9 +373,16 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
 
 bool FrameBuilder::SphereVisible(const Vector3& c, float r) const
 {
+    const auto out = [&](int i) { return glm::dot(Vector3(m_planes[i]), c) + m_planes[i].w < -r * m_planeLengths[i]; };
+    const int first = m_lastOutPlane;
+    if (out(first))
+        return false;
     for (int i = 0; i < 6; ++i)
-        if (glm::dot(Vector3(m_planes[i]), c) + m_planes[i].w < -r * m_planeLengths[i])
+        if (i != first && out(i))
+        {
+            m_lastOutPlane = i;
             return false;
+        }
     return true;
 }
 
@@ -415,7 +431,7 @@ void FrameBuilder::Count(const RenderWorld& world, RenderStats& stats)
         }
     }
     int particles = 0;
-    for (const ParticleSystem* p : world.Particles()) particles += p->ParticleCount();
+    for (int n : world.ParticleCounts()) particles += n;
     const int cameras = std::max(1, Camera::LiveCount());
     calls += (shadows ? 1 : 0) + (particles > 0 ? 1 : 0) + (world.Sprites().empty() ? 0 : 1) +
              (world.Texts().empty() ? 0 : 1);

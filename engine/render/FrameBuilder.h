@@ -72,6 +72,9 @@ private:
     std::vector<DrawItem> m_dynamicItems;
     Vector4 m_planes[6];
     float m_planeLengths[6] = {};
+    // The plane that last left a sphere out, asked first: any plane that leaves a sphere out gives the
+    // answer, and neighbours in a batch (a row of trees, a trail's quads) tend to fall out by the same one.
+    mutable int m_lastOutPlane = 0;
     Vector3 m_camRight{1, 0, 0};
     Vector3 m_camUp{0, 1, 0};
     Vector3 m_camForward{0, 0, 1};

@@ -96,10 +96,13 @@ void FrameBuilder::AppendParticles(RenderWorld& world, FrameData& frame, CameraP
     // Systems sharing a material are drawn in one call; sorting by material keeps runs long.
     m_sort.clear();
     const auto& systems = world.Particles();
+    const auto& counts = world.ParticleCounts();
     for (int i = 0; i < static_cast<int>(systems.size()); ++i)
     {
+        if (counts[static_cast<size_t>(i)] == 0)
+            continue;
         ParticleSystem* ps = systems[static_cast<size_t>(i)];
-        if (ps->ParticleCount() == 0 || !(m_cullingMask & (1u << ps->GetSceneObject().GetLayer())))
+        if (!(m_cullingMask & (1u << ps->GetSceneObject().GetLayer())))
             continue;
         const Material* m = ps->GetMaterial() ? ps->GetMaterial().get() : m_particleMaterial.get();
         m_sort.push_back({static_cast<float>(m->Id()), i});

@@ -2,6 +2,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/StreamStorage.h"
 
 #include "engine/render/GlApi.h"
 
@@ -42,6 +43,7 @@ public:
     bool Init();
     ~GlBackend() override;
     void DrawFrame(const FrameData& frame) override;
+    StreamUploadStats LastUpload() const override { return m_uploads; }
     bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height) override;
     bool DrawToPixels(const FrameData& frame, const Color& clear, std::vector<Color32>& pixels, int& width,
                       int& height) override;
@@ -60,8 +62,15 @@ private:
 
     std::shared_ptr<GlContextToken> m_token = std::make_shared<GlContextToken>();
     Program m_programs[4];
-    GLuint m_streamVao = 0, m_streamVbo = 0, m_streamIbo = 0, m_instanceVbo = 0;
-    size_t m_streamVboSize = 0, m_streamIboSize = 0, m_instanceSize = 0;
+    // One set of stream buffers per place in the storage's ring.
+    struct StreamSet
+    {
+        GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+    };
+    StreamSet m_sets[StreamStorage::kRing];
+    const StreamSet& Stream() const { return m_sets[m_storage.Set()]; }
+    StreamStorage m_storage;
+    StreamUploadStats m_uploads;
     Target m_msaa;
     Target m_resolved;
     Target m_capture;
@@ -84,15 +93,18 @@ bool GlBackend::Init()
     for (int i = 0; i < 4; ++i)
         if (!Link(m_programs[i], defines[i]))
             return false;
-    glGenVertexArrays(1, &m_streamVao);
-    glGenBuffers(1, &m_streamVbo);
-    glGenBuffers(1, &m_streamIbo);
-    glGenBuffers(1, &m_instanceVbo);
-    glBindVertexArray(m_streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_streamVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIbo);
-    SetVertexLayout();
-    glBindVertexArray(0);
+    for (StreamSet& set : m_sets)
+    {
+        glGenVertexArrays(1, &set.vao);
+        glGenBuffers(1, &set.vbo);
+        glGenBuffers(1, &set.ibo);
+        glGenBuffers(1, &set.instances);
+        glBindVertexArray(set.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, set.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, set.ibo);
+        SetVertexLayout();
+        glBindVertexArray(0);
+    }
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
     Log::Info("Renderer: {0} ({1})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -106,9 +118,12 @@ GlBackend::~GlBackend()
     for (Program& p : m_programs)
         if (p.id)
             glDeleteProgram(p.id);
-    glDeleteVertexArrays(1, &m_streamVao);
-    GLuint buffers[4] = {m_streamVbo, m_streamIbo, m_instanceVbo, 0};
-    glDeleteBuffers(3, buffers);
+    for (StreamSet& set : m_sets)
+    {
+        glDeleteVertexArrays(1, &set.vao);
+        const GLuint buffers[3] = {set.vbo, set.ibo, set.instances};
+        glDeleteBuffers(3, buffers);
+    }
     FreeTarget(m_msaa);
     FreeTarget(m_resolved);
     FreeTarget(m_capture);
@@ -188,7 +203,7 @@ GlMesh& GlBackend::MeshFor(const Mesh& mesh)
         glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
         SetVertexLayout();
-        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, Stream().instances);
         for (GLuint i = 0; i < 5; ++i)
         {
             glEnableVertexAttribArray(kInstanceFirstLocation + i);
@@ -257,34 +272,26 @@ GLuint GlBackend::TextureFor(const Texture* tex)
 
 void GlBackend::UploadStream(const FrameData& frame)
 {
-    // Orphaning the buffers each frame lets the driver hand out fresh storage instead of stalling.
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    const size_t instBytes = std::max<size_t>(frame.instances.size() * sizeof(InstanceData), 64);
-    if (instBytes > m_instanceSize)
-        m_instanceSize = instBytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceSize), nullptr, GL_STREAM_DRAW);
-    if (!frame.instances.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(frame.instances.size() * sizeof(InstanceData)),
-                        frame.instances.data());
-    glBindVertexArray(m_streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_streamVbo);
-    const size_t vBytes = std::max<size_t>(frame.vertices.size() * sizeof(StreamVertex), 64);
-    if (vBytes > m_streamVboSize)
-        m_streamVboSize = vBytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamVboSize), nullptr, GL_STREAM_DRAW);
-    if (!frame.vertices.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(StreamVertex)),
-                        frame.vertices.data());
-    const size_t iBytes = std::max<size_t>(frame.indices.size() * sizeof(std::uint32_t), 64);
-    if (iBytes > m_streamIboSize)
-        m_streamIboSize = iBytes * 2;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamIboSize), nullptr, GL_STREAM_DRAW);
-    if (!frame.indices.empty())
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(frame.indices.size() * sizeof(std::uint32_t)),
-                        frame.indices.data());
+    // Each buffer keeps its storage (see StreamStorage) and the frame is written into the next set's.
+    const auto upload = [&](GLenum target, StreamStorage::Buffer b, const void* data)
+    {
+        const size_t bytes = StreamStorage::BytesOf(frame, b);
+        if (m_storage.Grow(b, bytes))
+        {
+            glBufferData(target, static_cast<GLsizeiptr>(m_storage.Capacity(b)), nullptr, GL_STREAM_DRAW);
+            ++m_uploads.allocations;
+        }
+        if (bytes > 0)
+            glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+        m_uploads.bytes += bytes;
+    };
+    m_storage.Next();
+    glBindBuffer(GL_ARRAY_BUFFER, Stream().instances);
+    upload(GL_ARRAY_BUFFER, StreamStorage::kInstances, frame.instances.data());
+    glBindVertexArray(Stream().vao);
+    glBindBuffer(GL_ARRAY_BUFFER, Stream().vbo);
+    upload(GL_ARRAY_BUFFER, StreamStorage::kVertices, frame.vertices.data());
+    upload(GL_ELEMENT_ARRAY_BUFFER, StreamStorage::kIndices, frame.indices.data());
     glBindVertexArray(0);
 }
 
@@ -382,7 +389,7 @@ void GlBackend::DrawItemNow(const DrawItem& item, const CameraPass* pass, const 
         if (gm.indexCount == 0)
             return;
         glBindVertexArray(gm.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, Stream().instances);
         const size_t base = static_cast<size_t>(item.first) * sizeof(InstanceData);
         for (GLuint i = 0; i < 4; ++i)
             glVertexAttribPointer(
@@ -394,7 +401,7 @@ void GlBackend::DrawItemNow(const DrawItem& item, const CameraPass* pass, const 
     }
     else
     {
-        glBindVertexArray(m_streamVao);
+        glBindVertexArray(Stream().vao);
         // Streamed vertices are already in world (or screen) space: identity matrix, white tint.
         glVertexAttrib4f(kInstanceFirstLocation + 0, 1, 0, 0, 0);
         glVertexAttrib4f(kInstanceFirstLocation + 1, 0, 1, 0, 0);
@@ -455,6 +462,7 @@ void GlBackend::Render(const FrameData& frame, GLuint fbo)
 
 void GlBackend::DrawFrame(const FrameData& frame)
 {
+    m_uploads = {};
     if (frame.width <= 0 || frame.height <= 0)
         return;
     const int samples = std::min(4, m_maxSamples);

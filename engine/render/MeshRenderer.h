@@ -87,6 +87,13 @@ private:
     // Whether the mesh keeps its loose-quad promise (Mesh::MarkLooseQuads), as of the same version.
     bool m_looseQuadsHold = false;
     std::uint64_t m_vertexBoundsVersion = 0;
+    // The world sphere round a batched mesh's bounds, as of the matrix's version and the mesh's: most of
+    // what a frame draws (the course, the debris of a level) stands still.
+    Vector3 m_sphereCentre{0.0f};
+    float m_sphereRadius = 0.0f;
+    std::uint32_t m_sphereWorldVersion = 0xFFFFFFFFu;
+    const Mesh* m_sphereMesh = nullptr;
+    std::uint64_t m_sphereMeshVersion = 0;
     // Where the render system keeps this renderer; -1 while not registered.
     int m_batch = -1;
     int m_slot = -1;

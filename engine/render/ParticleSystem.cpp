@@ -84,6 +84,12 @@ void ParticleSystem::SetMaterial(std::shared_ptr<Material> material)
     m_material = std::move(material);
 }
 
+void ParticleSystem::ReportCount()
+{
+    if (m_system && m_slot >= 0)
+        m_system->World().SetParticleCount(m_slot, m_count);
+}
+
 void ParticleSystem::EnsurePool()
 {
     const size_t size = static_cast<size_t>(std::clamp(m_settings.maxParticles, 1, 10000));
@@ -91,11 +97,13 @@ void ParticleSystem::EnsurePool()
     {
         m_particles.resize(size);
         m_count = std::min(m_count, static_cast<int>(size));
+        ReportCount();
     }
 }
 
 void ParticleSystem::Play()
 {
+    SetTickPaused(false);
     EnsurePool();
     m_playing = true;
     m_stopPending = false;
@@ -116,6 +124,7 @@ void ParticleSystem::Stop(bool clear)
 void ParticleSystem::Clear()
 {
     m_count = 0;
+    ReportCount();
 }
 
 Matrix4 ParticleSystem::SimulationToWorld() const
@@ -125,6 +134,7 @@ Matrix4 ParticleSystem::SimulationToWorld() const
 
 void ParticleSystem::Emit(int count)
 {
+    SetTickPaused(false);
     EnsurePool();
     if (count <= 0)
         return;
@@ -132,6 +142,7 @@ void ParticleSystem::Emit(int count)
     const Matrix4 emitter = m_settings.worldSpace ? t.LocalToWorldMatrix() : Matrix4(1.0f);
     const Quaternion rot = m_settings.worldSpace ? t.Rotation() : Quaternion(1, 0, 0, 0);
     for (int i = 0; i < count && m_count < static_cast<int>(m_particles.size()); ++i) SpawnOne(emitter, rot);
+    ReportCount();
 }
 
 void ParticleSystem::SpawnOne(const Matrix4& emitter, const Quaternion& emitterRotation)
@@ -249,6 +260,7 @@ void ParticleSystem::Simulate(float dt)
         p.rotation += p.spin * dt;
         ++i;
     }
+    ReportCount();
 
     if (m_stopPending && m_count == 0)
     {
@@ -280,12 +292,18 @@ void ParticleSystem::OnDisable()
 
 void ParticleSystem::Tick(float dt)
 {
+    // A system with nothing alive and nothing to come, or culled where its end matters to no one, has
+    // nothing to tick until Play, Emit, showing it again or new settings: a level leaves thousands.
     if (m_culled && m_settings.looping && m_settings.stopAction == ParticleStopAction::None)
     {
         m_count = 0;
+        ReportCount();
+        SetTickPaused(true);
         return;
     }
     Simulate(dt);
+    if (!m_playing && !m_stopPending && m_count == 0)
+        SetTickPaused(true);
 }
 
 }  // namespace Snow

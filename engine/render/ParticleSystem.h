@@ -132,7 +132,12 @@ public:
     ~ParticleSystem() override;
 
     /// The settings; changing `maxParticles` takes effect at the next `Play`.
-    ParticleSettings& Settings() { return m_settings; }
+    ParticleSettings& Settings()
+    {
+        // What the settings say decides whether a culled system may rest.
+        SetTickPaused(false);
+        return m_settings;
+    }
     const ParticleSettings& Settings() const { return m_settings; }
     ParticleEmission Emission() { return ParticleEmission(this); }
 
@@ -159,7 +164,12 @@ public:
     /// Out of sight (or back in it). A culled looping system without a stop action, whose end nothing
     /// waits for, drops its particles and neither emits nor moves any until it is shown again; any other
     /// system runs on as ever, since its end may matter. Only what is drawn differs.
-    void SetCulled(bool culled) { m_culled = culled; }
+    void SetCulled(bool culled)
+    {
+        m_culled = culled;
+        if (!culled)
+            SetTickPaused(false);
+    }
     bool IsCulled() const { return m_culled; }
 
     /// Live particles, first `ParticleCount()` entries. Positions are world space when `worldSpace`.
@@ -179,6 +189,8 @@ private:
     void SpawnOne(const Matrix4& emitter, const Quaternion& emitterRotation);
     void EnsurePool();
     float Random01();
+    // Tells the render world the live count (see RenderWorld::ParticleCounts).
+    void ReportCount();
 
     ParticleSettings m_settings;
     std::shared_ptr<Material> m_material;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/DrawList.h"
+#include "engine/render/StreamStorage.h"
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,8 @@ public:
 
     /// Draws the frame into the off-screen image and shows it in the window's back buffer.
     virtual void DrawFrame(const FrameData& frame) = 0;
+    /// What the last `DrawFrame` uploaded into the stream buffers.
+    virtual StreamUploadStats LastUpload() const { return {}; }
     /// The off-screen image of the last frame, rows from the top.
     virtual bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height) = 0;
     /// Draws the frame into a separate image cleared to `clear` and reads it back.

@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
+
 namespace Snow
 {
 
@@ -38,6 +40,10 @@ struct RenderStats
     int sprites = 0;
     int texts = 0;
     int cameras = 0;
+    /// Bytes the last frame wrote into the GPU's stream buffers, and how many of those buffers it had to
+    /// give new storage (a frame built without a GPU counts what the OpenGL backend would do).
+    std::uint64_t streamBytes = 0;
+    int streamAllocations = 0;
     /// Frames drawn since the render system was made.
     long frames = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/StreamStorage.h"
 #include "engine/render/UiPainter.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ struct RenderFrameState
     FrameBuilder builder;
     UiPainter ui;
     FrameData frame;
+    // The stream buffers a GPU would keep, for a frame built without one.
+    StreamStorage storage;
 };
 
 namespace
@@ -71,11 +74,19 @@ void RenderSystem::Draw()
                       m_frame->builder.TextMaterial().get());
     // One glyph a frame (2 to 4 ms here): the printable set is ready some 95 frames in, on the start screen.
     GlyphAtlas::Shared().WarmUp(1);
+    StreamUploadStats uploads;
     if (m_backend)
+    {
         m_backend->DrawFrame(frame);
+        uploads = m_backend->LastUpload();
+    }
+    else
+        uploads = m_frame->storage.Plan(frame);
+    m_stats.streamBytes = uploads.bytes;
+    m_stats.streamAllocations = uploads.allocations;
     FrameBuilder::Measure(frame, m_stats);
     m_stats.particles = 0;
-    for (const ParticleSystem* p : m_world->Particles()) m_stats.particles += p->ParticleCount();
+    for (int n : m_world->ParticleCounts()) m_stats.particles += n;
     m_stats.sprites = static_cast<int>(m_world->Sprites().size());
     m_stats.texts = static_cast<int>(m_world->Texts().size());
     if (m_backend)

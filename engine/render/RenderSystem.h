@@ -57,6 +57,7 @@ public:
     /// Without a GPU the frame is only counted; with this set it is built in full, draw list and stream
     /// included, as a GPU frame would be (benchmarks, exact headless stats).
     void SetBuildWithoutGpu(bool build) { m_buildWithoutGpu = build; }
+    bool BuildsWithoutGpu() const { return m_buildWithoutGpu; }
     /// Vertices and indices streamed in the last built frame (merged meshes, sprites, particles, texts, UI).
     int StreamVertexCount() const;
     int StreamIndexCount() const;

@@ -110,10 +110,17 @@ void RenderWorld::Remove(MeshRenderer& r)
 void RenderWorld::Add(ParticleSystem& p)
 {
     AddSlotted(m_particles, p, p.m_slot);
+    m_particleCounts.resize(m_particles.size());
+    m_particleCounts[static_cast<size_t>(p.m_slot)] = p.ParticleCount();
 }
 void RenderWorld::Remove(ParticleSystem& p)
 {
+    const int slot = p.m_slot;
     RemoveSlotted(m_particles, p.m_slot, [](ParticleSystem& x) -> int& { return x.m_slot; });
+    if (slot < 0 || slot >= static_cast<int>(m_particleCounts.size()))
+        return;
+    m_particleCounts[static_cast<size_t>(slot)] = m_particleCounts.back();
+    m_particleCounts.pop_back();
 }
 void RenderWorld::Add(SpriteRenderer& s)
 {

@@ -42,6 +42,10 @@ public:
 
     const std::vector<MeshBatch>& Batches() const { return m_batches; }
     const std::vector<ParticleSystem*>& Particles() const { return m_particles; }
+    /// Live particles of each system, by the same place: a level holds thousands of systems with none
+    /// (the sprays of skiers it left behind), which a frame then passes without touching.
+    const std::vector<int>& ParticleCounts() const { return m_particleCounts; }
+    void SetParticleCount(int slot, int count) { m_particleCounts[static_cast<size_t>(slot)] = count; }
     const std::vector<SpriteRenderer*>& Sprites() const { return m_sprites; }
     const std::vector<TextMesh*>& Texts() const { return m_texts; }
     int RendererCount() const { return m_rendererCount; }
@@ -68,6 +72,7 @@ private:
     // (pools, knock-outs) empty and refill batches, and a fresh map entry would be a heap allocation.
     std::vector<std::unordered_map<Key, int, KeyHash>::node_type> m_spareKeys;
     std::vector<ParticleSystem*> m_particles;
+    std::vector<int> m_particleCounts;
     std::vector<SpriteRenderer*> m_sprites;
     std::vector<TextMesh*> m_texts;
     int m_rendererCount = 0;

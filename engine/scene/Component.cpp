@@ -17,6 +17,17 @@ void Component::SetEnabled(bool enabled)
         m_owner->GetScene().m_lifecycle.SyncLive(this);
 }
 
+void Component::SetHookPaused(std::uint8_t hook, bool paused)
+{
+    const std::uint8_t now = paused ? static_cast<std::uint8_t>(m_paused | hook)
+                                    : static_cast<std::uint8_t>(m_paused & ~hook);
+    if (now == m_paused)
+        return;
+    m_paused = now;
+    if (m_owner)
+        m_owner->GetScene().m_lifecycle.SyncHooks(this);
+}
+
 void Component::StartRoutine(Routine routine) { m_owner->GetScene().StartRoutine(*this, std::move(routine)); }
 
 void Component::StopAllRoutines() { m_owner->GetScene().StopRoutines(*this); }

@@ -53,6 +53,13 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    /// Leaves the frame's tick pass (paused) or joins it again, keeping its place in creation order: for a
+    /// component with nothing to do until something calls on it, of which a level leaves thousands.
+    void SetTickPaused(bool paused) { SetHookPaused(kTick, paused); }
+    bool IsTickPaused() const { return (m_paused & kTick) != 0; }
+    /// The same for the late tick pass.
+    void SetLateTickPaused(bool paused) { SetHookPaused(kLateTick, paused); }
+
 public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
@@ -85,6 +92,10 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroyed = false;
+    // Hooks the component left for now (the same bits as m_hooks).
+    std::uint8_t m_paused = 0;
+
+    void SetHookPaused(std::uint8_t hook, bool paused);
 };
 
 }  // namespace Snow

@@ -117,7 +117,8 @@ void Lifecycle::Compact()
 void Lifecycle::RefreshHooks(Component* c)
 {
     const bool wanted = c->m_live && c->m_started && !c->m_destroyed;
-    const std::uint8_t want = wanted ? c->m_hooks : std::uint8_t{0};
+    const std::uint8_t hooks = static_cast<std::uint8_t>(c->m_hooks & ~c->m_paused);
+    const std::uint8_t want = wanted ? hooks : std::uint8_t{0};
     if (want == c->m_listed)
         return;
     const std::uint8_t changed = want ^ c->m_listed;

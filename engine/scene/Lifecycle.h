@@ -47,6 +47,8 @@ public:
     void EndBuild();
     /// The component's enabled flag or its object's activity changed: live state and hooks follow.
     void SyncLive(Component* c);
+    /// The component paused or resumed its tick: the tick list follows.
+    void SyncHooks(Component* c) { RefreshHooks(c); }
     /// The object's own flag or its parent changed: the subtree takes its new activity, flags first, hooks after.
     void RefreshActive(SceneObject& object);
     /// The objects are going: their components stop being live (disable hooks), then get their destroy hooks.

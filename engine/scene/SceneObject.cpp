@@ -14,8 +14,11 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int layer)
 {
-    if (layer >= 0 && layer < 32)
-        m_layer = layer;
+    if (layer < 0 || layer >= 32 || layer == m_layer)
+        return;
+    m_layer = layer;
+    if (m_transform.Watched())
+        m_transform.Wake();
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component)
@@ -31,6 +34,8 @@ void SceneObject::SetActive(bool active)
     if (m_activeSelf == active)
         return;
     m_activeSelf = active;
+    if (!active && m_switchOffs)
+        ++*m_switchOffs;
     RefreshActiveInHierarchy();
 }
 

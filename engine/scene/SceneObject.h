@@ -38,6 +38,9 @@ public:
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     /// Switches the own flag; components below follow the active-in-hierarchy flag (enable/disable hooks).
     void SetActive(bool active);
+    /// From now on each switch-off of the own flag adds one to `*counter` (null: no longer). For an owner
+    /// of many objects, as a pool, that must know when one may have come free without looking at them all.
+    void CountSwitchOffs(std::uint32_t* counter) { m_switchOffs = counter; }
 
     const std::string& GetTag() const { return m_tag; }
     void SetTag(std::string_view tag) { m_tag = tag; }
@@ -137,6 +140,7 @@ private:
     std::string m_tag = "Untagged";
     std::string m_templatePath;
     int m_layer = 0;
+    std::uint32_t* m_switchOffs = nullptr;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyRequested = false;

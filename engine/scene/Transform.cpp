@@ -246,7 +246,7 @@ void Transform::SetLocalPosition(const Vector3& p)
         const Vector3 scaled = m_parent->m_worldScale * m_localPosition;
         if (IsUnrotated(m_parent->m_worldRotation) && IsFinite(scaled))
         {
-            ++m_worldVersion;
+            BumpVersion();
             m_worldPosition = m_parent->m_worldPosition + TurnedByIdentity(scaled);
             MarkChildrenDirty();
             return;
@@ -259,7 +259,7 @@ void Transform::RootMovedAtOnce()
 {
     // A root's world placement is its local one; all of it is copied, as UpdateWorld does, since a
     // destroyed object's root is cut loose without being marked.
-    ++m_worldVersion;
+    BumpVersion();
     m_worldPosition = m_localPosition;
     m_worldRotation = m_localRotation;
     m_worldScale = m_localScale;
@@ -278,7 +278,7 @@ void Transform::SetLocalRotation(const Quaternion& q)
     }
     if (!m_worldDirty && IsUnrotated(m_parent->m_worldRotation))
     {
-        ++m_worldVersion;
+        BumpVersion();
         m_worldRotation = UnderUnturned(m_localRotation);
         MarkChildrenDirty();
         return;
@@ -311,14 +311,14 @@ void Transform::SetLocalRotationAndPosition(const Quaternion& q, const Vector3& 
     {
         m_localRotation = q;
         m_worldRotation = UnderUnturned(q);
-        ++m_worldVersion;
+        BumpVersion();
     }
     if (moved)
     {
         m_localPosition = local;
         // As SetLocalPosition works it out: the parent's unit scale leaves the local position as it is.
         m_worldPosition = parent->m_worldPosition + TurnedByIdentity(local);
-        ++m_worldVersion;
+        BumpVersion();
     }
     // The two calls would walk the children twice; the second walk finds them dirty already.
     if (turned || moved)
@@ -333,9 +333,16 @@ void Transform::SetLocalScale(const Vector3& s)
     MarkWorldDirty();
 }
 
+void Transform::Wake()
+{
+    std::vector<std::uint32_t>* woken = m_watchList;
+    m_watchList = nullptr;
+    woken->push_back(m_watchId);
+}
+
 void Transform::MarkWorldDirty()
 {
-    ++m_worldVersion;
+    BumpVersion();
     // Invariant: below a dirty transform everything is dirty, so the walk stops early.
     if (m_worldDirty)
         return;
@@ -353,7 +360,7 @@ void Transform::MarkChildrenDirty()
     for (Transform* c : m_children)
         if (!c->m_worldDirty)
         {
-            ++c->m_worldVersion;
+            c->BumpVersion();
             c->m_worldDirty = true;
             c->MarkChildrenDirty();
         }

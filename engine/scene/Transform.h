@@ -88,6 +88,18 @@ public:
     /// version taken while the placement is stale may miss moves made until it is next read.
     std::uint32_t WorldVersion() const { return m_worldVersion; }
 
+    /// Asks to be told, once, the first time the version grows from now on or the object's layer changes:
+    /// `id` is pushed onto `woken` then and the watch ends. For a system that stops polling what lies still
+    /// (thousands of resting colliders). One watch a transform; take it with the placement read, as the
+    /// version (see WorldVersion). `woken` must outlive the watch or end it first with `EndWatch`.
+    void Watch(std::vector<std::uint32_t>* woken, std::uint32_t id)
+    {
+        m_watchList = woken;
+        m_watchId = id;
+    }
+    void EndWatch() { m_watchList = nullptr; }
+    bool Watched() const { return m_watchList != nullptr; }
+
     /// `v` turned by the identity rotation or its inverse, bit for bit (a -0 becomes +0): what the world
     /// placement under an unturned parent works out without the turn. [Limits: v finite]
     static Vector3 TurnedByIdentity(const Vector3& v);
@@ -98,6 +110,13 @@ private:
     friend class SceneObjects;
     void MarkWorldDirty();
     void MarkChildrenDirty();
+    void BumpVersion()
+    {
+        ++m_worldVersion;
+        if (m_watchList) [[unlikely]]
+            Wake();
+    }
+    void Wake();
     // A clean root's local placement changed: its world one is worked out at once.
     void RootMovedAtOnce();
     void UpdateWorld() const;
@@ -120,6 +139,8 @@ private:
     mutable Quaternion m_worldRotation{1, 0, 0, 0};
     mutable Vector3 m_worldScale{1.0f};
     std::uint32_t m_worldVersion = 0;
+    std::uint32_t m_watchId = 0;
+    std::vector<std::uint32_t>* m_watchList = nullptr;
 };
 
 }  // namespace Snow

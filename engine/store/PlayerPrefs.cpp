@@ -46,6 +46,11 @@ void PlayerPrefs::SetInt(std::string_view key, int value)
     Store().SetInt(key, value);
 }
 
+int PlayerPrefs::AddInt(std::string_view key, int delta, int defaultValue, int lo, int hi)
+{
+    return Store().AddInt(key, delta, defaultValue, lo, hi);
+}
+
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue)
 {
     return Store().GetString(key, defaultValue);

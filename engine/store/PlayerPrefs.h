@@ -29,6 +29,8 @@ public:
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
+    /// Adds to an int in the file itself: see `PreferenceStore::AddInt`.
+    static int AddInt(std::string_view key, int delta, int defaultValue, int lo = INT_MIN, int hi = INT_MAX);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);

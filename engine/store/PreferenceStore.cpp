@@ -6,8 +6,10 @@
 #include "engine/store/PreferenceStoreWeb.h"
 #endif
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -25,9 +27,11 @@ struct PreferenceStore::Statements
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* add = nullptr;
 
     ~Statements()
     {
+        sqlite3_finalize(add);
         sqlite3_finalize(get);
         sqlite3_finalize(set);
         sqlite3_finalize(remove);
@@ -159,13 +163,33 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const fs::path& file)
 
     // Anything but a damaged file is the disk or the folder refusing for now: the save stays as it is, the
     // game plays from what can be read, and the changes wait for the file to take them.
-    Log::Error(
-        "[PlayerPrefs] - Store \"{0}\" cannot be written ({1}); progress is read from it as it stands and "
-        "saved once it can be.",
-        file.string(), opened.reason);
     StoreFile::Opened readable = StoreFile::OpenReadOnly(file);
     auto store = std::unique_ptr<PreferenceStore>(
         new PreferenceStore(readable.db ? readable.db : StoreFile::OpenMemory(), file, false));
+    // A save that is there but could not be read holds progress this run never saw: writing this run's
+    // fresh start into it later, once it opens, would wipe that progress out.
+    // A folder that may not even be looked into may hold one too.
+    const fs::file_status there = fs::symlink_status(file, ec);
+    const bool nothingThere = ec ? (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+                                 : there.type() == fs::file_type::not_found;
+    store->m_unread = !readable.db && !nothingThere;
+    if (store->m_unread)
+    {
+        Log::Error(
+            "[PlayerPrefs] - Store \"{0}\" can be neither written nor read ({1}); it is left as it is and "
+            "nothing of this run is saved.",
+            file.string(), opened.reason);
+        store->m_saveProblem = "the save file cannot be read, so it is left as it is";
+        return store;
+    }
+    if (readable.db)
+        Log::Error("[PlayerPrefs] - Store \"{0}\" cannot be written ({1}); progress is read from it as it stands "
+                   "and saved once it can be.",
+                   file.string(), opened.reason);
+    else
+        Log::Error("[PlayerPrefs] - Store \"{0}\" cannot be made ({1}); progress starts afresh and is saved once "
+                   "it can be.",
+                   file.string(), opened.reason);
     store->m_saveProblem = StoreFile::Reason(opened.code, opened.reason);
     return store;
 }
@@ -203,6 +227,11 @@ void PreferenceStore::Attach(sqlite3* db, bool writable)
     prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
             statements->set);
     prepare("DELETE FROM prefs WHERE key = ?1", statements->remove);
+    // The sum is made by the file from what it holds when the write lock is taken, so two copies of the
+    // game adding to one balance both count. A value stored as text or a real is left to `AddInt`'s reading.
+    prepare("INSERT INTO prefs(key, value) VALUES(?1, ?5) ON CONFLICT(key) DO UPDATE SET value = "
+            "MIN(MAX(MIN(MAX(value, ?3), ?4) + ?2, ?3), ?4) WHERE typeof(value) = 'integer' RETURNING value",
+            statements->add);
     if (m_writable && (!statements->get || !statements->set || !statements->remove))
     {
         Log::Error("[PlayerPrefs] - Store \"{0}\" is unusable: {1}", m_file.string(), sqlite3_errmsg(db));
@@ -290,7 +319,7 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const
         m_lastGood.insert_or_assign(std::string(key), *whole);
         return ClampToInt(*whole);
     }
-    WarnOnce(key, raw.kind == Raw::Kind::Unreadable ? raw.text : "\"" + raw.text.substr(0, 40) + "\"");
+    WarnOnce(key, raw.kind == Raw::Kind::Unreadable ? raw.text : fmt::format("\"{0}\"", raw.text.substr(0, 40)));
     const auto it = m_lastGood.find(key);
     const long long* last = it != m_lastGood.end() ? std::get_if<long long>(&it->second) : nullptr;
     return last ? ClampToInt(*last) : defaultValue;
@@ -326,6 +355,58 @@ bool PreferenceStore::HasKey(std::string_view key) const
 void PreferenceStore::SetInt(std::string_view key, int value)
 {
     Set(key, static_cast<long long>(value));
+}
+
+int PreferenceStore::AddInt(std::string_view key, int delta, int defaultValue, int lo, int hi)
+{
+    int result = 0;
+    if (AddInFile(key, delta, defaultValue, lo, hi, result))
+    {
+        m_lastGood.insert_or_assign(std::string(key), static_cast<long long>(result));
+        return result;
+    }
+    // A change still waiting, a file that refuses writes, or a value stored as something else than an
+    // integer: then the sum is taken here, from what this store reads.
+    const long long held = std::clamp(GetInt(key, defaultValue), lo, hi);
+    result = static_cast<int>(std::clamp(held + delta, static_cast<long long>(lo), static_cast<long long>(hi)));
+    SetInt(key, result);
+    return result;
+}
+
+bool PreferenceStore::AddInFile(std::string_view key, int delta, int defaultValue, int lo, int hi, int& result)
+{
+    if (m_pending.count(key) > 0 || (!m_pending.empty() && !Flush()) || (!m_writable && !ReopenWritable()))
+        return false;
+    sqlite3_stmt* stmt = m_statements->add;
+    if (!stmt)
+        return false;
+    const long long fresh =
+        std::clamp<long long>(static_cast<long long>(std::clamp(defaultValue, lo, hi)) + delta, lo, hi);
+    BindKey(stmt, key);
+    sqlite3_bind_int64(stmt, 2, delta);
+    sqlite3_bind_int64(stmt, 3, lo);
+    sqlite3_bind_int64(stmt, 4, hi);
+    sqlite3_bind_int64(stmt, 5, fresh);
+    bool added = false;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+    {
+        result = ClampToInt(sqlite3_column_int64(stmt, 0));
+        added = true;
+        rc = sqlite3_step(stmt);
+    }
+    return Settle(stmt, rc) && added;
+}
+
+bool PreferenceStore::Settle(sqlite3_stmt* stmt, int rc)
+{
+    const std::string detail = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE)
+        return true;
+    ReportProblem(rc, detail);
+    return false;
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value)
@@ -368,15 +449,8 @@ bool PreferenceStore::Flush()
         else if (const std::string* s = std::get_if<std::string>(&it->second))
             sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
         // Outside an explicit transaction each statement commits on its own: when it is done, it is on disk.
-        const int rc = sqlite3_step(stmt);
-        const std::string detail = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(m_db);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        if (rc != SQLITE_DONE)
-        {
-            ReportProblem(rc, detail);
+        if (!Settle(stmt, sqlite3_step(stmt)))
             return false;
-        }
         m_pending.erase(it);
     }
 #ifdef __EMSCRIPTEN__
@@ -393,7 +467,7 @@ bool PreferenceStore::Flush()
 
 bool PreferenceStore::ReopenWritable()
 {
-    if (m_file.empty())
+    if (m_file.empty() || m_unread)
         return false;
     StoreFile::Opened opened = StoreFile::OpenWritable(m_file);
     if (opened.db && !StoreFile::HasOwnLayout(opened.db))

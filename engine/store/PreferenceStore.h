@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Snow
 {
@@ -41,6 +43,10 @@ public:
     /// text, a blob) gives the last good value read or set this run, else `defaultValue`, with a warning.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
+    /// Adds `delta` to the int under `key` (`defaultValue` when absent), the stored value and the sum both
+    /// held within `lo`..`hi`, and answers the new value. The file adds to what it holds at that moment, so
+    /// another writer's increment in between is kept, not overwritten.
+    int AddInt(std::string_view key, int delta, int defaultValue, int lo = INT_MIN, int hi = INT_MAX);
     /// The string under `key`, or `defaultValue` when absent; a number gives its decimal text, NULL or a
     /// blob the last good value (else `defaultValue`) with a warning.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -82,7 +88,11 @@ private:
     /// Writes the waiting changes; false (with `m_saveProblem` set) when the file refuses them.
     bool Flush();
     bool ReopenWritable();
+    /// `AddInt` on a stored integer, done by the file itself; false when the file cannot take it that way.
+    bool AddInFile(std::string_view key, int delta, int defaultValue, int lo, int hi, int& result);
     void ReportProblem(int code, const std::string& detail);
+    /// Resets `stmt` after a write that answered `rc`; false, with the problem reported, when it failed.
+    bool Settle(sqlite3_stmt* stmt, int rc);
     /// The stored value of `key` as this store sees it: waiting changes first, then the file.
     struct Raw;
     Raw Read(std::string_view key) const;
@@ -97,6 +107,8 @@ private:
     mutable ValueMap m_lastGood;
     mutable std::set<std::string, std::less<>> m_warned;
     std::string m_saveProblem;
+    /// The file is there but could not be read: it is never written, so its progress is never replaced.
+    bool m_unread = false;
 };
 
 }  // namespace Snow

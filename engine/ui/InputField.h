@@ -9,6 +9,7 @@
 namespace Snow
 {
 
+class Image;
 class Text;
 
 /// A one-line text entry. Selecting it starts editing and asks the platform for typing
@@ -16,9 +17,15 @@ class Text;
 /// (`Input::InputString`) goes in: characters are appended, Backspace takes the last one off, Return
 /// ends editing and lets go of the selection. Losing the selection also ends editing; ending raises
 /// `onEndEdit` with the text. Switching the field off stops editing without raising it.
+/// While editing, a caret blinks at the insertion point, the end of the text: a bar in the text's colour
+/// and as tall as its line, made under the text component the first time the field is edited.
 class InputField : public Selectable, public IUpdateSelectedHandler
 {
 public:
+    /// Half a blink: the caret shows this long, then hides as long; typing shows it again at once.
+    /// [Units: seconds of unscaled time]
+    static constexpr float kCaretBlinkSeconds = 0.53f;
+
     /// Raised after every change of the text.
     UIEvent<const std::string&> onValueChanged;
     /// Raised when editing ends.
@@ -37,6 +44,8 @@ public:
     void SetCharacterLimit(int limit) { m_characterLimit = limit < 0 ? 0 : limit; }
 
     bool IsFocused() const { return m_focused; }
+    /// The caret's image, or null before the field was first edited. It is drawn only while it shows.
+    Image* Caret() const { return m_caret; }
     void ActivateInputField();
     /// Ends editing; raises `onEndEdit` when it was editing.
     void DeactivateInputField();
@@ -50,10 +59,12 @@ public:
     void OnUpdateSelected(BaseEventData& eventData) override;
 
 protected:
+    void LateTick(float dt) override;
     void OnDisable() override;
 
 private:
     void Store(std::string_view text, bool notify);
+    void PlaceCaret();
     void SetFocused(bool focused);
     void Submit(BaseEventData& eventData);
 
@@ -64,6 +75,10 @@ private:
     Text* m_textComponent = nullptr;
     int m_characterLimit = 0;
     bool m_focused = false;
+    // Under the text component, so it lives, moves and hides with the text it follows.
+    Image* m_caret = nullptr;
+    // Unscaled seconds since the caret last came on: a paused game still blinks.
+    float m_blink = 0.0f;
 };
 
 }  // namespace Snow

@@ -317,6 +317,10 @@ void SdlPlatform::PollEvents()
                 m_quit = true;
                 break;
             case SDL_WINDOWEVENT:
+                // A window closed just before ours opened can still have its focus-lost in the queue; it
+                // must not pause a game that has the focus.
+                if (e.window.windowID != 0 && e.window.windowID != SDL_GetWindowID(m_impl->window))
+                    break;
                 switch (e.window.event)
                 {
                     case SDL_WINDOWEVENT_FOCUS_LOST:

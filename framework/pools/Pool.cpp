@@ -28,6 +28,13 @@ Pool::Pool(PoolManager& manager, std::string path, int initialSize)
     }
 }
 
+Pool::~Pool()
+{
+    for (const Snow::Ref<Snow::SceneObject>& ref : m_pools)
+        if (Snow::SceneObject* obj = ref.Get())
+            obj->CountSwitchOffs(nullptr);
+}
+
 Snow::SceneObject* Pool::GetObject()
 {
     if (Snow::SceneObject* obj = GetPoolObject())
@@ -62,17 +69,26 @@ void Pool::RecoveryAllObjs()
 
 Snow::SceneObject* Pool::GetPoolObject()
 {
-    for (const Snow::Ref<Snow::SceneObject>& ref : m_pools)
+    if (m_switchOffsSeen != m_switchOffs)
     {
-        Snow::SceneObject* obj = ref.Get();
+        m_switchOffsSeen = m_switchOffs;
+        m_searchFrom = 0;
+    }
+    for (size_t i = m_searchFrom; i < m_pools.size(); ++i)
+    {
+        Snow::SceneObject* obj = m_pools[i].Get();
         if (!obj)
         {
             DropDestroyed();
             return GetPoolObject();
         }
+        // A free object handed out is in use from here on, and one whose destruction is asked for stays
+        // out of use: neither comes free again without a switch-off.
+        m_searchFrom = i + 1;
         if (!obj->ActiveSelf() && !obj->IsDestroyRequested())
             return obj;
     }
+    m_searchFrom = m_pools.size();
     return nullptr;
 }
 
@@ -95,6 +111,7 @@ Snow::SceneObject* Pool::MakeObject()
 void Pool::Adopt(Snow::SceneObject* obj)
 {
     m_pools.emplace_back(obj);
+    obj->CountSwitchOffs(&m_switchOffs);
     m_manager.RegisterObj(m_path, obj);
 }
 
@@ -102,6 +119,7 @@ void Pool::DropDestroyed()
 {
     // Only an object a user left below a scene object that went away can die; it is no longer ours.
     std::erase_if(m_pools, [](const Snow::Ref<Snow::SceneObject>& r) { return !r; });
+    m_searchFrom = 0;
 }
 
 }  // namespace Quarn::Pool

@@ -25,6 +25,7 @@ public:
     Pool(PoolManager& manager, std::string path, int initialSize);
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
+    ~Pool();
 
     /// The free object made earliest, switched on; or a new one when none is free (the pool grows by one).
     /// Null only when the path names no template.
@@ -50,6 +51,12 @@ private:
     Snow::SceneObject* m_root = nullptr;
     std::string m_path;
     ObjectList m_pools;
+    // No object before this place in the list was free when `m_switchOffsSeen` was read; each object's
+    // switch-off counts into `m_switchOffs`, so while the two agree the search may start here. A gate that
+    // makes a hundred skiers from a pool of thousands in use otherwise looked at every one each time.
+    size_t m_searchFrom = 0;
+    std::uint32_t m_switchOffs = 0;
+    std::uint32_t m_switchOffsSeen = 0;
 };
 
 }  // namespace Quarn::Pool

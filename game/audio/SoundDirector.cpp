@@ -4,13 +4,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/events/EventListener.h"
 #include "framework/events/Singleton.h"
 #include "game/audio/SoundBank.h"
-#include "engine/render/Camera.h"
 #include "game/base/GameEnums.h"
+#include "game/course/GateTypes.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
@@ -159,8 +160,8 @@ void SoundDirector::OnKnockOut(const std::any& data)
 void SoundDirector::OnGate(const std::any& data)
 {
     const auto* type = std::any_cast<GrowthPlatformType>(&data);
-    Request(type && *type == GrowthPlatformType::SUB ? SoundCue::GateShrink : SoundCue::GateGrow, 0.0f,
-            CrowdPan());
+    const GateTypeInfo* gate = type ? FindGateType(*type) : nullptr;
+    Request(gate && gate->Shrinks() ? SoundCue::GateShrink : SoundCue::GateGrow, 0.0f, CrowdPan());
 }
 
 void SoundDirector::OnTree(const std::any&)

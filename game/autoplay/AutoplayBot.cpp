@@ -12,6 +12,7 @@
 #include "game/base/Consts.h"
 #include "game/course/CourseTuning.h"
 #include "game/crowd/Avatar.h"
+#include "game/crowd/CrowdSpan.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
 #include "game/flow/MainGameMgr.h"
@@ -21,7 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -78,6 +79,33 @@ float VisibleAhead(const Snow::Vector2& from)
 }  // namespace
 
 AutoplayBot::AutoplayBot() : AutoplayBot(Settings{}) {}
+
+AutoplayBot::Settings AutoplayBot::ForSkill(Skill skill)
+{
+    Settings s;
+    s.skill = skill;
+    if (skill == Skill::Sloppy)
+    {
+        // A casual player: reads little more than half as far down the slope, looks again only every half
+        // second, misplaces things by more than a skier's width and drags with a loose, wandering finger.
+        s.reactionTime = 0.5f;
+        s.handJitter = 0.45f;
+        s.jitterPeriod = 0.5f;
+        s.misjudge = 0.6f;
+        s.planner.horizon = 22.0f;
+    }
+    return s;
+}
+
+std::optional<AutoplayBot::Skill> AutoplayBot::SkillNamed(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, Skill> kNames[] = {
+        {"careful", Skill::Careful}, {"sloppy", Skill::Sloppy}, {"idle", Skill::Idle}, {"bank", Skill::Bank}};
+    for (const auto& [word, skill] : kNames)
+        if (word == name)
+            return skill;
+    return std::nullopt;
+}
 
 AutoplayBot::AutoplayBot(Settings settings)
     : m_settings(settings), m_planner(settings.planner), m_noise(settings.seed)
@@ -183,22 +211,13 @@ void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
 
 void AutoplayBot::MeasureCrowd(const PlayerController& player)
 {
-    float minX = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest();
-    float maxZ = std::numeric_limits<float>::lowest();
-    for (const Avatar* a : player.Avatars())
-    {
-        const Snow::Vector3 p = a->GetTransform().Position();
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        maxZ = std::max(maxZ, p.z);
-    }
-    m_crowd.reference = {0.5f * (minX + maxX), maxZ};
+    const CrowdSpan span = CrowdSpan::Of(player.Avatars());
+    m_crowd.reference = {0.5f * (span.minX + span.maxX), span.frontZ};
     m_crowd.offsets.clear();
     for (const Avatar* a : player.Avatars())
     {
         const Snow::Vector3 p = a->GetTransform().Position();
-        m_crowd.offsets.push_back({p.x - m_crowd.reference.x, p.z - maxZ});
+        m_crowd.offsets.push_back({p.x - m_crowd.reference.x, p.z - span.frontZ});
     }
     m_crowd.speed = player.Avatars().front()->Speed();
     m_crowd.visibleAhead = VisibleAhead(m_crowd.reference);
@@ -259,15 +278,24 @@ void AutoplayBot::See()
     for (size_t i = 0; i < m_seen.size(); ++i) m_seen[i].x += m_misjudged[i];
 }
 
-void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
+std::optional<float> AutoplayBot::FixedSteering() const
 {
-    m_waitingOn = nullptr;
-    PlayerController* player = PlayerController::Instance();
-    if (!player || player->GetAvatarCount() == 0)
+    switch (m_settings.skill)
     {
-        Release();
-        return;
+        case Skill::Idle:
+            return 0.0f;
+        case Skill::Bank:
+            // Odd seeds hug the bank on world +x, even ones the other, so a set of seeds tries both.
+            return (m_settings.seed & 1u) ? 1.0f : -1.0f;
+        case Skill::Careful:
+        case Skill::Sloppy:
+            return std::nullopt;
     }
+    return std::nullopt;
+}
+
+float AutoplayBot::PlannedSteering(MainGameMgr& mgr, const PlayerController& player, float dt)
+{
     if (!m_steeringLevel || !m_course.IsRead())
     {
         m_course.Read(mgr);
@@ -276,7 +304,7 @@ void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
         m_misjudged.clear();
     }
     m_course.Refresh(dt);
-    MeasureCrowd(*player);
+    MeasureCrowd(player);
 
     m_sincePlan += dt;
     if (m_line.empty() || m_sincePlan >= m_settings.reactionTime)
@@ -289,7 +317,20 @@ void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
     }
     // Behind the finish line there is time to aim: the hand is steadier at the bonus row.
     const float steadiness = mgr.State() == GameState::Finish ? kFinishSteadiness : 1.0f;
-    m_steering = std::clamp(FollowLine() + steadiness * NextJitter(dt), -1.0f, 1.0f);
+    return std::clamp(FollowLine() + steadiness * NextJitter(dt), -1.0f, 1.0f);
+}
+
+void AutoplayBot::DriveSteering(MainGameMgr& mgr, float dt)
+{
+    m_waitingOn = nullptr;
+    PlayerController* player = PlayerController::Instance();
+    if (!player || player->GetAvatarCount() == 0)
+    {
+        Release();
+        return;
+    }
+    const std::optional<float> fixed = FixedSteering();
+    m_steering = fixed ? *fixed : PlannedSteering(mgr, *player, dt);
     const Snow::Vector2 anchor = SteeringAnchor();
     if (m_pointer != Pointer::Steering)
     {

@@ -5,6 +5,8 @@
 #include "game/autoplay/SteeringPlanner.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 class MainGameMgr;
@@ -22,8 +24,22 @@ class SceneObject;
 class AutoplayBot
 {
 public:
+    /// How well the bot plays, from a player who reads the slope well to one who does not steer at all.
+    enum class Skill
+    {
+        /// Reads the course ahead and follows a planned line with a slightly unsteady hand.
+        Careful,
+        /// A casual player: looks less far ahead, reacts late, misjudges where things stand and aims roughly.
+        Sloppy,
+        /// Presses once when the run starts and never drags: the crowd runs straight.
+        Idle,
+        /// Holds the drag at one side for the whole run: the crowd presses against a snow bank.
+        Bank,
+    };
+
     struct Settings
     {
+        Skill skill = Skill::Careful;
         /// Time a screen is shown, and ready under the pointer, before the bot taps it. [Units: seconds]
         float tapDelay = 0.5f;
         /// The same for the finish screen's button, which first counts the reward up. [Units: seconds]
@@ -52,6 +68,11 @@ public:
     AutoplayBot();
     explicit AutoplayBot(Settings settings);
 
+    /// The settings of a bot of `skill`, with the hand and eye of that kind of player.
+    static Settings ForSkill(Skill skill);
+    /// The skill a word names ("careful", "sloppy", "idle", "bank"); none for any other word.
+    static std::optional<Skill> SkillNamed(std::string_view name);
+
     /// One frame: reads the screens and the course and writes the raw pointer.
     void Drive();
 
@@ -74,6 +95,9 @@ private:
 
     void DriveScreens(MainGameMgr& mgr, float dt);
     void DriveSteering(MainGameMgr& mgr, float dt);
+    // The steering value a bot that does not read the course holds; none for one that does.
+    std::optional<float> FixedSteering() const;
+    float PlannedSteering(MainGameMgr& mgr, const class PlayerController& player, float dt);
     Snow::SceneObject* ButtonToTap(MainGameMgr& mgr, float& delay) const;
     void Release();
     void MeasureCrowd(const class PlayerController& player);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/base/GameEnums.h"
+#include "game/course/GateTypes.h"
 
 /// What the bot knows of one thing on the course, in world units.
 struct CourseFeature

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/base/Consts.h"
+#include "game/course/CourseKinds.h"
 #include "game/course/CourseTuning.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/crowd/Avatar.h"
@@ -14,8 +15,6 @@
 #include "game/objects/Animal.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/GrowthPlatform.h"
-#include "game/objects/SlopePlatformEntry.h"
-#include "game/objects/TreeObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,68 +69,85 @@ void CourseReader::Collect(Snow::SceneObject& root)
         CourseFeature f;
         f.x = p.x;
         f.z = p.z;
-        if (obj.GetComponent<TreeObj>())
+        const CourseKindInfo* kind = FindCourseKindByTemplate(obj.TemplatePath());
+        if (!kind)
         {
-            f.kind = Kind::Tree;
-            const Snow::CapsuleCollider* trunk = obj.GetComponentInChildren<Snow::CapsuleCollider>();
-            f.halfWidth = trunk ? trunk->GetRadius() : CourseTuning::TrunkRadius;
-            const Snow::SphereCollider* score = obj.GetComponent<Snow::SphereCollider>();
-            // The scoring volume's radius rides in halfDepth: trees need no depth of their own.
-            f.halfDepth = score ? score->GetRadius() : CourseTuning::TreeScoreRadius;
-            Add(f, {});
-        }
-        else if (GrowthPlatform* gate = obj.GetComponent<GrowthPlatform>())
-        {
-            if (!gate->Data())
-                continue;
-            f.kind = Kind::Gate;
-            if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
+            // Not a pattern's object: the bonus row behind the finish line.
+            if (FinalReward* block = obj.GetComponent<FinalReward>())
             {
-                f.halfWidth = 0.5f * CourseTuning::GateSize.x;
-                f.halfDepth = 0.5f * CourseTuning::GateSize.z;
+                f.kind = Kind::Bonus;
+                if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
+                {
+                    f.halfWidth = 0.5f * CourseTuning::BonusBlockSize.x;
+                    f.halfDepth = 0.5f * CourseTuning::BonusBlockSize.z;
+                }
+                f.value = block->Data().Reward;
+                Add(f, {});
             }
-            f.gateType = gate->Data()->Type;
-            f.value = gate->CurrentNum();
-            Add(f, {0, gate, nullptr, nullptr});
+            continue;
         }
-        else if (obj.GetComponent<SlopePlatformEntry>())
+        switch (kind->kind)
         {
-            f.kind = Kind::Ramp;
-            if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
+            case CourseKind::Tree:
             {
-                f.halfWidth = 0.5f * CourseTuning::RampSize.x;
-                f.halfDepth = 0.5f * CourseTuning::RampSize.z;
+                f.kind = Kind::Tree;
+                const Snow::CapsuleCollider* trunk = obj.GetComponentInChildren<Snow::CapsuleCollider>();
+                f.halfWidth = trunk ? trunk->GetRadius() : CourseTuning::TrunkRadius;
+                const Snow::SphereCollider* score = obj.GetComponent<Snow::SphereCollider>();
+                // The scoring volume's radius rides in halfDepth: trees need no depth of their own.
+                f.halfDepth = score ? score->GetRadius() : CourseTuning::TreeScoreRadius;
+                Add(f, {});
+                break;
             }
-            Add(f, {});
-        }
-        else if (Animal* animal = obj.GetComponent<Animal>())
-        {
-            f.kind = Kind::Animal;
-            f.halfWidth = CourseTuning::AnimalBodyRadius;
-            f.halfDepth = CourseTuning::AnimalBodyRadius;
-            Add(f, {0, nullptr, animal, nullptr});
-        }
-        else if (Avatar* avatar = obj.GetComponent<Avatar>())
-        {
-            if (!IsWaitingSkier(*avatar))
-                continue;
-            f.kind = Kind::Rescue;
-            const Snow::SphereCollider* body =
-                avatar->Model()->GetSceneObject().GetComponent<Snow::SphereCollider>();
-            f.halfWidth = body ? body->GetRadius() : CourseTuning::SkierRadius;
-            f.halfDepth = f.halfWidth;
-            Add(f, {0, nullptr, nullptr, avatar});
-        }
-        else if (FinalReward* block = obj.GetComponent<FinalReward>())
-        {
-            f.kind = Kind::Bonus;
-            if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
+            case CourseKind::Gate:
             {
-                f.halfWidth = 0.5f * CourseTuning::BonusBlockSize.x;
-                f.halfDepth = 0.5f * CourseTuning::BonusBlockSize.z;
+                GrowthPlatform* gate = obj.GetComponent<GrowthPlatform>();
+                if (!gate || !gate->Data())
+                    break;
+                f.kind = Kind::Gate;
+                if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
+                {
+                    f.halfWidth = 0.5f * CourseTuning::GateSize.x;
+                    f.halfDepth = 0.5f * CourseTuning::GateSize.z;
+                }
+                f.gateType = gate->Data()->Type;
+                f.value = gate->CurrentNum();
+                Add(f, {0, gate, nullptr, nullptr});
+                break;
             }
-            f.value = block->Data().Reward;
-            Add(f, {});
+            case CourseKind::Ramp:
+                f.kind = Kind::Ramp;
+                if (!BoxHalfExtents(obj, f.halfWidth, f.halfDepth))
+                {
+                    f.halfWidth = 0.5f * CourseTuning::RampSize.x;
+                    f.halfDepth = 0.5f * CourseTuning::RampSize.z;
+                }
+                Add(f, {});
+                break;
+            case CourseKind::Animal:
+                if (Animal* animal = obj.GetComponent<Animal>())
+                {
+                    f.kind = Kind::Animal;
+                    f.halfWidth = CourseTuning::AnimalBodyRadius;
+                    f.halfDepth = CourseTuning::AnimalBodyRadius;
+                    Add(f, {0, nullptr, animal, nullptr});
+                }
+                break;
+            case CourseKind::Skier:
+            {
+                Avatar* avatar = obj.GetComponent<Avatar>();
+                if (!avatar || !IsWaitingSkier(*avatar))
+                    break;
+                f.kind = Kind::Rescue;
+                const Snow::SphereCollider* body =
+                    avatar->Model()->GetSceneObject().GetComponent<Snow::SphereCollider>();
+                f.halfWidth = body ? body->GetRadius() : CourseTuning::SkierRadius;
+                f.halfDepth = f.halfWidth;
+                Add(f, {0, nullptr, nullptr, avatar});
+                break;
+            }
+            case CourseKind::End:
+                break;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "game/autoplay/SteeringPlanner.h"
+
 #include "game/course/CourseTuning.h"
+#include "game/course/GateTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,21 +246,24 @@ void SteeringPlanner::RateFeatures(const Crowd& crowd, const std::vector<CourseF
                 // it.
                 const float inside = f.halfWidth + st.skierRadius - 0.15f;
                 const float near = f.halfWidth + st.skierRadius + 0.25f;
+                const GateTypeInfo* gate = FindGateType(f.gateType);
+                if (!gate)
+                    break;
+                const int perSkier = gate->perSkier(f.value);
+                // A gate that uses itself up acts on no more skiers than its number.
+                auto through = [&](int skiers) { return gate->usesUp ? std::min(f.value, skiers) : skiers; };
                 for (int lane = 0; lane < m_lanes; ++lane)
                 {
                     const float x = LaneX(lane);
                     float cost = 0.0f;
-                    if (f.gateType == GrowthPlatformType::SUB)
+                    if (perSkier < 0)
                     {
-                        const int loss = std::min(f.value, CountIn(-1, f.x - x - near, f.x - x + near));
+                        const int loss = through(CountIn(-1, f.x - x - near, f.x - x + near));
                         cost = w * float(loss) + (loss >= n ? kCatastrophe : 0.0f);
                     }
                     else
                     {
-                        const int passing = CountIn(-1, f.x - x - inside, f.x - x + inside);
-                        const int gain = f.gateType == GrowthPlatformType::ADD
-                                             ? std::min(f.value, passing)
-                                             : passing * std::max(0, f.value - 1);
+                        const int gain = through(CountIn(-1, f.x - x - inside, f.x - x + inside)) * perSkier;
                         cost = -w * float(gain);
                     }
                     if (cost != 0.0f)

@@ -51,9 +51,3 @@ std::string_view ToString(AnimalAnimState v)
     static constexpr std::array<std::string_view, 4> n{"Idle", "Walk", "Run", "Hit"};
     return Name(n, static_cast<std::int32_t>(v));
 }
-
-std::string_view ToString(GrowthPlatformType v)
-{
-    static constexpr std::array<std::string_view, 3> n{"MULTIPLE", "ADD", "SUB"};
-    return Name(n, static_cast<std::int32_t>(v));
-}

@@ -28,7 +28,7 @@ enum class EGameEventTypes : std::int32_t
     ON_RESCUE_AVATAR = 5,
     /// An obstacle or an animal knocked a crowd avatar out (data: the `Avatar*`).
     ON_AVATAR_KNOCK_OUT = 6,
-    /// A crowd avatar ran into a growth gate (data: its `GrowthPlatformType`).
+    /// A crowd avatar ran into a growth gate (data: its `GrowthPlatformType`, game/course/GateTypes.h).
     ON_PASS_GROWTH_PLATFORM = 7,
     /// A crowd avatar took off from a ramp, and landed again (data: the `Avatar*`).
     ON_SLOPE_JUMP = 8,
@@ -76,14 +76,6 @@ enum class AnimalAnimState : std::int32_t
     Hit = 3,
 };
 
-/// Kind of growth gate; stored by number in a gate's payload.
-enum class GrowthPlatformType : std::int32_t
-{
-    MULTIPLE = 0,
-    ADD = 1,
-    SUB = 2,
-};
-
 /// Event id of the bus for an event type.
 constexpr int EventId(EGameEventTypes e)
 {
@@ -97,4 +89,3 @@ std::string_view ToString(PlayerAnim v);
 std::string_view ToString(AvatarType v);
 std::string_view ToString(AnimalState v);
 std::string_view ToString(AnimalAnimState v);
-std::string_view ToString(GrowthPlatformType v);

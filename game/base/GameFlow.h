@@ -30,7 +30,7 @@ public:
     /// The last crowd avatar reached a bonus block (`finalReward` set) or was taken by an obstacle after the
     /// finish line (`finalReward` null).
     virtual void OnBonusFinish(Avatar* avatar, FinalReward* finalReward) = 0;
-    /// Adds a bonus block's value to this level's bonus.
+    /// Adds a bonus block's value to this level's bonus, and banks it at once.
     virtual void AddFinalReward(int reward) = 0;
     /// An animal of the course being built; each is kept once.
     virtual void RegisterAnimal(Animal* animal) = 0;

@@ -112,7 +112,9 @@ MainCamera* CreateCamera(Snow::Scene& scene)
     obj->GetTransform().SetEulerAngles(Vector3(kCameraPitch, 180.0f, 0.0f));
     Snow::Camera* cam = obj->AddComponent<Snow::Camera>();
     cam->SetOrthographic(true);
-    cam->SetOrthographicSize(9.0f);
+    // Wide enough that both banks and their trees show beside the slope, so a crowd pressed against a
+    // bank is whole on the screen; the game manager puts the banks' faces inside the view's edges.
+    cam->SetOrthographicSize(10.25f);
     cam->SetClipPlanes(0.3f, 200.0f);
     cam->SetBackgroundColor(Palette::kSky);
     MainCamera* mainCam = obj->AddComponent<MainCamera>();
@@ -240,11 +242,11 @@ void BuildMainGameScene(Snow::Scene& scene)
     // Out of the way at the foot of the screen, below the crowd and clear of every button; built only when a
     // save fails, so a normal game holds nothing of it.
     SaveNotice* notice = canvas->GetSceneObject().AddComponent<SaveNotice>();
-    notice->m_makeNotice = [canvas](SaveNotice& n)
+    notice->m_makeNotice = [safe = &safeArea](SaveNotice& n)
     {
         Snow::Scene& scene = n.GetSceneObject().GetScene();
-        Snow::RectTransform* node = Node(scene, "SaveNotice", &canvas->GetTransform(), Vector2(0.5f, 0.0f),
-                                         Vector2(0.0f, 44.0f), Vector2(900.0f, 56.0f));
+        Snow::RectTransform* node = Node(scene, "SaveNotice", safe, Vector2(0.5f, 0.0f), Vector2(0.0f, 44.0f),
+                                         Vector2(900.0f, 56.0f));
         AddSprite(*node, "pill", Color{0.08f, 0.12f, 0.28f, 0.8f});
         n.m_noticeTxt = AddText(*Stretch(scene, "Text", &node->GetTransform()), "", 28, Color::White(), false);
         n.m_noticeRoot = &node->GetSceneObject();

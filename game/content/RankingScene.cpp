@@ -45,6 +45,8 @@ const Color kGreen = Color::FromBytes(64, 190, 110);
 constexpr int kRacers = 5;
 // Nearer the camera than the screens' middle, so the racers stand in the lower part of the picture.
 constexpr float kRacersZ = 6.5f;
+// The view is 7.9 units wide: the outer racers' tags end inside it. [world units]
+constexpr float kRacerSpacing = 1.55f;
 
 Snow::Button* AddLabelledButton(Snow::Scene& scene, Snow::Transform& parent, const std::string& label,
                                 const Vector2& pos)
@@ -161,7 +163,8 @@ Snow::SceneObject* BuildNameTag(Snow::Scene& scene)
     RectTransform* root = RectTransform::Create(scene, "PlayerNameTag");
     root->GetSceneObject().AddComponent<Snow::Canvas>()->SetRenderMode(Snow::RenderMode::WorldSpace);
     root->SetSizeDelta(Vector2(300.0f, 80.0f));
-    root->GetTransform().SetLocalScale(Vector3(0.005f));
+    // 1.35 units wide: five tags side by side fit the width of the view with a gap between them.
+    root->GetTransform().SetLocalScale(Vector3(0.0045f));
     PlayerNameUI* tag = root->GetSceneObject().AddComponent<PlayerNameUI>();
     AddSprite(*Stretch(scene, "Bg", &root->GetTransform()), "pill", Color{0.05f, 0.1f, 0.2f, 0.6f});
     RectTransform* flag = Node(scene, "Flag", &root->GetTransform(), Vector2(0.0f, 0.5f),
@@ -188,14 +191,26 @@ protected:
     {
         PlayerNameMgr* names = Quarn::Singleton<PlayerNameMgr>::Instance();
         names->Init();
-        m_rivals = names->PickRandomNames(kRacers - 1);
-        const size_t player = m_tags.size() / 2;
-        for (size_t i = 0; i < m_tags.size(); ++i)
-            m_tags[i]->Init(i == player ? Quarn::Singleton<PlayerDataMgr>::Instance()->Name()
-                                        : RivalName(i < player ? i : i - 1));
+        const std::string playerName = Quarn::Singleton<PlayerDataMgr>::Instance()->Name();
+        m_rivals = names->PickRivalNames(kRacers - 1, playerName);
+        for (size_t i = 0; i < m_tags.size(); ++i) m_tags[i]->Init(TagName(i, playerName));
         // Racers on their skis, not waiting for help: their look is set once they have come to life.
         for (Avatar* racer : m_racers) racer->PlayAnim(PlayerAnim::Ski);
 
+        // The tag under the player's skier follows the name field; a rival who had that name takes another.
+        m_listener.ListenForEvent(
+            EventId(EGameEventTypes::ON_PLAYER_NAME_CHANGE),
+            [this](const std::any&)
+            {
+                const std::string playerName = Quarn::Singleton<PlayerDataMgr>::Instance()->Name();
+                if (std::find(m_rivals.begin(), m_rivals.end(), playerName) != m_rivals.end())
+                    m_rivals =
+                        Quarn::Singleton<PlayerNameMgr>::Instance()->PickRivalNames(kRacers - 1, playerName);
+                for (size_t i = 0; i < m_tags.size(); ++i)
+                    m_tags[i]->m_nameTxt->SetText(TagName(i, playerName));
+                return Quarn::Event::OptionalEventResult{};
+            },
+            false, 0);
         m_listener.ListenForEvent(
             EventId(EGameEventTypes::ON_CLICK_RUNNER_START_UI_START),
             [this](const std::any&)
@@ -219,9 +234,12 @@ protected:
     void OnDestroy() override { m_listener.Destroy(); }
 
 private:
-    std::string RivalName(size_t i) const
+    std::string RivalName(size_t i) const { return i < m_rivals.size() ? m_rivals[i] : "Rival"; }
+    // The player stands in the middle of the line, the rivals on either side in their order.
+    std::string TagName(size_t tag, const std::string& playerName) const
     {
-        return i < m_rivals.size() && m_rivals[i] ? *m_rivals[i] : "Rival";
+        const size_t player = m_tags.size() / 2;
+        return tag == player ? playerName : RivalName(tag < player ? tag : tag - 1);
     }
 
     void ShowResults()
@@ -242,7 +260,7 @@ private:
     }
 
     Quarn::Event::EventListener m_listener;
-    std::vector<std::optional<std::string>> m_rivals;
+    std::vector<std::string> m_rivals;
 };
 
 Snow::Canvas* CreateCanvas(Snow::Scene& scene)
@@ -294,7 +312,7 @@ void BuildRankingScene(Snow::Scene& scene)
     // Five racers lined up on the snow below the screens, each with its tag; the player in the middle.
     for (int i = 0; i < kRacers; ++i)
     {
-        const Vector3 at((static_cast<float>(i) - 2.0f) * 1.7f, 0.0f, kRacersZ);
+        const Vector3 at((static_cast<float>(i) - 2.0f) * kRacerSpacing, 0.0f, kRacersZ);
         Snow::SceneObject* racer = scene.Instantiate("Human");
         if (racer)
         {

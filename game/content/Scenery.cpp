@@ -126,27 +126,30 @@ void AddRock(MeshBuilder& painted, Dice& d, const Vector3& at)
                        MeshBuilder::Place(at + Vector3(0.0f, r * 0.88f, 0.0f), {0.0f, turn, 0.0f}, squash));
 }
 
-// One stretch of a bank: its drift, the conifers along its crest and the odd rock at its foot.
+// One stretch of a bank: its drift, the conifers along its crest and the odd rock on its face.
 void BuildChunk(float side, float z0, MeshBuilder& painted, MeshBuilder& leaves)
 {
     const float z1 = z0 + kChunkLength;
     AddDrift(painted, side, z0, z1);
     Dice d(static_cast<std::uint32_t>(z0 * 13.0f) + (side > 0.0f ? 101u : 707u));
-    // Trees stand where half of them shows at the screen edge, a few closer in, small.
+    // Trees stand back on the crest, their branches reaching to the face and no further: a skier pressed
+    // against the bank stays in sight, and every tree that stands on the slope itself is one that knocks
+    // skiers out.
     for (float z = z0 + d.Range(0.0f, 1.5f); z < z1; z += d.Range(1.5f, 2.8f))
     {
         const bool front = d.Next01() < 0.22f;
-        const float u = front ? d.Range(-0.55f, -0.3f) : d.Range(-0.1f, 0.9f);
-        const float scale = front ? d.Range(0.55f, 0.8f) : d.Range(0.95f, 1.75f);
+        const float u = front ? d.Range(0.45f, 0.75f) : d.Range(0.9f, 1.8f);
+        const float scale = front ? d.Range(0.55f, 0.8f) : d.Range(0.95f, 1.5f);
         const int station = static_cast<int>(std::round(z / kStationStep));
         const float ground = HeightAt(ProfileAt(station, side), u) - 0.08f;
         Scenery::AddConifer(leaves, painted,
                             MeshBuilder::Place({side * u, ground, z - z0},
                                                {0.0f, d.Range(0.0f, 360.0f), 0.0f}, Vector3(scale)));
     }
+    // Rocks lie on the bank's face, not on the slope, for the same reason.
     for (float z = z0 + d.Range(2.0f, 8.0f); z < z1; z += d.Range(6.0f, 13.0f))
     {
-        const float u = d.Range(-0.85f, -0.35f);
+        const float u = d.Range(0.05f, 0.45f);
         const int station = static_cast<int>(std::round(z / kStationStep));
         const float ground = HeightAt(ProfileAt(station, side), u) - 0.05f;
         AddRock(painted, d, {side * u, ground, z - z0});

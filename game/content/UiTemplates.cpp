@@ -20,9 +20,12 @@
 #include "game/ui/FinishUI.h"
 #include "game/ui/HUD.h"
 #include "game/ui/LevelProgressUI.h"
+#include "game/ui/SafeAreaFit.h"
 #include "game/ui/StartUI.h"
 
 #include <fmt/format.h>
+
+#include <array>
 
 using Snow::Color;
 using Snow::RectTransform;
@@ -117,6 +120,15 @@ Snow::Text* AddHeadline(RectTransform& node, const std::string& text, int fontSi
     return t;
 }
 
+// The node a window's content goes under: kept on the screen's safe area, while the window's root, and a
+// background on it, fill the whole screen.
+Snow::Transform& SafeContent(Snow::Scene& scene, RectTransform& windowRoot)
+{
+    RectTransform* content = Stretch(scene, "SafeArea", &windowRoot.GetTransform());
+    content->GetSceneObject().AddComponent<SafeAreaFit>();
+    return content->GetTransform();
+}
+
 // A ribbon across the top of a panel, with the panel's title on it.
 void AddRibbon(Snow::Scene& scene, Snow::Transform& panel, const std::string& title, const Color& color)
 {
@@ -138,27 +150,27 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     Snow::EventTrigger* trigger = tap->GetSceneObject().AddComponent<Snow::EventTrigger>();
     trigger->AddTrigger(Snow::EventTriggerType::PointerDown, [ui](Snow::BaseEventData&) { ui->OnTap(); });
 
+    Snow::Transform& content = SafeContent(scene, *root);
     const Vector2 bottom(0.5f, 0.0f);
-    AddHeadline(
-        *Node(scene, "Hint", &root->GetTransform(), bottom, Vector2(0.0f, 600.0f), Vector2(1000.0f, 110.0f)),
-        "HOLD & DRAG TO STEER", 62, Color::White());
+    AddHeadline(*Node(scene, "Hint", &content, bottom, Vector2(0.0f, 600.0f), Vector2(1000.0f, 110.0f)),
+                "HOLD & DRAG TO STEER", 62, Color::White());
 
     // The finger slides along a track between the two markers, its tip on the track.
     const float trackY = 420.0f;
     const float reach = 230.0f;
-    AddSprite(*Node(scene, "Track", &root->GetTransform(), bottom, Vector2(0.0f, trackY),
-                    Vector2(2.0f * reach + 40.0f, 24.0f)),
-              "pill", kTrack);
+    AddSprite(
+        *Node(scene, "Track", &content, bottom, Vector2(0.0f, trackY), Vector2(2.0f * reach + 40.0f, 24.0f)),
+        "pill", kTrack);
     for (float side : {-1.0f, 1.0f})
-        AddSprite(*Node(scene, side < 0.0f ? "TrackLeft" : "TrackRight", &root->GetTransform(), bottom,
+        AddSprite(*Node(scene, side < 0.0f ? "TrackLeft" : "TrackRight", &content, bottom,
                         Vector2(side * (reach + 20.0f), trackY), Vector2(44.0f)),
                   "disc", Color{0.08f, 0.16f, 0.3f, 0.35f});
-    RectTransform* initPos = Node(scene, "FingerInitPos", &root->GetTransform(), bottom,
-                                  Vector2(-reach, trackY - 80.0f), Vector2(10.0f));
-    RectTransform* target = Node(scene, "FingerTarget", &root->GetTransform(), bottom,
-                                 Vector2(reach, trackY - 80.0f), Vector2(10.0f));
-    RectTransform* finger = Node(scene, "Finger", &root->GetTransform(), bottom,
-                                 Vector2(-reach, trackY - 80.0f), Vector2(128.0f, 176.0f));
+    RectTransform* initPos =
+        Node(scene, "FingerInitPos", &content, bottom, Vector2(-reach, trackY - 80.0f), Vector2(10.0f));
+    RectTransform* target =
+        Node(scene, "FingerTarget", &content, bottom, Vector2(reach, trackY - 80.0f), Vector2(10.0f));
+    RectTransform* finger =
+        Node(scene, "Finger", &content, bottom, Vector2(-reach, trackY - 80.0f), Vector2(128.0f, 176.0f));
     AddSprite(*finger, "finger", Color::White());
 
     ui->m_finger = &finger->GetTransform();
@@ -167,8 +179,10 @@ Snow::SceneObject* BuildStartUI(Snow::Scene& scene)
     return &root->GetSceneObject();
 }
 
-// The glow and the stars that light up behind and above the win panel.
-Snow::SceneObject* BuildVictoryEffect(Snow::Scene& scene, Snow::Transform& parent, const Vector2& at)
+// The glow and the stars that light up behind and above the win panel; the stars go into `stars`, left to
+// right, for the finish screen to light as many as the run earned.
+Snow::SceneObject* BuildVictoryEffect(Snow::Scene& scene, Snow::Transform& parent, const Vector2& at,
+                                      std::array<Snow::Image*, 3>& stars)
 {
     RectTransform* effect = Node(scene, "VictoryEffect", &parent, Vector2(0.5f), at, Vector2(10.0f));
     AddSprite(
@@ -177,14 +191,15 @@ Snow::SceneObject* BuildVictoryEffect(Snow::Scene& scene, Snow::Transform& paren
     const struct
     {
         float x, y, size, tilt;
-    } stars[] = {
+    } places[] = {
         {-240.0f, 560.0f, 150.0f, 12.0f}, {0.0f, 610.0f, 200.0f, 0.0f}, {240.0f, 560.0f, 150.0f, -12.0f}};
-    for (const auto& s : stars)
+    for (size_t i = 0; i < stars.size(); ++i)
     {
+        const auto& s = places[i];
         RectTransform* star =
             Node(scene, "Star", &effect->GetTransform(), Vector2(0.5f), Vector2(s.x, s.y), Vector2(s.size));
         star->GetTransform().SetLocalEulerAngles(Snow::Vector3(0.0f, 0.0f, s.tilt));
-        AddSprite(*star, "star", kGold);
+        stars[i] = AddSprite(*star, "star", kGold);
     }
     return &effect->GetSceneObject();
 }
@@ -194,12 +209,15 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     RectTransform* root = Stretch(scene, std::string(Consts::UI::FinishUI), nullptr);
     FinishUI* ui = root->GetSceneObject().AddComponent<FinishUI>();
     AddImage(*Stretch(scene, "Dim", &root->GetTransform()), kDim, true);
+    Snow::Transform& content = SafeContent(scene, *root);
     const Vector2 panelAt(0.0f, 40.0f);
-    Snow::SceneObject* effect = BuildVictoryEffect(scene, root->GetTransform(), panelAt);
+    Snow::SceneObject* effect = BuildVictoryEffect(scene, content, panelAt, ui->m_stars);
+    ui->m_starLit = kGold;
+    // An unearned star stays as a faint slate outline of one, so the card shows what was left to win.
+    ui->m_starDim = Color{0.36f, 0.42f, 0.55f, 0.85f};
 
     // Win: the reward counted up beside a coin, and the button that banks it.
-    RectTransform* win =
-        Node(scene, "Win", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 880.0f));
+    RectTransform* win = Node(scene, "Win", &content, Vector2(0.5f), panelAt, Vector2(860.0f, 880.0f));
     AddSprite(*win, "panel", Color::White());
     AddRibbon(scene, win->GetTransform(), "LEVEL COMPLETE!", kGreen);
     AddText(*Node(scene, "Reward", &win->GetTransform(), Vector2(0.5f), Vector2(0.0f, 200.0f),
@@ -220,8 +238,7 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     next->onClick.AddListener([ui] { ui->OnClickNext(); });
 
     // Lose: a restart sign and the button that tries the same slope again.
-    RectTransform* lose =
-        Node(scene, "Lose", &root->GetTransform(), Vector2(0.5f), panelAt, Vector2(860.0f, 780.0f));
+    RectTransform* lose = Node(scene, "Lose", &content, Vector2(0.5f), panelAt, Vector2(860.0f, 780.0f));
     AddSprite(*lose, "panel", Color::White());
     AddRibbon(scene, lose->GetTransform(), "OUT OF SKIERS!", kRed);
     // How far the run got: the share of the slope in the ring, the score under it.
@@ -243,7 +260,7 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
 
     // Below either panel: the level just played, once more from its start.
     Snow::Button* watch =
-        AddButton(scene, root->GetTransform(), "WatchReplay", "WATCH REPLAY", kSky, Vector2(0.0f, -590.0f));
+        AddButton(scene, content, "WatchReplay", "WATCH REPLAY", kSky, Vector2(0.0f, -590.0f));
     // A second choice, so a smaller word than the panel's own button, and on one line.
     if (Snow::Text* label = watch->GetSceneObject().GetComponentInChildren<Snow::Text>())
         label->SetFontSize(50);
@@ -273,11 +290,12 @@ Snow::SceneObject* BuildLevelProgressUI(Snow::Scene& scene)
     RectTransform* root = Stretch(scene, std::string(Consts::UI::LevelProgressUI), nullptr);
     LevelProgressUI* ui = root->GetSceneObject().AddComponent<LevelProgressUI>();
 
+    Snow::Transform& content = SafeContent(scene, *root);
     const Vector2 top(0.5f, 1.0f);
     // The HUD's one row: the bar, its marker above it, all within the top 10 % of the screen.
     const Vector2 rest(0.0f, -124.0f);
-    RectTransform* initBarPos = Node(scene, "InitBarPos", &root->GetTransform(), top, rest, Vector2(10.0f));
-    RectTransform* panel = Node(scene, "Root", &root->GetTransform(), top, rest, Vector2(620.0f, 130.0f));
+    RectTransform* initBarPos = Node(scene, "InitBarPos", &content, top, rest, Vector2(10.0f));
+    RectTransform* panel = Node(scene, "Root", &content, top, rest, Vector2(620.0f, 130.0f));
     Snow::Transform& p = panel->GetTransform();
 
     // The marker's place is 300 x progress - 140 in the panel, so the bar runs from -140 to 160.

@@ -1,6 +1,7 @@
 #include "game/course/GrowthPlatformData.h"
 
 #include "game/base/PayloadJson.h"
+#include "game/course/GateTypes.h"
 
 #include <fmt/format.h>
 
@@ -46,6 +47,5 @@ GrowthPlatformData GrowthPlatformData::FromJson(std::string_view text)
 
 bool GrowthPlatformData::KnownType() const
 {
-    return Type == GrowthPlatformType::MULTIPLE || Type == GrowthPlatformType::ADD ||
-           Type == GrowthPlatformType::SUB;
+    return FindGateType(Type) != nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/base/GameEnums.h"
+#include "game/course/GateTypes.h"
 
 #include <string>
 #include <string_view>

@@ -6,7 +6,9 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/base/Consts.h"
+#include "game/base/FailIf.h"
 #include "game/course/AvatarData.h"
+#include "game/course/CourseKinds.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/PatternEditorData.h"
@@ -19,9 +21,6 @@
 
 namespace
 {
-constexpr std::string_view kEndPos = "EndPos";
-constexpr std::string_view kSlopeUnit = "Slope";
-
 // Every payload is read once before anything is taken from a pool, so a malformed pattern leaves no
 // half-built course behind.
 void ValidatePayloads(const std::vector<PatternEditorData>& datas, int patternIdx)
@@ -36,24 +35,44 @@ void ValidatePayloads(const std::vector<PatternEditorData>& datas, int patternId
     for (size_t i = 0; i < datas.size(); ++i)
     {
         const PatternEditorData& d = datas[i];
+        // An over-long name is no kind's either; SkipOverlongNames says so without writing it out.
+        if (!PatternValidator::OverlongName(d, i).empty())
+            continue;
+        const CourseKindInfo* kind = FindCourseKind(d.UnitName);
+        if (!kind)
+        {
+            // Likely a pattern written for a newer game; what this game knows of it is still worth playing.
+            Snow::Log::Warning("[MapPatternMgr] - Pattern {0}: element {1} is of the unknown kind \"{2}\" and "
+                               "was left out.",
+                               patternIdx, i, d.UnitName);
+            continue;
+        }
+        if (d.PackData.empty())
+            continue;
         try
         {
-            if (d.PackData.empty())
-                continue;
-            if (d.UnitName == Consts::Resource::Human)
-                AvatarData::FromJson(d.PackData);
-            else if (d.UnitName == Consts::Resource::TreeRoot || d.UnitName == kSlopeUnit)
-                PayloadJson::ReadVector3(d.PackData);
-            else if (d.UnitName == Consts::Resource::GrowthPlatform)
+            switch (kind->payload)
             {
-                // A gate of a kind this game does not know stands on the course and does nothing; the rest
-                // of the pattern is still worth playing.
-                const GrowthPlatformData gate = GrowthPlatformData::FromJson(d.PackData);
-                if (!gate.KnownType())
-                    Snow::Log::Warning(
-                        "[MapPatternMgr] - Pattern {0}: the gate of element {1} has the unknown type {2} and "
-                        "does nothing.",
-                        patternIdx, i, static_cast<int>(gate.Type));
+                case PayloadForm::None:
+                    break;
+                case PayloadForm::Scale:
+                    PayloadJson::ReadVector3(d.PackData);
+                    break;
+                case PayloadForm::Skier:
+                    AvatarData::FromJson(d.PackData);
+                    break;
+                case PayloadForm::Gate:
+                {
+                    // A gate of a type this game does not know stands on the course and does nothing; the
+                    // rest of the pattern is still worth playing.
+                    const GrowthPlatformData gate = GrowthPlatformData::FromJson(d.PackData);
+                    if (!gate.KnownType())
+                        Snow::Log::Warning(
+                            "[MapPatternMgr] - Pattern {0}: the gate of element {1} has the unknown type {2} "
+                            "and does nothing.",
+                            patternIdx, i, static_cast<int>(gate.Type));
+                    break;
+                }
             }
         }
         catch (const PatternFormatError& e)
@@ -63,13 +82,29 @@ void ValidatePayloads(const std::vector<PatternEditorData>& datas, int patternId
     }
 }
 
+// Dropped rather than kept as text for the authoring tool, which would have to lay the name out.
+void SkipOverlongNames(std::vector<PatternEditorData>& datas, int patternIdx)
+{
+    std::vector<PatternEditorData> kept;
+    kept.reserve(datas.size());
+    for (size_t i = 0; i < datas.size(); ++i)
+    {
+        if (const std::string problem = PatternValidator::OverlongName(datas[i], i); !problem.empty())
+            Snow::Log::Warning("[MapPatternMgr] - Pattern {0}: {1}.", patternIdx, problem);
+        else
+            kept.push_back(std::move(datas[i]));
+    }
+    datas = std::move(kept);
+}
+
 // The payloads were validated above; a reader that still refuses one leaves its object with the
 // template's settings rather than taking the course down.
 void InitPayload(Snow::SceneObject* obj, const PatternEditorData& d, int patternIdx)
 {
     PatternPayload* c = obj->GetComponent<PatternPayload>();
-    if (!c)
-        return;
+    SNOW_FAIL_IF(!c, fmt::format("Pattern {0}: the template of \"{1}\" has no component that reads a payload "
+                                 "(derive it from PatternPayload)",
+                                 patternIdx, d.UnitName));
     try
     {
         c->Init(d.PackData);
@@ -99,6 +134,7 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
             throw PatternFormatError(tooLarge);
         datas = PatternEditorData::ParseList(*text);
         ValidatePayloads(datas, patternIdx);
+        SkipOverlongNames(datas, patternIdx);
     }
     catch (const PatternFormatError& e)
     {
@@ -123,37 +159,17 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
 
     for (const PatternEditorData& d : pattern->Datas())
     {
+        const CourseKindInfo* kind = FindCourseKind(d.UnitName);
+        if (!kind)
+            continue;
         Snow::SceneObject* obj = nullptr;
-        if (d.UnitName == Consts::Resource::Human)
+        if (kind->kind == CourseKind::End)
         {
-            if ((obj = take(Consts::Resource::Human)))
-                InitPayload(obj, d, patternIdx);
-        }
-        else if (d.UnitName == Consts::Resource::TreeRoot)
-        {
-            if ((obj = take(Consts::Resource::TreeRoot)))
-                InitPayload(obj, d, patternIdx);
-        }
-        else if (d.UnitName == kSlopeUnit)
-        {
-            if ((obj = take(Consts::Resource::SlopePlatform)))
-                InitPayload(obj, d, patternIdx);
-        }
-        else if (d.UnitName == Consts::Resource::Animal)
-        {
-            if ((obj = take(Consts::Resource::Animal)))
-                InitPayload(obj, d, patternIdx);
-        }
-        else if (d.UnitName == Consts::Resource::GrowthPlatform)
-        {
-            if ((obj = take(Consts::Resource::GrowthPlatform)))
-                InitPayload(obj, d, patternIdx);
-        }
-        else if (d.UnitName == kEndPos)
-        {
-            obj = scene.CreateObject(std::string(kEndPos));
+            obj = scene.CreateObject(std::string(kind->unitName));
             pattern->SetEndPos(obj);
         }
+        else if ((obj = take(kind->templateName)))
+            InitPayload(obj, d, patternIdx);
         if (!obj)
             continue;
         Snow::Transform& t = obj->GetTransform();
@@ -166,8 +182,7 @@ MapPattern* MapPatternMgr::CreatePatten(int patternIdx)
 
 void MapPatternMgr::Discard(MapPattern* pattern)
 {
-    if (!pattern)
-        return;
+    SNOW_FAIL_IF(!pattern, "Discard takes a pattern that CreatePatten built");
     Snow::SceneObject& root = pattern->GetSceneObject();
     if (m_isPlaying)
     {

@@ -10,7 +10,7 @@
 /// One object of a stored pattern: its kind, placement relative to the pattern root and its payload.
 struct PatternEditorData
 {
-    /// Kind of object ("Human", "TreeRoot", "Slope", "Animal", "GrowthPlatform", "EndPos").
+    /// Kind of object, as kCourseKinds names them ("TreeRoot", "EndPos", ...).
     std::string UnitName;
     /// Position relative to the pattern root, in world units.
     Snow::Vector3 Pos{0.0f};

@@ -1,7 +1,7 @@
 #include "game/course/PatternValidator.h"
 
-#include "game/base/Consts.h"
 #include "game/base/PayloadJson.h"
+#include "game/course/CourseKinds.h"
 
 #include <fmt/format.h>
 
@@ -9,9 +9,6 @@
 
 namespace
 {
-constexpr std::string_view kEndPos = "EndPos";
-constexpr std::string_view kSlopeUnit = "Slope";
-
 bool Within(const Snow::Vector3& v, float limit)
 {
     for (const float c : {v.x, v.y, v.z})
@@ -37,12 +34,8 @@ std::vector<std::string> PatternValidator::Problems(const std::vector<PatternEdi
     for (std::size_t i = 0; i < datas.size(); ++i)
     {
         const PatternEditorData& d = datas[i];
-        if (d.UnitName.size() > kMaxNameLength)
-        {
-            problems.push_back(fmt::format("element {0}: its \"UnitName\" is {1} bytes long, more than {2}", i,
-                                           d.UnitName.size(), kMaxNameLength));
+        if (!OverlongName(d, i).empty())
             continue;
-        }
         if (d.PackData.size() > kMaxPayloadLength)
             problems.push_back(fmt::format("element {0} (\"{1}\"): its \"PackData\" is {2} bytes long, more "
                                            "than {3}",
@@ -55,11 +48,12 @@ std::vector<std::string> PatternValidator::Problems(const std::vector<PatternEdi
             problems.push_back(fmt::format("element {0} (\"{1}\"): \"Rotation\" {2} is not within {3:g} "
                                            "degrees",
                                            i, d.UnitName, Shown(d.Rotation), kMaxAngle));
-        if (d.UnitName == kEndPos && std::isfinite(d.Pos.z) && (d.Pos.z <= 0.0f || d.Pos.z > kMaxLength))
+        const CourseKindInfo* kind = FindCourseKind(d.UnitName);
+        if (kind && kind->kind == CourseKind::End && std::isfinite(d.Pos.z) && (d.Pos.z <= 0.0f || d.Pos.z > kMaxLength))
             problems.push_back(fmt::format("element {0}: \"EndPos\" at z {1:g} is not ahead of the "
                                            "pattern's start and within {2:g}",
                                            i, d.Pos.z, kMaxLength));
-        const bool scaled = d.UnitName == Consts::Resource::TreeRoot || d.UnitName == kSlopeUnit;
+        const bool scaled = kind && kind->payload == PayloadForm::Scale;
         if (scaled && !d.PackData.empty() && d.PackData.size() <= kMaxPayloadLength)
         {
             try
@@ -76,6 +70,14 @@ std::vector<std::string> PatternValidator::Problems(const std::vector<PatternEdi
         }
     }
     return problems;
+}
+
+std::string PatternValidator::OverlongName(const PatternEditorData& d, std::size_t index)
+{
+    if (d.UnitName.size() <= kMaxNameLength)
+        return {};
+    return fmt::format("element {0}: its \"UnitName\" is {1} bytes long, more than {2}, so it is skipped",
+                       index, d.UnitName.size(), kMaxNameLength);
 }
 
 std::string PatternValidator::TextProblem(std::size_t bytes)

@@ -23,6 +23,7 @@
 #include "game/crowd/Trail.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace
@@ -170,10 +171,9 @@ void Avatar::CullPose(const CameraReach& reach)
 void Avatar::ShowPose()
 {
     m_leftBehind = false;
-    if (m_anim)
-        m_anim->SetCulled(false);
-    if (m_snowPs)
-        m_snowPs->SetCulled(false);
+    assert(m_anim && m_snowPs);
+    m_anim->SetCulled(false);
+    m_snowPs->SetCulled(false);
     CullModel(false);
 }
 
@@ -211,6 +211,13 @@ void Avatar::ResetBodyParts()
 {
     if (PlayerController* ctrl = PlayerController::Instance())
         ctrl->KnockedOut().Remove(*this);
+    if (m_goneForGood)
+    {
+        m_goneForGood = false;
+        if (m_snowPs)
+            m_snowPs->SetCulled(false);
+        CullModel(false);
+    }
     const size_t n = std::min(m_levelTeamRigids.size(), m_levelTeamColliders.size());
     for (size_t i = 0; i < n; ++i)
     {
@@ -457,6 +464,14 @@ void Avatar::FreezeBodyParts()
     // The colliders stay: the part still lies where it is for everything else that meets it, and the
     // world keeps the same colliders as it would have, so the game plays on exactly as before.
     for (Snow::Rigidbody* body : m_levelTeamRigids) body->SetEnabled(false);
+}
+
+void Avatar::LeaveBehindForGood()
+{
+    m_goneForGood = true;
+    if (m_snowPs)
+        m_snowPs->SetCulled(true);
+    CullModel(true);
 }
 
 Snow::Vector3 Avatar::BodyPartsCentre() const

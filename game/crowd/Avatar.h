@@ -93,7 +93,7 @@ public:
     /// Idle. Text that is not JSON of that form throws `PatternFormatError` (a corrupt pattern).
     void Init(const std::string& dataStr) override;
     /// The payload `Init` reads back.
-    std::string PackData() const;
+    std::string PackData() const override;
     /// Forward speed of a crowd avatar. [Units: world units per second]
     void Init(float speed) { m_speed = speed; }
     /// Switches look and animation: Ski shows the board and the ski material, Win hides the board.
@@ -113,6 +113,9 @@ public:
     /// The knocked-out parts leave the physics step where they lie, as still solids; they are still drawn,
     /// and the next `ResetBodyParts` puts them back together.
     void FreezeBodyParts();
+    /// A knocked-out skier the camera has left behind for good: its snow spray stops and its parts are no
+    /// longer drawn, until its parts are put back together (`ResetBodyParts`, back from the pool).
+    void LeaveBehindForGood();
     /// World position of the first body part (the root's when it has none).
     Snow::Vector3 BodyPartsCentre() const;
     /// Held by a snow bank it touched: from now until its reset the avatar never crosses that bank's inner
@@ -163,6 +166,8 @@ private:
     // The model's renderers, culled with the pose: out of sight, a skier's dozen parts cost nothing to draw.
     std::vector<Snow::MeshRenderer*> m_modelRenderers;
     bool m_modelCulled = false;
+    // Knocked out and left behind by the camera (see LeaveBehindForGood).
+    bool m_goneForGood = false;
     float m_inputValue = 0.0f;
     float m_speed = 0.0f;
     bool m_isGrounded = false;

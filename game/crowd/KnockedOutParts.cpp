@@ -1,5 +1,6 @@
 #include "game/crowd/KnockedOutParts.h"
 
+#include "engine/scene/Transform.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/CameraReach.h"
 
@@ -13,8 +14,14 @@ bool KnockedOutParts::Add(Avatar& avatar, const MainCamera* camera)
     {
         Remove(avatar);
         avatar.FreezeBodyParts();
+        if (reach->LeftBehind(avatar.GetTransform().Position()))
+            avatar.LeaveBehindForGood();
+        else
+            m_sprays.push_back(&avatar);
         return false;
     }
+    if (std::find(m_sprays.begin(), m_sprays.end(), &avatar) == m_sprays.end())
+        m_sprays.push_back(&avatar);
     for (Entry& e : m_entries)
         if (e.avatar == &avatar)
         {
@@ -28,13 +35,24 @@ bool KnockedOutParts::Add(Avatar& avatar, const MainCamera* camera)
 void KnockedOutParts::Remove(const Avatar& avatar)
 {
     std::erase_if(m_entries, [&](const Entry& e) { return e.avatar == &avatar; });
+    std::erase(m_sprays, &avatar);
 }
 
 void KnockedOutParts::Update(float dt, const MainCamera* camera)
 {
-    if (m_entries.empty())
+    if (m_entries.empty() && m_sprays.empty())
         return;
     const std::optional<CameraReach> reach = CameraReach::Of(camera);
+    if (reach)
+        std::erase_if(m_sprays,
+                      [&](Avatar* a)
+                      {
+                          if (!reach->LeftBehind(a->GetTransform().Position()) ||
+                              !reach->LeftBehind(a->BodyPartsCentre()))
+                              return false;
+                          a->LeaveBehindForGood();
+                          return true;
+                      });
     std::erase_if(m_entries,
                   [&](Entry& e)
                   {

@@ -25,6 +25,9 @@ public:
     /// the camera has left behind (null camera: age only).
     void Update(float dt, const MainCamera* camera);
     int Count() const { return static_cast<int>(m_entries.size()); }
+    /// Knocked-out skiers still drawn and spraying snow: both stop once the camera has left the skier and
+    /// its parts behind (see CameraReach), as they do for the crowd's own skiers there.
+    int SprayCount() const { return static_cast<int>(m_sprays.size()); }
 
 private:
     struct Entry
@@ -33,4 +36,5 @@ private:
         float age;
     };
     std::vector<Entry> m_entries;
+    std::vector<Avatar*> m_sprays;
 };

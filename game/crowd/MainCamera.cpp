@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 
+#include <cassert>
+
 void MainCamera::OnCreate()
 {
     s_instance = this;
@@ -19,8 +21,7 @@ void MainCamera::OnDestroy()
 
 void MainCamera::SetSize(float size)
 {
-    if (!m_camera)
-        return;
+    assert(m_camera);
     m_camera->SetOrthographicSize(size);
     m_initCamSize = m_camera->OrthographicSize();
 }
@@ -29,8 +30,8 @@ void MainCamera::Reset()
 {
     GetTransform().SetPosition(m_initPos);
     GetTransform().SetEulerAngles(m_initRotate);
-    if (m_camera)
-        m_camera->SetOrthographicSize(m_initCamSize);
+    assert(m_camera);
+    m_camera->SetOrthographicSize(m_initCamSize);
     m_isUpdateSize = false;
 }
 
@@ -47,7 +48,8 @@ void MainCamera::SetTarget(Snow::Transform* newTarget)
 
 Snow::Vector3 MainCamera::GetScreenPos(const Snow::Vector3& worldPos) const
 {
-    return m_camera ? m_camera->WorldToScreenPoint(worldPos) : Snow::Vector3(0.0f);
+    assert(m_camera);
+    return m_camera->WorldToScreenPoint(worldPos);
 }
 
 void MainCamera::FocusOnWinAvatar(const Snow::Vector3& focusPos)
@@ -60,8 +62,9 @@ void MainCamera::FocusOnWinAvatar(const Snow::Vector3& focusPos)
 
 void MainCamera::Tick(float dt)
 {
-    if (!m_isUpdateSize || !m_camera)
+    if (!m_isUpdateSize)
         return;
+    assert(m_camera);
     m_camera->SetOrthographicSize(Snow::Mathf::Lerp(m_camera->OrthographicSize(), m_targetSize, dt));
 }
 

@@ -8,6 +8,7 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/base/Consts.h"
+#include "game/base/FailIf.h"
 #include "game/base/GameFlow.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/CameraReach.h"
@@ -46,7 +47,12 @@ void PlayerController::Move()
 {
     if (Snow::Input::GetMouseButtonDown(0))
     {
-        const Snow::Vector2 p = Snow::Input::MousePosition();
+        // A press and a move can fall into one frame: the drag counts from where the finger went down, not
+        // from where it has got to by the frame.
+        Snow::Vector2 p = Snow::Input::MousePosition();
+        for (const Snow::ButtonChange& change : Snow::Input::ButtonChanges())
+            if (change.button == 0 && change.pressed)
+                p = change.position;
         m_initMousePos = Snow::Vector3(p.x, p.y, 0.0f);
     }
 
@@ -123,7 +129,8 @@ void PlayerController::Reset()
 
 void PlayerController::AddAvatars(Avatar* avatar, bool showEffect)
 {
-    if (!avatar || avatar->IsInCrowd())
+    SNOW_FAIL_IF(!avatar, "AddAvatars takes an avatar to join the crowd");
+    if (avatar->IsInCrowd())
         return;
     avatar->SetModelTag(Consts::Tag::Player);
     avatar->SetModelLayer(Snow::Layers::NameToLayer("Player"));
@@ -138,7 +145,8 @@ void PlayerController::AddAvatars(Avatar* avatar, bool showEffect)
 
 void PlayerController::RemoveAvatar(Avatar* avatar)
 {
-    if (!avatar || !avatar->IsInCrowd())
+    SNOW_FAIL_IF(!avatar, "RemoveAvatar takes an avatar of the crowd");
+    if (!avatar->IsInCrowd())
         return;
     // Joining order matters (ties go to the earlier avatar), so the list is erased in place, not swapped.
     auto it = std::find(m_avatars.begin(), m_avatars.end(), avatar);

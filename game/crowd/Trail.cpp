@@ -149,12 +149,22 @@ void Trail::UpdateSkidmarksMesh()
     dirtyFirst = std::min(dirtyFirst, k);
     dirtyLast = std::max(dirtyLast, k);
     updated = true;
+    SetLateTickPaused(false);
 }
 
 void Trail::LateTick(float /*dt*/)
 {
     if (updated)
+    {
         Upload();
+        idleLateTicks = 0;
+        return;
+    }
+    // A trail left as it is (its skier gone or out of sight) has nothing to upload until the next mark: a
+    // level leaves hundreds of them. One being laid rests only after a second without a mark, so a skier
+    // marking every few frames does not leave and join the frame's list each time.
+    if (++idleLateTicks >= kIdleLateTicksToRest)
+        SetLateTickPaused(true);
 }
 
 void Trail::Upload()
@@ -211,6 +221,7 @@ void Trail::Reset()
     std::fill(uvs.begin(), uvs.end(), Snow::Vector2(0.0f));
     std::fill(triangles.begin(), triangles.end(), 0);
     updated = true;
+    SetLateTickPaused(false);
     meshFilled = false;
     Upload();
     markIndex = 0;

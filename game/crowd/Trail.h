@@ -97,6 +97,8 @@ private:
     std::vector<Snow::Vector2> uvs;
     std::vector<int> triangles;
     bool updated = false;
+    static constexpr int kIdleLateTicksToRest = 60;
+    int idleLateTicks = 0;
     // Once the mesh holds every array, an upload copies only the quads written since the last one.
     bool meshFilled = false;
     int dirtyFirst = MAX_MARKS;

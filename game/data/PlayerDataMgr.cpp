@@ -7,9 +7,9 @@
 #include "framework/utils/ShuffleUtility.h"
 #include "game/base/GameEnums.h"
 #include "game/data/ColorMgr.h"
-#include "game/data/Saturating.h"
 
 #include <algorithm>
+#include <climits>
 
 using Snow::PlayerPrefs;
 
@@ -45,6 +45,12 @@ void PlayerDataMgr::SetMapLevel(int level)
     PlayerPrefs::Save();
 }
 
+void PlayerDataMgr::AdvanceMapLevel()
+{
+    PlayerPrefs::AddInt(PLAYER_MAP_LEVEL_KEY, 1, 1, 1, kMaxMapLevel);
+    PlayerPrefs::Save();
+}
+
 std::string PlayerDataMgr::Name() const
 {
     return PlayerPrefs::GetString(PLAYER_NAME_KEY, "You");
@@ -71,7 +77,10 @@ void PlayerDataMgr::SetCoin(int coin)
 
 void PlayerDataMgr::AddCoin(int amount)
 {
-    SetCoin(SaturatingAdd(Coin(), amount));
+    // Added by the store, not read here and written back: a second copy of the game banking at the same
+    // time keeps its coins too.
+    PlayerPrefs::AddInt(PLAYER_COIN_KEY, amount, 0, 0, INT_MAX);
+    PlayerPrefs::Save();
 }
 
 int PlayerDataMgr::MaxScore() const

@@ -24,13 +24,15 @@ public:
     int MapLevel() const;
     /// Stores `level`, held within 1..kMaxMapLevel.
     void SetMapLevel(int level);
+    /// Raises the stored level by one (held at kMaxMapLevel), adding to what the store holds.
+    void AdvanceMapLevel();
     /// Display name; "You" for a new player. Setting it sends ON_PLAYER_NAME_CHANGE.
     std::string Name() const;
     void SetName(const std::string& name);
     /// Coin balance; 0 for a new player; a negative stored balance reads as 0.
     int Coin() const;
     void SetCoin(int coin);
-    /// Adds `amount` to the balance, held at INT_MAX rather than wrapping, and saves it.
+    /// Adds `amount` to the stored balance, held within 0..INT_MAX rather than wrapping, and saves it.
     void AddCoin(int amount);
     /// Best score; 0 for a new player; a negative stored score reads as 0.
     int MaxScore() const;

@@ -33,6 +33,12 @@ int LevelReport::Bonus()
     return mgr ? mgr->AddReward() : 0;
 }
 
+int LevelReport::Stars()
+{
+    MainGameMgr* mgr = MainGameMgr::Instance();
+    return mgr ? mgr->Stars() : 0;
+}
+
 std::optional<int> LevelReport::FinishScreenReward()
 {
     MainGameUIMgr* ui = MainGameUIMgr::Instance();

@@ -17,6 +17,8 @@ public:
     static std::vector<int> CoursePatterns();
     /// Sum of the bonus blocks the crowd has hit in this level.
     static int Bonus();
+    /// Stars the finish screen shows for the run that opened it. [Result: 0..3]
+    static int Stars();
     /// The reward the finish screen offers, while the finish screen is up; none otherwise.
     static std::optional<int> FinishScreenReward();
     /// The player's coins.

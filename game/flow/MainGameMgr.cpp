@@ -12,9 +12,11 @@
 #include "framework/timers/TimerManager.h"
 #include "game/base/Consts.h"
 #include "game/base/GameEventSender.h"
+#include "game/course/CourseKinds.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
+#include "game/crowd/SnowBank.h"
 #include "game/data/PlayerDataMgr.h"
 #include "game/data/Saturating.h"
 #include "game/flow/LoadingTransitionMgr.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace
@@ -41,6 +44,8 @@ constexpr float kFinishUIDelay = 1.5f;
 constexpr float kWinSlideTime = 0.4f;
 // How far behind the last bonus block the crowd may ski before the level ends without it. [world units]
 constexpr float kPastBonusRow = 6.0f;
+// Coins a won level earns on top of its bonus blocks, times the level's number.
+constexpr int kRewardPerLevel = 100;
 
 PlayerDataMgr& PlayerData()
 {
@@ -129,11 +134,17 @@ void MainGameMgr::ResetAll()
 const std::vector<MainGameMgr::PoolSize>& MainGameMgr::Pools()
 {
     using R = Consts::Resource;
-    static const std::vector<PoolSize> pools = {
-        {R::LandingEffect, 10}, {R::Human, 30},          {R::TreeRoot, 100}, {R::SlopePlatform, 10},
-        {R::Animal, 5},         {R::GrowthPlatform, 10}, {R::FinishLine, 1}, {R::HumanDisappearEffect, 10},
-        {R::FinalReward, 15},   {R::FinalLastReward, 1},
-    };
+    static const std::vector<PoolSize> pools = []
+    {
+        std::vector<PoolSize> all = {{R::LandingEffect, 10}};
+        for (const CourseKindInfo& kind : kCourseKinds)
+            if (kind.poolSize > 0)
+                all.push_back({kind.templateName, kind.poolSize});
+        for (const PoolSize& rest : {PoolSize{R::FinishLine, 1}, PoolSize{R::HumanDisappearEffect, 10},
+                                     PoolSize{R::FinalReward, 15}, PoolSize{R::FinalLastReward, 1}})
+            all.push_back(rest);
+        return all;
+    }();
     return pools;
 }
 
@@ -158,6 +169,8 @@ void MainGameMgr::Init()
     if (m_loadingTransitionObj)
         m_loadingTransitionObj->GetSceneObject().SetActive(m_isDebug);
 
+    m_stars.Begin();
+    m_lastStars = 0;
     PlayerDataMgr& data = PlayerData();
     if (m_isDebug && m_DebugLevel != 0)
         data.SetMapLevel(m_DebugLevel);
@@ -225,6 +238,7 @@ void MainGameMgr::Tick(float dt)
         EndIfPastTheBonusRow();
     if (m_state != GameState::Play)
         return;
+    SampleStars(dt);
     MainCamera* cam = MainCamera::Instance();
     if (Snow::Transform* target = cam ? cam->GetTarget() : nullptr; target && m_levelProgressUI)
     {
@@ -280,7 +294,11 @@ void MainGameMgr::Finish()
 {
     PlayerDataMgr& data = PlayerData();
     Snow::Analytics::GameFinished(true, m_currentScore, std::to_string(data.MapLevel()));
-    data.SetMapLevel(data.MapLevel() + 1);
+    const int completed = data.MapLevel();
+    data.AdvanceMapLevel();
+    // The reward is banked as it is earned, the level's part with the level and each block as it is taken, so
+    // a player who quits before the finish screen's button loses nothing the game has shown.
+    data.AddCoin(completed * kRewardPerLevel);
     data.ResetMapData();
     data.ChangeColor();
     StopAnimals();
@@ -291,6 +309,7 @@ void MainGameMgr::Finish()
     }
     if (data.MaxScore() < m_currentScore)
         data.SetMaxScore(m_currentScore);
+    m_stars.OnFinishLine(m_playerCtrl ? m_playerCtrl->GetAvatarCount() : 0);
     SendGameEvent(EGameEventTypes::ON_FINISH_LINE);
     // Only a row that still lies ahead of the crowd can be missed.
     MainCamera* cam = MainCamera::Instance();
@@ -360,15 +379,40 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
               if (mgr->m_hud)
                   mgr->m_hud->VisibleCoin(true);
               // MapLevel was raised at the finish line, so this is 100 times the level just completed.
-              mgr->ShowFinishUI(SaturatingAdd(mgr->m_addReward, PlayerData().MapLevel() * 100 - 100), true);
+              mgr->ShowFinishUI(
+                  SaturatingAdd(mgr->m_addReward, (PlayerData().MapLevel() - 1) * kRewardPerLevel), true);
           });
 }
 
 void MainGameMgr::ShowFinishUI(int reward, bool isWin)
 {
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
+    {
+        m_lastStars = LevelStars::Rate(m_stars.Current(isWin));
         if (FinishUI* finish = ui->ShowUI<FinishUI>(std::string(Consts::UI::FinishUI)))
+        {
             finish->Init(reward, isWin);
+            finish->ShowStars(m_lastStars);
+        }
+    }
+}
+
+void MainGameMgr::SampleStars(float dt)
+{
+    if (!m_playerCtrl)
+        return;
+    // Where the banks' faces stand, whichever side each was built for; without a bank nothing is held.
+    float left = -std::numeric_limits<float>::infinity();
+    float right = std::numeric_limits<float>::infinity();
+    for (Snow::SceneObject* boundary : {m_boundaryLeft, m_boundaryRight})
+        if (const SnowBank* bank = boundary ? boundary->GetComponentInChildren<SnowBank>() : nullptr)
+        {
+            if (bank->m_side > 0.0f)
+                right = bank->InnerFaceX();
+            else
+                left = bank->InnerFaceX();
+        }
+    m_stars.Sample(dt, m_playerCtrl->Avatars(), left, right);
 }
 
 float MainGameMgr::LastBonusBlockZ() const
@@ -399,6 +443,16 @@ void MainGameMgr::EndIfPastTheBonusRow()
 void MainGameMgr::AddFinalReward(int reward)
 {
     m_addReward = SaturatingAdd(m_addReward, reward);
+    if (reward > 0)
+        PlayerData().AddCoin(reward);
+    // Every block of a row is worth more than the one before it, so its value tells which one was reached.
+    if (m_finalRewardCreator)
+    {
+        const auto& row = m_finalRewardCreator->Rewards();
+        for (size_t i = 0; i < row.size(); ++i)
+            if (row[i]->Data().Reward == reward)
+                m_stars.OnBlockReached(static_cast<int>(i), static_cast<int>(row.size()));
+    }
 }
 
 void MainGameMgr::RegisterAnimal(Animal* animal)

@@ -8,6 +8,7 @@
 #include "game/base/GameEnums.h"
 #include "game/base/GameFlow.h"
 #include "game/base/Wired.h"
+#include "game/flow/LevelStars.h"
 
 #include <memory>
 #include <string_view>
@@ -57,6 +58,9 @@ public:
     int CurrentScore() const { return m_currentScore; }
     /// Sum of the bonus blocks hit in this level.
     int AddReward() const { return m_addReward; }
+    /// Stars the finish screen of the last run showed (0 after a loss, or before the screen opened).
+    /// [Result: 0..3]
+    int Stars() const { return m_lastStars; }
     /// World z of the current course's finish line.
     float FinishLinePosZ() const { return m_finishLinePosZ; }
     /// Patterns placed on the current course.
@@ -75,12 +79,13 @@ public:
     /// The start screen's tap: switches to Play in any state, closes the start screen, drops the progress
     /// bar.
     void OnStartUITap() override;
-    /// The finish line's trigger; only acts in Play.
+    /// The finish line's trigger; only acts in Play. A win raises the level and banks 100 coins per level
+    /// completed with it.
     void OnFinishLine() override;
     /// The last crowd avatar reached a bonus block (`finalReward` set) or was taken by an obstacle after the
     /// finish line (`finalReward` null): ends the level and opens the reward 1.5 s later.
     void OnBonusFinish(Avatar* avatar, FinalReward* finalReward) override;
-    /// Adds a bonus block's value to this level's bonus.
+    /// Adds a bonus block's value to this level's bonus, and banks it at once.
     void AddFinalReward(int reward) override;
     /// Adds an animal of the course being built, unless it is already there.
     void RegisterAnimal(Animal* animal) override;
@@ -95,13 +100,16 @@ public:
     void ChangeColor();
     /// Builds the course of the current level from stored patterns.
     void CreateMap();
-    /// One random pattern number for levels above 10, in four difficulty bands. [Result: 11..28]
+    /// One random pattern number for levels above 10, in four difficulty bands, leaning to the harder ones
+    /// from level 31 on. [Result: 11..28]
     int GetRandomPatternIdx() const;
     /// Builds and chains the patterns until the course reaches z 500, then the finish line and bonus blocks.
+    /// When none of them can be built, the course is drawn from the stretches 11..28 instead, with an error
+    /// line naming the files.
     void CreateMapPattern(const std::vector<int>& patternIdxs);
     /// Fits the camera's orthographic size so the visible width is that of a 9:16 screen.
     void AdjustCamSize();
-    /// Puts the side walls at the left and right edges of the fitted view.
+    /// Puts the side walls' faces just inside the left and right edges of the fitted view, so the banks show.
     void PutBoundary();
 
     /// A pool the level start makes: its template name and how many objects it starts with.
@@ -170,11 +178,14 @@ private:
     void Finish();
     void Failed();
     void InitPools();
+    /// Builds and chains `patternIdxs` from world z `z` on; returns the z after the last one placed.
+    float PlacePatterns(const std::vector<int>& patternIdxs, float z);
     static inline Snow::Ref<Snow::Component> s_poolsMadeIn;
     void StopAnimals();
     void EndIfPastTheBonusRow();
     float LastBonusBlockZ() const;
     void ShowFinishUI(int reward, bool isWin);
+    void SampleStars(float dt);
     // Fades to black, rebuilds the level the saved data names and fades back.
     void RebuildThroughFade();
     Quarn::Event::OptionalEventResult OnTriggerTree(const std::any& eventData);
@@ -198,4 +209,6 @@ private:
     /// Patterns placed on the current course; when the builder placed none, the level is an empty slope
     /// that is never won (a scene without a builder places its course by hand).
     int m_builtPatterns = 0;
+    LevelStars m_stars;
+    int m_lastStars = 0;
 };

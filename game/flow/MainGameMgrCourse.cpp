@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
@@ -20,6 +21,8 @@
 #include "game/objects/Animal.h"
 #include "game/objects/FinalRewardCreator.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -33,10 +36,16 @@ constexpr float kRewardRowOffset = 20.0f;
 constexpr int kRandomCoursePatterns = 9;
 constexpr int kLastFixedLevel = 10;
 constexpr int kLastRandomPattern = 28;
+constexpr int kFirstLeaningLevel = 31;
+constexpr int kMostLean = 2;
 constexpr float kReferenceAspect = 0.5625f;
 constexpr float kBoundaryHeight = 0.7f;
 constexpr float kBoundaryZ = -18.0f;
 constexpr float kBoundaryDepth = 10.0f;
+// Share of the fitted view's width between the banks' faces: the rest, at both edges, shows the banks
+// themselves, so a skier held against one stays on the screen. With the scene's camera the faces stand
+// where a 9:16 view of size 9 had its edges, where the courses are laid out for.
+constexpr float kSlopeShareOfView = 9.0f / 10.25f;
 
 PlayerDataMgr& PlayerData()
 {
@@ -104,7 +113,11 @@ void MainGameMgr::CreateMap()
 
 int MainGameMgr::GetRandomPatternIdx() const
 {
-    const int r = Snow::Random::Range(0, 8);
+    // From level 31 on the draw leans one band harder every ten levels, at most two: the crowd's speed is
+    // at its top from level 21, so without it every level past there would be as hard as the one before.
+    const int level = PlayerData().MapLevel();
+    const int lean = level < kFirstLeaningLevel ? 0 : std::min(kMostLean, (level - kFirstLeaningLevel) / 10 + 1);
+    const int r = std::min(7, Snow::Random::Range(0, 8) + lean);
     if (r <= 2)
         return Snow::Random::Range(11, 16);
     if (r <= 4)
@@ -114,11 +127,9 @@ int MainGameMgr::GetRandomPatternIdx() const
     return Snow::Random::Range(26, 29);
 }
 
-void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
+float MainGameMgr::PlacePatterns(const std::vector<int>& patternIdxs, float z)
 {
     Snow::Transform* courseRoot = m_mainMapRoot ? &m_mainMapRoot->GetTransform() : nullptr;
-    m_builtPatterns = 0;
-    float z = m_patternInitPos ? m_patternInitPos->Position().z : 0.0f;
     for (size_t i = 0; z < kCourseEndZ && i < patternIdxs.size(); ++i)
     {
         MapPattern* pattern = m_patternMgr ? m_patternMgr->CreatePatten(patternIdxs[i]) : nullptr;
@@ -139,10 +150,37 @@ void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
         t.SetPosition(Snow::Vector3(0.0f, 0.0f, z));
         m_patternRoots.emplace_back(&pattern->GetSceneObject());
         ++m_builtPatterns;
-        const float length = pattern->EndPos() ? pattern->EndPos()->GetTransform().LocalPosition().z : 0.0f;
+        const float length = pattern->EndPos()->GetTransform().LocalPosition().z;
         z += length + Snow::Random::Range(kMinPatternGap, kMaxPatternGap);
     }
+    return z;
+}
 
+void MainGameMgr::CreateMapPattern(const std::vector<int>& patternIdxs)
+{
+    const float start = m_patternInitPos ? m_patternInitPos->Position().z : 0.0f;
+    m_builtPatterns = 0;
+    float z = PlacePatterns(patternIdxs, start);
+    if (m_patternMgr && m_builtPatterns == 0 && !patternIdxs.empty())
+    {
+        // A damaged pattern file must not lock the player out of a level for good: the level is then made of
+        // the random stretches the levels above 10 use, which is a course that can be won.
+        std::vector<int> stretches;
+        for (int i = 0; i < kRandomCoursePatterns; ++i) stretches.push_back(GetRandomPatternIdx());
+        std::string files;
+        for (int idx : patternIdxs)
+            files +=
+                fmt::format("{0}\"{1}/{2}.json\"", files.empty() ? "" : ", ", Snow::Resources::AssetsDir(),
+                            fmt::format(fmt::runtime(Consts::Resource::MapPattern), idx));
+        Snow::Log::Error(
+            "[MainGameMgr] - Level {0}: {1} could not be built; the course is made of stretches of "
+            "patterns {2} to {3} instead.",
+            PlayerData().MapLevel(), files, kLastFixedLevel + 1, kLastRandomPattern);
+        z = PlacePatterns(stretches, start);
+        m_coursePatterns = std::move(stretches);
+    }
+
+    Snow::Transform* courseRoot = m_mainMapRoot ? &m_mainMapRoot->GetTransform() : nullptr;
     if (m_patternMgr && m_builtPatterns == 0)
         Snow::Log::Error("[MainGameMgr] - None of the {0} pattern(s) of this course could be built; the level "
                          "cannot be won.",
@@ -183,15 +221,16 @@ void MainGameMgr::PutBoundary()
     Snow::Camera* cam = mainCam ? mainCam->Camera() : nullptr;
     if (!cam)
         return;
+    const float inset = 0.5f * (1.0f - kSlopeShareOfView) * static_cast<float>(Snow::Screen::Width());
     if (m_boundaryLeft)
     {
-        const Snow::Vector3 p = cam->ScreenToWorldPoint(Snow::Vector3(0.0f, 0.0f, kBoundaryDepth));
+        const Snow::Vector3 p = cam->ScreenToWorldPoint(Snow::Vector3(inset, 0.0f, kBoundaryDepth));
         m_boundaryLeft->GetTransform().SetPosition(Snow::Vector3(p.x, kBoundaryHeight, kBoundaryZ));
     }
     if (m_boundaryRight)
     {
         const Snow::Vector3 p = cam->ScreenToWorldPoint(
-            Snow::Vector3(static_cast<float>(Snow::Screen::Width()), 0.0f, kBoundaryDepth));
+            Snow::Vector3(static_cast<float>(Snow::Screen::Width()) - inset, 0.0f, kBoundaryDepth));
         m_boundaryRight->GetTransform().SetPosition(Snow::Vector3(p.x, kBoundaryHeight, kBoundaryZ));
     }
 }

@@ -48,6 +48,8 @@ public:
 
     /// Ignores the payload; takes the run speed from the crowd and registers with the game manager.
     void Init(const std::string& dataStr) override;
+    /// An animal has no payload.
+    std::string PackData() const override { return {}; }
     /// Switches the agent on, remembers the start point and starts walking.
     void StartAI();
     /// Freezes the agent (speed 0, destination here, stopped, off) without changing the AI state.

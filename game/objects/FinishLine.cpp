@@ -35,8 +35,14 @@ void FinishLine::OnTriggerEnter(Snow::Collider& other)
     // The banner names the level just completed, so it is written before the manager raises the level.
     m_levelCompletedTxt->SetText(
         fmt::format("Level {0} Completed", Quarn::Singleton<PlayerDataMgr>::Instance()->MapLevel()));
-    if (GameFlow* mgr = GameFlow::Instance())
-        mgr->OnFinishLine();
+    GameFlow* mgr = GameFlow::Instance();
+    if (!mgr)
+        return;
+    mgr->OnFinishLine();
+    // Only a crossing that won the level earns the banner: not one outside play, nor the line of a course
+    // that could not be built.
+    if (mgr->State() != GameState::Finish)
+        return;
     m_levelCompletedTxt->GetSceneObject().SetActive(true);
     for (Snow::SceneObject* fx : m_victoryEffects) fx->SetActive(true);
 }

@@ -10,8 +10,10 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/base/Consts.h"
+#include "game/base/FailIf.h"
 #include "game/base/GameEventSender.h"
 #include "game/base/GameFlow.h"
+#include "game/course/GateTypes.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/AvatarModelRoot.h"
 #include "game/crowd/PlayerController.h"
@@ -19,6 +21,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cassert>
 
 void GrowthPlatform::Init(const std::string& dataStr)
 {
@@ -46,47 +49,18 @@ void GrowthPlatform::UpdatePlatform()
 {
     if (!m_data)
         return;
-    Snow::Color panel;
-    Snow::Color effect;
-    std::string label;
-    switch (m_data->Type)
-    {
-        case GrowthPlatformType::MULTIPLE:
-            panel = m_multipleColor;
-            effect = m_multipleTxtColor;
-            label = fmt::format("x{0}", m_currentNum);
-            break;
-        case GrowthPlatformType::ADD:
-            panel = m_multipleColor;
-            effect = m_multipleTxtColor;
-            label = fmt::format("+{0}", m_currentNum);
-            break;
-        case GrowthPlatformType::SUB:
-            panel = m_subColor;
-            effect = m_subTxtColor;
-            label = fmt::format("-{0}", m_currentNum);
-            break;
-        default:
-            return;
-    }
-    if (m_growthImg && m_growthImg->GetMaterial())
+    const GateTypeInfo* gate = FindGateType(m_data->Type);
+    if (!gate)
+        return;
+    const Snow::Color panel = gate->Shrinks() ? m_subColor : m_multipleColor;
+    const Snow::Color effect = gate->Shrinks() ? m_subTxtColor : m_multipleTxtColor;
+    const std::string label = fmt::format("{0}{1}", gate->sign, m_currentNum);
+    assert(m_growthImg && m_growthTxt);
+    if (m_growthImg->GetMaterial())
         m_growthImg->SetTint(panel);
-    if (m_growthTxt)
-    {
-        m_growthTxt->SetText(label);
-        m_growthTxt->SetShadow(effect, m_growthTxt->ShadowOffset());
-        m_growthTxt->SetOutline(effect, m_growthTxt->OutlineWidth());
-    }
-    if (m_txtShadow && m_txtShadow != m_growthTxt)
-    {
-        m_txtShadow->SetText(label);
-        m_txtShadow->SetColor(effect);
-    }
-    if (m_txtOutline && m_txtOutline != m_growthTxt)
-    {
-        m_txtOutline->SetText(label);
-        m_txtOutline->SetColor(effect);
-    }
+    m_growthTxt->SetText(label);
+    m_growthTxt->SetShadow(effect, m_growthTxt->ShadowOffset());
+    m_growthTxt->SetOutline(effect, m_growthTxt->OutlineWidth());
 }
 
 void GrowthPlatform::OnTriggerEnter(Snow::Collider& other)
@@ -99,7 +73,8 @@ void GrowthPlatform::OnTriggerEnter(Snow::Collider& other)
 
 void GrowthPlatform::PlayActionAnim()
 {
-    if (m_currentNum == 0 || !m_modelRoot)
+    assert(m_modelRoot);
+    if (m_currentNum == 0)
         return;
     Snow::Tweens::Kill(m_modelRoot, true);
     m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));
@@ -121,28 +96,15 @@ void GrowthPlatform::OnTriggerExit(Snow::Collider& other)
 
 void GrowthPlatform::ActionGrowth(Snow::SceneObject* player)
 {
-    switch (m_data->Type)
-    {
-        case GrowthPlatformType::SUB:
-            if (m_currentNum > 0)
-            {
-                --m_currentNum;
-                RecoverAvatar(player);
-            }
-            break;
-        case GrowthPlatformType::ADD:
-            if (m_currentNum > 0)
-            {
-                --m_currentNum;
-                SpawnAvatar(player);
-            }
-            break;
-        case GrowthPlatformType::MULTIPLE:
-            for (int i = 1; i < m_currentNum; ++i) SpawnAvatar(player);
-            break;
-        default:
-            break;
-    }
+    const GateTypeInfo* gate = FindGateType(m_data->Type);
+    if (!gate || (gate->usesUp && m_currentNum <= 0))
+        return;
+    const int added = gate->perSkier(m_currentNum);
+    if (gate->usesUp)
+        --m_currentNum;
+    if (added < 0)
+        RecoverAvatar(player);
+    for (int i = 0; i < added; ++i) SpawnAvatar(player);
 }
 
 void GrowthPlatform::SpawnAvatar(Snow::SceneObject* player)
@@ -150,8 +112,7 @@ void GrowthPlatform::SpawnAvatar(Snow::SceneObject* player)
     static const std::string humanPool(Consts::Resource::Human);
     Snow::SceneObject* obj = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetObject(humanPool);
     Avatar* avatar = obj ? obj->GetComponent<Avatar>() : nullptr;
-    if (!avatar)
-        return;
+    SNOW_FAIL_IF(!avatar, "the \"Human\" pool handed out no avatar; the level start makes it");
     const float side = Snow::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
     const Snow::Transform& p = player->GetTransform();
     const Snow::Vector3 pos = p.Position();
@@ -188,8 +149,7 @@ void GrowthPlatform::OnDisable()
 
 void GrowthPlatform::Reset()
 {
-    if (!m_modelRoot)
-        return;
+    assert(m_modelRoot);
     if (Snow::TweenSystem* tweens = GetSceneObject().GetScene().FindSystem<Snow::TweenSystem>())
         tweens->Kill(m_modelRoot, true);
     m_modelRoot->SetLocalScale(Snow::Vector3(1.0f));

@@ -2,10 +2,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/base/GameEnums.h"
 #include "game/base/Wired.h"
-#include "game/course/PatternPayload.h"
+#include "game/course/GateTypes.h"
 #include "game/course/GrowthPlatformData.h"
+#include "game/course/PatternPayload.h"
 
 #include <optional>
 #include <string>
@@ -47,14 +47,12 @@ public:
     Snow::TextMesh* m_growthTxt = nullptr;
     Snow::Color m_multipleTxtColor = Snow::Color::White();
     Snow::Color m_subTxtColor = Snow::Color::White();
-    Snow::TextMesh* m_txtShadow = nullptr;
-    Snow::TextMesh* m_txtOutline = nullptr;
 
-    /// Applies the payload ({"Type":0..2,"Num":n}); empty keeps the current settings. Refreshes the look
+    /// Applies the payload ({"Type":t,"Num":n}, t a stored number of kGateTypes); empty keeps the current settings. Refreshes the look
     /// and resets the model in every case. Text that is not JSON of that form throws `PatternFormatError`.
     void Init(const std::string& dataStr) override;
     /// The type and the configured number as JSON, what `Init` reads back.
-    std::string PackData() const;
+    std::string PackData() const override;
 
     /// The live number: the factor of MULTIPLE, the budget left of ADD and SUB.
     int CurrentNum() const { return m_currentNum; }

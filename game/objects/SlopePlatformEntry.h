@@ -26,7 +26,7 @@ public:
     /// a JSON 3-vector throws `PatternFormatError`.
     void Init(const std::string& dataStr) override;
     /// The JSON 3-vector of the model's local scale.
-    std::string PackData() const;
+    std::string PackData() const override;
 
     void OnTriggerEnter(Snow::Collider& other) override;
     void OnTriggerExit(Snow::Collider& other) override;

@@ -10,11 +10,18 @@
 #include "game/base/GameEnums.h"
 #include "game/base/GameFlow.h"
 #include "game/base/PayloadJson.h"
+#include "game/crowd/CrowdSpan.h"
+#include "game/crowd/PlayerController.h"
 
 #include <fmt/format.h>
 
 namespace
 {
+// Half the width of a "+12" at the popup's size, and the farthest out it may stand: over the banks, still
+// inside the view. [Units: world units]
+constexpr float kPopupHalfWidth = 0.6f;
+constexpr float kPopupLimitX = 5.1f;
+
 struct Band
 {
     int colorIdx;
@@ -82,6 +89,13 @@ void TreeObj::PlayScoreAnim()
 
     Snow::Transform& panel = m_scoreCanvas->GetTransform();
     panel.SetLocalPosition(m_scorePanelInitPos);
+    // Beside the crowd on the tree's side, never over the skiers running past it.
+    if (const PlayerController* ctrl = PlayerController::Instance())
+    {
+        Snow::Vector3 at = panel.Position();
+        at.x = CrowdSpan::Of(ctrl->Avatars()).BesideX(at.x, kPopupHalfWidth, kPopupLimitX);
+        panel.SetPosition(at);
+    }
     m_scoreCanvas->SetActive(true);
     SetScoreAlpha(1.0f);
     panel.SetLocalScale(m_scorePanelInitScale);

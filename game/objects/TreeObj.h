@@ -43,7 +43,7 @@ public:
     /// a JSON 3-vector throws `PatternFormatError` (a corrupt pattern).
     void Init(const std::string& dataStr) override;
     /// The JSON 3-vector of the model's local scale, what `Init` reads back.
-    std::string PackData() const;
+    std::string PackData() const override;
 
     /// Whether the tree has fired since it was last re-armed.
     bool IsOnAnim() const { return m_isOnAnim; }

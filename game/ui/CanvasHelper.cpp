@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/SafeAreaFit.h"
 
 #include <algorithm>
 
@@ -85,14 +86,9 @@ void CanvasHelper::ApplySafeArea()
 {
     if (!safeAreaTransform)
         return;
-    const Snow::Rect safe = Snow::Screen::SafeArea();
-    const Snow::Rect pixels =
-        canvas ? canvas->PixelRect() : Snow::Rect{0, 0, lastResolution.x, lastResolution.y};
-    if (pixels.width <= 0.0f || pixels.height <= 0.0f)
-        return;
-    safeAreaTransform->SetAnchorMin({safe.x / pixels.width, safe.y / pixels.height});
-    safeAreaTransform->SetAnchorMax(
-        {(safe.x + safe.width) / pixels.width, (safe.y + safe.height) / pixels.height});
+    SafeAreaFit::FitAnchors(*safeAreaTransform, canvas
+                                                    ? canvas->PixelRect()
+                                                    : Snow::Rect{0, 0, lastResolution.x, lastResolution.y});
 }
 
 void CanvasHelper::UpdateCanvasCamera()

@@ -4,10 +4,16 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/base/GameFlow.h"
+#include "framework/events/Singleton.h"
+#include "framework/pools/PoolManager.h"
+#include "game/base/Consts.h"
+#include "game/course/CourseTuning.h"
 #include "game/crowd/Avatar.h"
+#include "game/crowd/CrowdSpan.h"
 #include "game/crowd/PlayerController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -15,6 +21,15 @@ namespace
 constexpr float kPunch = 0.35f;
 constexpr float kPunchTime = 0.25f;
 constexpr float kFlashTime = 0.45f;
+// Half the width of a two-digit count, and how far out it may stand (over a bank, inside the view).
+constexpr float kHalfWidth = 0.75f;
+constexpr float kLimitX = 5.0f;
+// A gate's label shows over the crowd's hindmost row while the gate lies this far behind that row up to
+// this far ahead of it (the label stands lower than the number, which rides higher). [Units: world z]
+constexpr float kLabelBehind = 3.0f;
+constexpr float kLabelAhead = 1.0f;
+// How quickly the number glides to a new place. [Units: per second]
+constexpr float kGlideRate = 12.0f;
 
 bool CrowdRuns()
 {
@@ -23,7 +38,7 @@ bool CrowdRuns()
 }
 }  // namespace
 
-void CrowdCountUI::LateTick(float)
+void CrowdCountUI::LateTick(float dt)
 {
     if (!m_countTxt)
         return;
@@ -41,21 +56,40 @@ void CrowdCountUI::LateTick(float)
     // Over the middle of the crowd, across the slope, and over its hindmost row along it, which the camera
     // shows highest: the number then stands above every head and never hides a skier. The crowd keeps its
     // shape, so the number keeps its place over it.
-    Snow::Vector3 centre(0.0f);
-    float back = ctrl->Avatars().front()->GetTransform().Position().z;
-    for (const Avatar* a : ctrl->Avatars())
-    {
-        const Snow::Vector3 p = a->GetTransform().Position();
-        centre += p;
-        back = std::min(back, p.z);
-    }
-    centre /= static_cast<float>(count);
-    GetTransform().SetPosition(Snow::Vector3(centre.x, centre.y + m_height, back));
+    const CrowdSpan span = CrowdSpan::Of(ctrl->Avatars());
+    const float wantX = ClearOfGateLabels(span.centre.x, span.backZ);
+    const bool appearing = !label.ActiveSelf();
+    m_x = appearing ? wantX : m_x + (wantX - m_x) * std::min(1.0f, kGlideRate * dt);
+    GetTransform().SetPosition(Snow::Vector3(m_x, span.centre.y + m_height, span.backZ));
 
-    if (!label.ActiveSelf())
+    if (appearing)
         label.SetActive(true);
     if (count != m_shown)
         Show(count);
+}
+
+float CrowdCountUI::ClearOfGateLabels(float x, float backZ) const
+{
+    static const std::string gatePool(Consts::Resource::GrowthPlatform);
+    auto* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+    if (!pools->HasPool(gatePool))
+        return x;
+    const float gateHalf = 0.5f * CourseTuning::GateSize.x;
+    for (const Snow::Ref<Snow::SceneObject>& ref : pools->GetAllObjs(gatePool))
+    {
+        const Snow::SceneObject* obj = ref.Get();
+        if (!obj || !obj->ActiveInHierarchy())
+            continue;
+        const Snow::Vector3 g = obj->GetTransform().Position();
+        if (g.z < backZ - kLabelBehind || g.z > backZ + kLabelAhead || std::abs(g.x - x) >= gateHalf + kHalfWidth)
+            continue;
+        // Beside the gate, on the side the crowd's middle is; the other side when that one leaves the view.
+        const float beside = gateHalf + kHalfWidth;
+        const float first = x >= g.x ? g.x + beside : g.x - beside;
+        const float second = x >= g.x ? g.x - beside : g.x + beside;
+        return std::abs(first) <= kLimitX ? first : std::abs(second) <= kLimitX ? second : x;
+    }
+    return x;
 }
 
 void CrowdCountUI::Show(int count)

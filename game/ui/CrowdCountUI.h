@@ -9,8 +9,9 @@ class TextMesh;
 }
 
 /// The number over the crowd: how many skiers run in it now, standing in the world above the crowd's centre
-/// (across the slope; along it, above its hindmost row) and going with it. It punches when the crowd grows and flashes red when it shrinks. Shown in Play and
-/// Finish only.
+/// (across the slope; along it, above its hindmost row) and going with it, and gliding aside while the label
+/// of a gate the crowd is passing would show under it. It punches when the crowd grows and flashes red when
+/// it shrinks. Shown in Play and Finish only.
 class CrowdCountUI : public Snow::Component
 {
 public:
@@ -32,6 +33,10 @@ protected:
 
 private:
     void Show(int count);
+    // World x that keeps the number off the labels of the gates the crowd is passing.
+    float ClearOfGateLabels(float x, float backZ) const;
 
     int m_shown = -1;
+    // Where across the slope the number stands: it glides to a new place rather than jumps.
+    float m_x = 0.0f;
 };

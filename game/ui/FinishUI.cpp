@@ -5,18 +5,18 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "framework/events/Singleton.h"
 #include "game/base/GameEventSender.h"
 #include "game/base/GameFlow.h"
 #include "game/base/ReplayOffer.h"
-#include "game/data/PlayerDataMgr.h"
 #include "game/ui/MenuKeys.h"
 #include "game/ui/PauseUI.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -100,8 +100,6 @@ void FinishUI::Init(int targetCoin, bool isWin)
 void FinishUI::OnClickNext()
 {
     SendGameEvent(EGameEventTypes::ON_CLICK_BUTTON);
-    PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
-    data->AddCoin(m_targetCoin);
     if (GameFlow* mgr = GameFlow::Instance())
         mgr->OnContinueNextLevel();
 }
@@ -119,6 +117,14 @@ void FinishUI::OnClickWatchReplay()
     // Once per screen: afterwards the screen waits for its answer as before.
     SetActive(m_watchReplay, false);
     ReplayOffer::Watch();
+}
+
+void FinishUI::ShowStars(int stars)
+{
+    m_starsLit = std::clamp(stars, 0, static_cast<int>(m_stars.size()));
+    for (size_t i = 0; i < m_stars.size(); ++i)
+        if (m_stars[i])
+            m_stars[i]->SetColor(static_cast<int>(i) < m_starsLit ? m_starLit : m_starDim);
 }
 
 void FinishUI::ShowHowFar(int score, float progress)

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <cassert>
 #include <string>
 
 namespace
@@ -51,17 +52,16 @@ std::string HUD::ShortCount(int count)
 void HUD::UpdateUI()
 {
     PlayerDataMgr* data = Quarn::Singleton<PlayerDataMgr>::Instance();
+    assert(m_coinTxt && m_highScoreTxt);
     // The corner holds five characters: a saved game of millions of coins must not run off the screen.
-    if (m_coinTxt)
-        m_coinTxt->SetText(ShortCount(data->Coin()));
-    if (m_highScoreTxt)
-        m_highScoreTxt->SetText(std::to_string(data->MaxScore()));
+    m_coinTxt->SetText(ShortCount(data->Coin()));
+    m_highScoreTxt->SetText(std::to_string(data->MaxScore()));
 }
 
 void HUD::UpdateScore(int score)
 {
-    if (m_scoreTxt)
-        m_scoreTxt->SetText(std::to_string(score));
+    assert(m_scoreTxt);
+    m_scoreTxt->SetText(std::to_string(score));
 }
 
 void HUD::VisibleCoin(bool visible)

@@ -20,13 +20,7 @@ void LevelProgressUI::Init(int previousLevel, int nextLevel)
         const Snow::Color bar = colors->GetProgressBarColor(colorIdx);
         const Snow::Color director = colors->GetProgressDirectorColor(colorIdx);
         for (Snow::Image* img : m_changeColorImgs) img->SetColor(bar);
-        for (Snow::Text* txt : m_changeColorTexts)
-            if (txt)
-                txt->SetColor(bar);
         for (Snow::Image* img : m_changeDirectorColorImgs) img->SetColor(director);
-        for (Snow::Text* txt : m_changeDirectorColorTexts)
-            if (txt)
-                txt->SetColor(director);
     }
     m_previousLevelTxt->SetText(std::to_string(previousLevel));
     m_nextLevelTxt->SetText(std::to_string(nextLevel));

@@ -54,9 +54,7 @@ public:
     Snow::Text* m_progressTxt = nullptr;
     Snow::Transform* m_initBarPos = nullptr;
     std::vector<Snow::Image*> m_changeColorImgs;
-    std::vector<Snow::Text*> m_changeColorTexts;
     std::vector<Snow::Image*> m_changeDirectorColorImgs;
-    std::vector<Snow::Text*> m_changeDirectorColorTexts;
     int m_progressBarImgWidth = 300;
 
 private:

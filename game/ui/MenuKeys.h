@@ -28,6 +28,10 @@ private:
         if (Snow::Input::TextInputWanted())
             return false;
         const std::int64_t frame = Snow::Time::FrameCount();
+        // A new game in the same process counts its frames from zero again; the last game's answer must
+        // not swallow a key pressed on the frame of the same number.
+        if (frame < s_answered)
+            s_answered = -1;
         if (frame == s_answered)
             return false;
         for (Snow::KeyCode k : keys)

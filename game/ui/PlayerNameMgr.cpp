@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr std::string_view kNameResource = "RandomName";
@@ -68,6 +70,35 @@ std::vector<std::optional<std::string>> PlayerNameMgr::PickRandomNames(int p_num
     const int count = static_cast<int>(m_aiNames->size());
     for (std::optional<std::string>& name : picked)
         name = Trim((*m_aiNames)[static_cast<size_t>(Snow::Random::Range(0, count))]);
+    return picked;
+}
+
+std::vector<std::string> PlayerNameMgr::PickRivalNames(int p_num, std::string_view playerName) const
+{
+    std::vector<std::string> left;
+    for (const std::string& raw : Names())
+    {
+        std::string name = Trim(raw);
+        if (!name.empty() && name != playerName && std::find(left.begin(), left.end(), name) == left.end())
+            left.push_back(std::move(name));
+    }
+    std::vector<std::string> picked;
+    int standIn = 0;
+    for (int i = 0; i < p_num; ++i)
+    {
+        if (!left.empty())
+        {
+            const size_t k = static_cast<size_t>(Snow::Random::Range(0, static_cast<int>(left.size())));
+            picked.push_back(std::move(left[k]));
+            left[k] = std::move(left.back());
+            left.pop_back();
+            continue;
+        }
+        std::string name;
+        do name = fmt::format("Rival {0}", ++standIn);
+        while (name == playerName || std::find(picked.begin(), picked.end(), name) != picked.end());
+        picked.push_back(std::move(name));
+    }
     return picked;
 }
 

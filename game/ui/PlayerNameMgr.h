@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Rival names and country flags for the race screens. The names come from the text resource "RandomName"
@@ -20,6 +21,10 @@ public:
     /// `p_num` names drawn independently and uniformly, each trimmed of newlines, spaces, tabs and carriage
     /// returns at both ends. Empty for `p_num` <= 0; `p_num` empty entries (no name) before `Init`.
     std::vector<std::optional<std::string>> PickRandomNames(int p_num) const;
+    /// The names of `p_num` rivals of one race: drawn uniformly without repeats from the trimmed, non-empty
+    /// loaded names other than `playerName`, so no two racers share a name. Should the names run out (or
+    /// before `Init`), the rest are "Rival 1", "Rival 2", ..., again none twice. Empty for `p_num` <= 0.
+    std::vector<std::string> PickRivalNames(int p_num, std::string_view playerName) const;
     /// The sprite "flag_{0}" of one uniformly drawn flag code from the flag atlas of `AtlasMgr`; null when
     /// the scene has no atlas or the atlas lacks the sprite.
     Snow::SpritePtr PickRandomFlag() const;

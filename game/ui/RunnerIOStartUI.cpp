@@ -7,7 +7,7 @@
 #include "game/base/GameEnums.h"
 #include "game/data/PlayerDataMgr.h"
 
-void RunnerIOStartUI::OnStart()
+void RunnerIOStartUI::OnCreate()
 {
     m_nameInput->SetTextWithoutNotify(Quarn::Singleton<PlayerDataMgr>::Instance()->Name());
 }

@@ -24,5 +24,5 @@ public:
     Snow::InputField* m_nameInput = nullptr;
 
 protected:
-    void OnStart() override;
+    void OnCreate() override;
 };

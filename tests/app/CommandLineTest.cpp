@@ -35,11 +35,25 @@ TEST(CommandLine, ReadsTheHeadlessRunOfTheReport)
     EXPECT_FALSE(o->sizeGiven);
 }
 
+TEST(CommandLine, ABotOfASkillPlaysWithoutAutoplayBeingAskedFor)
+{
+    for (const char* skill : {"careful", "sloppy", "idle", "bank"})
+    {
+        int exitCode = 0;
+        const std::optional<RunOptions> o = Parse({"--headless", "--bot", skill}, exitCode);
+        ASSERT_TRUE(o) << skill;
+        EXPECT_TRUE(o->autoplay) << skill;
+        EXPECT_EQ(o->bot, skill);
+    }
+}
+
 TEST(CommandLine, NoSeedMeansAFreshOne)
 {
     int exitCode = 0;
     const std::optional<RunOptions> o = Parse({"--headless"}, exitCode);
     ASSERT_TRUE(o);
+    EXPECT_FALSE(o->wait);
+    EXPECT_TRUE(Parse({"--headless", "--wait"}, exitCode)->wait);
     EXPECT_FALSE(o->seedGiven);
     EXPECT_EQ(o->levels, 0);
     EXPECT_EQ(o->frames, 0);
@@ -53,6 +67,10 @@ TEST(CommandLine, BadArgumentsStopWithAnError)
         {"--fps", "9"},    {"--fps", "1001"},    {"--fps", "-60"},   {"--fps", "60.5"}, {"--fps", "fast"},
         {"--fps"},         {"--mute", "yes"},
         {"--safe-area", "80,0,0"}, {"--safe-area", "-1,0,0,0"}, {"--safe-area", "a,b,c,d"},
+        {"--bot"}, {"--bot", "expert"}, {"--bot", "Careful"},
+        // An empty name must not quietly mean the default folder (the real save) or no file at all.
+        {"--data-dir", ""}, {"--report", ""}, {"--record", ""}, {"--replay", ""}, {"--screenshot", ""},
+        {"--wait", "yes"},
     };
     for (const auto& args : cases)
     {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -75,7 +76,7 @@ TEST(ReplayFormatTest, WhatIsWrittenReadsBackFrameForFrame)
         const auto replay = Decode(Encode(end), error);
         ASSERT_TRUE(replay) << error;
         EXPECT_EQ(replay->complete, end);
-        EXPECT_EQ(replay->frames, Frames());
+        EXPECT_EQ(replay->frames.Decoded(), Frames());
         EXPECT_EQ(replay->header.seed, Header().seed);
         EXPECT_EQ(replay->header.player, Header().player);
         EXPECT_EQ(replay->header.commit, "abc1234");
@@ -112,43 +113,102 @@ TEST(ReplayFormatTest, ForeignFilesAreRefusedAsNotAReplay)
     }
 }
 
-TEST(ReplayFormatTest, ACutInsideAChunkIsRefusedAndACutBetweenChunksEndsEarly)
+// A file cut anywhere after its header (a killed run, a full disk) plays every whole chunk before the cut and
+// nothing of the chunk it cuts; a cut inside the header leaves nothing to play.
+TEST(ReplayFormatTest, ACutFilePlaysUpToItsLastWholeChunk)
 {
     const std::vector<std::uint8_t> whole = Encode(true);
-    int accepted = 0;
+    const std::vector<ReplayFrame> all = Frames();
+    std::size_t headerEnd = 0;
+    std::size_t lastFrames = 0;
     for (std::size_t n = 10; n < whole.size(); ++n)
     {
+        SCOPED_TRACE("cut at " + std::to_string(n));
         const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(n));
         std::string error;
         const auto replay = Decode(cut, error);
-        if (replay)
+        if (!replay)
         {
-            // Only a cut at a chunk boundary reads, as a run killed after that flush would.
-            ++accepted;
-            EXPECT_FALSE(replay->complete);
-            EXPECT_LT(replay->frames.size(), Frames().size() + 1);
+            EXPECT_EQ(headerEnd, 0u) << "refused after the header: " << error;
+            EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+            continue;
         }
-        else
-        {
-            EXPECT_NE(error.find("damaged"), std::string::npos) << n << ": " << error;
-        }
+        if (headerEnd == 0)
+            headerEnd = n;
+        EXPECT_FALSE(replay->complete);
+        const std::vector<ReplayFrame> frames = replay->frames.Decoded();
+        ASSERT_LE(frames.size(), all.size());
+        EXPECT_TRUE(std::equal(frames.begin(), frames.end(), all.begin())) << "only whole frames, as written";
+        EXPECT_GE(frames.size(), lastFrames) << "a longer piece never plays less";
+        lastFrames = frames.size();
     }
-    // After the header and after each frames chunk (one every two frames).
-    EXPECT_EQ(accepted, 1 + static_cast<int>((Frames().size() + 1) / 2));
+    EXPECT_GT(headerEnd, 0u);
+    EXPECT_EQ(lastFrames, all.size()) << "a file cut inside its end chunk still has every frame";
+
+    // The cut is told apart from a run killed between two flushes.
+    std::string error;
+    EXPECT_TRUE(Decode(std::vector<std::uint8_t>(whole.begin(), whole.end() - 3), error)->torn);
+    EXPECT_FALSE(Decode(Encode(false), error)->torn);
 }
 
-TEST(ReplayFormatTest, EveryFlippedBitIsRefused)
+// A flipped bit is never played: the file is refused, or it reads as cut short at the damaged chunk's
+// length, and then only the whole chunks before it play.
+TEST(ReplayFormatTest, AFlippedBitIsNeverPlayed)
 {
     const std::vector<std::uint8_t> whole = Encode(true);
+    const std::vector<ReplayFrame> all = Frames();
     for (std::size_t byte = 0; byte < whole.size(); ++byte)
         for (int bit = 0; bit < 8; ++bit)
         {
             std::vector<std::uint8_t> flipped = whole;
             flipped[byte] ^= static_cast<std::uint8_t>(1 << bit);
             std::string error;
-            EXPECT_FALSE(Decode(flipped, error)) << "byte " << byte << " bit " << bit;
-            EXPECT_FALSE(error.empty());
+            const auto replay = Decode(flipped, error);
+            if (!replay)
+            {
+                EXPECT_FALSE(error.empty());
+                continue;
+            }
+            EXPECT_TRUE(replay->torn) << "byte " << byte << " bit " << bit;
+            const std::vector<ReplayFrame> frames = replay->frames.Decoded();
+            ASSERT_LE(frames.size(), all.size());
+            EXPECT_TRUE(std::equal(frames.begin(), frames.end(), all.begin())) << "byte " << byte << " bit " << bit;
         }
+}
+
+// An event takes a byte in the file and dozens decoded: the frames stay in their encoded form until they
+// are played, so a replay full of input takes about its file's size.
+TEST(ReplayFormatTest, AReplayOfManySmallEventsTakesAboutItsFilesSize)
+{
+    ReplayEncoder enc;
+    enc.Begin(Header());
+    ReplayFrame busy{1.0f / 60, true, {}};
+    for (int i = 0; i < 4000; ++i) busy.events.push_back(Button(1, i % 2 == 0));
+    for (int f = 0; f < 500; ++f)
+    {
+        enc.Add(busy);
+        if (f % 50 == 49)
+            enc.Flush();
+    }
+    enc.End();
+    const std::vector<std::uint8_t> encoded = enc.TakeBytes();
+    std::vector<std::uint8_t> bytes(encoded.begin(), encoded.end());  // as read from a file: no spare room
+    const std::size_t fileBytes = bytes.size();
+    std::string error;
+    const auto replay = DecodeReplay(std::move(bytes), error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->frames.size(), 500u);
+    EXPECT_LE(replay->frames.MemoryBytes(), fileBytes + 4096);
+
+    ReplayFrames::Reader reader = replay->frames.Read();
+    ReplayFrame frame;
+    std::size_t read = 0;
+    while (reader.Next(frame))
+    {
+        ++read;
+        ASSERT_EQ(frame, busy);
+    }
+    EXPECT_EQ(read, 500u);
 }
 
 TEST(ReplayFormatTest, AnotherFormatVersionIsNamed)

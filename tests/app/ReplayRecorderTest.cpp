@@ -2,9 +2,14 @@
 #include "app/ReplayRecorder.h"
 #include "engine/platform/Input.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace
@@ -71,7 +76,8 @@ TEST_F(ReplayRecorderTest, AFileOpenedMidSessionHoldsTheSessionFromItsStart)
     const auto b = ReadReplayFile((m_dir / "b.snowreplay").string(), error);
     ASSERT_TRUE(b) << error;
     ASSERT_EQ(b->frames.size(), 9u);
-    EXPECT_TRUE(std::equal(a->frames.begin(), a->frames.end(), b->frames.begin()));
+    const std::vector<ReplayFrame> first = a->frames.Decoded();
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), b->frames.Decoded().begin()));
 }
 
 TEST_F(ReplayRecorderTest, PlayingBackGivesTheGameTheSameInputWhateverTheMouseDoes)
@@ -110,6 +116,61 @@ TEST_F(ReplayRecorderTest, PlayingBackGivesTheGameTheSameInputWhateverTheMouseDo
         EXPECT_FLOAT_EQ(player.FrameTime(0.5f), 1.0f / 60.0f + static_cast<float>(i) * 0.001f);
     }
     EXPECT_TRUE(player.Done());
+}
+
+// A disk that fills while the run is recorded (a file size limit stands in for it): the recording says it
+// is not whole, never that it was written.
+TEST_F(ReplayRecorderTest, ARecordingTheDiskCutShortSaysSo)
+{
+    Snow::LogCapture log;
+    ReplayRecorder recorder;
+    recorder.Start(ReplayHeader{});
+    std::string error;
+    const fs::path file = m_dir / "cut.snowreplay";
+    ASSERT_TRUE(recorder.OpenFile(file.string(), error)) << error;
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int i = 0; i < 2000; ++i)
+    {
+        PlayFrame(i);
+        if (i % 100 == 99)
+            recorder.Flush();
+    }
+    recorder.CloseFile();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_NE(recorder.FileError(), "");
+    for (const Snow::LogCapture::Line& line : log.Lines())
+        EXPECT_EQ(line.text.find("frames written"), std::string::npos) << line.text;
+    EXPECT_LE(fs::file_size(file), 2048u);
+    // What reached the disk still plays, up to the last chunk written whole.
+    const std::optional<Replay> cut = ReadReplayFile(file.string(), error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_TRUE(cut->torn);
+    EXPECT_GT(cut->frames.size(), 0u);
+    EXPECT_LT(cut->frames.size(), 2000u);
+}
+
+// A named pipe with no reader would hold the recorder for ever; a device is no file either.
+TEST_F(ReplayRecorderTest, RefusesToRecordIntoAPipeOrADevice)
+{
+    const fs::path pipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ReplayRecorder recorder;
+    recorder.Start(ReplayHeader{});
+    for (const std::string& path : {pipe.string(), std::string("/dev/full"), m_dir.string()})
+    {
+        std::string error;
+        EXPECT_FALSE(recorder.OpenFile(path, error)) << path;
+        EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+        EXPECT_FALSE(recorder.WritingFile());
+    }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(RunReport, WritesTheDocumentedForm)
     for (const auto& [key, value] : j["runs"][0].items()) keys.push_back(key);
     const std::vector<std::string> documented = {"level",  "patterns", "speed", "won",      "score",
                                                  "bonus",  "reward",   "coins", "crowdMax", "crowdAtFinish",
-                                                 "frames", "seconds",  "wallMs"};
+                                                 "frames", "seconds",  "wallMs", "stars"};
     ASSERT_GE(keys.size(), documented.size());
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<long>(documented.size())),
               documented);

@@ -92,9 +92,26 @@ MainGameMgr& DrawnGameTest::Mgr()
     return *mgr;
 }
 
+void DrawnGameTest::Hold(const Snow::Vector2& at)
+{
+    m_holding = true;
+    m_pointer = at;
+}
+
+void DrawnGameTest::LetGo()
+{
+    m_holding = false;
+    m_release = true;
+}
+
 void DrawnGameTest::Drive()
 {
-    if (m_press)
+    if (m_holding)
+    {
+        Snow::Input::SetRawPointer(m_pointer);
+        Snow::Input::SetRawButton(0, true);
+    }
+    else if (m_press)
     {
         Snow::Input::SetRawPointer(m_pointer);
         Snow::Input::SetRawButton(0, true);

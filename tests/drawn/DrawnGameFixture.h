@@ -48,6 +48,10 @@ protected:
     void RunFrames(int frames);
     /// Presses the pointer at `at` (pixels, origin bottom-left) for one frame and lets it go in the next.
     void Tap(const Snow::Vector2& at);
+    /// Holds the pointer down at `at` (pixels, origin bottom-left) from the next frame on, as a finger that
+    /// stays on the screen; moving it drags. `LetGo` lifts it.
+    void Hold(const Snow::Vector2& at);
+    void LetGo();
     /// Taps the middle of the start screen and waits until play has begun.
     void StartPlay();
     /// Adds avatars from the game's pool in rows of ten, half a unit apart, ahead of and behind the leader
@@ -86,6 +90,7 @@ private:
     // The scripted pointer: what the input driver writes in the frames to come.
     bool m_press = false;
     bool m_release = false;
+    bool m_holding = false;
     Snow::Vector2 m_pointer{0.0f};
 };
 

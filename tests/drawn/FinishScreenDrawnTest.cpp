@@ -110,9 +110,22 @@ TEST_P(FinishScreenDrawn, ShowsItsPanelWithItsButtonOverTheDimmedSlope)
     EXPECT_GT(frame.ShareNear(ColourOf(face->GetColor()), Inset(buttonRect, 0.1f), 90), 0.3f)
         << "the button is not drawn in its colour";
 
-    // A win shows the counted reward in the colour of its text.
+    // A win shows the counted reward in the colour of its text, and lights the stars the run earned in
+    // gold over the panel, the others dim.
     if (win)
     {
+        EXPECT_EQ(finish->Stars(), Mgr().Stars());
+        EXPECT_GE(finish->Stars(), 1);
+        for (size_t i = 0; i < finish->m_stars.size(); ++i)
+        {
+            ASSERT_NE(finish->m_stars[i], nullptr);
+            const Snow::Rect star = Inset(ScreenRect(finish->m_stars[i]->GetSceneObject()), 0.3f);
+            const float gold = frame.ShareNear(ColourOf(finish->m_starLit), star, 60);
+            if (static_cast<int>(i) < finish->Stars())
+                EXPECT_GT(gold, 0.3f) << "star " << i << " was earned but is not lit";
+            else
+                EXPECT_LT(gold, 0.05f) << "star " << i << " was not earned but is lit";
+        }
         ASSERT_NE(finish->m_coinTxt, nullptr);
         EXPECT_EQ(finish->m_coinTxt->GetText(), std::to_string(finish->TargetCoin()));
         EXPECT_GT(frame.ShareNear(ColourOf(finish->m_coinTxt->GetColor()),

@@ -114,6 +114,47 @@ TEST_F(FramingDrawnHud, TheCrowdRunsAThirdOfTheWayDownClearOfTheHudEvenInARampJu
     Frame().MaybeSave("framing_after_jump");
 }
 
+// A crowd steered hard against a snow bank slides along it whole in the frame: every skier, head to feet,
+// and the bank's face beside it are on the screen.
+TEST_F(FramingDrawnHud, ACrowdPressedAgainstABankStaysWholeInTheFrame)
+{
+    StartPlay();
+    GrowCrowd(12);
+    PlayerController* player = PlayerController::Instance();
+    const Snow::Rect screen = ScreenArea();
+    // A finger down in the middle, then dragged as far as steering goes: the crowd turns toward a bank.
+    const Snow::Vector2 anchor(screen.width * 0.5f, screen.height * 0.35f);
+    Hold(anchor);
+    RunSeconds(0.1f);
+    Hold(Snow::Vector2(anchor.x + player->ScreenHalfWidth(), anchor.y));
+    const float face = std::abs(Mgr().m_boundaryLeft->GetTransform().Position().x);
+    const auto pressed = [&]
+    {
+        return std::all_of(player->Avatars().begin(), player->Avatars().end(),
+                           [&](const Avatar* a) { return std::abs(a->GetTransform().Position().x) > face - 0.3f; });
+    };
+    ASSERT_TRUE(RunUntil(pressed, 3.0f)) << "the crowd never reached the bank";
+    RunSeconds(0.3f);
+    ASSERT_EQ(player->GetAvatarCount(), 12) << "the bank took skiers";
+    for (const Avatar* a : player->Avatars())
+    {
+        const Snow::Vector3 feet = a->GetTransform().Position();
+        for (const Snow::Vector3& p : {feet, feet + Snow::Vector3(0, kSkierHeight, 0)})
+        {
+            const Snow::Vector2 s = OnScreen(p);
+            EXPECT_GT(s.x, 0.0f) << "a skier at the bank is off the screen";
+            EXPECT_LT(s.x, screen.width) << "a skier at the bank is off the screen";
+        }
+    }
+    // The bank's face itself shows, with room beside it.
+    const Snow::Vector3 feet = player->Avatars().front()->GetTransform().Position();
+    const float faceX = OnScreen(Snow::Vector3(feet.x > 0.0f ? face : -face, 0.0f, feet.z)).x;
+    EXPECT_GT(faceX, screen.width * 0.03f);
+    EXPECT_LT(faceX, screen.width * 0.97f);
+    Frame().MaybeSave("crowd_at_bank");
+    LetGo();
+}
+
 // The number over the crowd is the controller's count, stands over the crowd below the HUD, is drawn, and
 // flashes red when skiers are lost and punches when they join.
 TEST_F(FramingDrawnHud, TheNumberOverTheCrowdShowsItsCount)

@@ -74,7 +74,7 @@ TEST_F(WideWindowDrawn, ShowsThePortraitFrameCentredWithBarsBesideIt)
     for (Snow::Graphic* g : graphics)
         EXPECT_TRUE(Inside(ScreenRect(g->GetSceneObject()), ScreenArea(), 2.0f)) << g->GetSceneObject().GetName();
     const Picture scene = SceneOnly();
-    const Snow::Rect hint = ScreenRect(*start->GetSceneObject().GetTransform().Find("Hint"));
+    const Snow::Rect hint = ScreenRect(*start->GetSceneObject().GetTransform().Find("SafeArea/Hint"));
     EXPECT_GT(frame.ShareDifferent(scene, hint), 0.06f) << "the hint is not drawn in the frame";
 
     // Play goes on in the frame: a press in it starts the run, and the crowd is on the screen.

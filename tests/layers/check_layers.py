@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer above its own, or a game folder links one above it.
 
-The layers run app -> tools, game -> framework -> engine. Inside game/ each folder is a layer of its own, in
+The layers run app -> tools, game -> framework -> engine, and app -> packaging (the icon). Inside game/ each folder is a layer of its own, in
 GAME_ORDER from the bottom: base, data, course, crowd, objects, ui, flow; above flow the sounds (audio), the
 content that puts the game together (content, which may use the sounds) and the bot (autoplay). Links catch
 most wrong arrows, but not an include of an inline-only header, so this reads the includes themselves; a
@@ -36,7 +36,9 @@ ALLOWED = {
     "framework": {"engine", "framework"},
     **GAME,
     "tools": {"engine", "framework", "tools"} | EVERY_GAME,
-    "app": {"engine", "framework", "tools", "app"} | EVERY_GAME,
+    "app": {"engine", "framework", "tools", "app", "packaging"} | EVERY_GAME,
+    # The icon's drawing stands alone: the packaging and the program's window both show it.
+    "packaging": {"packaging"},
 }
 
 
@@ -49,7 +51,8 @@ def layer_of(rel: str) -> str | None:
 
 def wrong_includes() -> list[str]:
     wrong = []
-    paths = [p for top in ("engine", "framework", "game", "tools", "app") for p in (ROOT / top).rglob("*")]
+    tops = ("engine", "framework", "game", "tools", "app", "packaging")
+    paths = [p for top in tops for p in (ROOT / top).rglob("*")]
     for path in sorted(paths):
         if path.suffix not in (".h", ".cpp"):
             continue

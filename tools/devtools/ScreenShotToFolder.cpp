@@ -6,6 +6,10 @@
 
 #include <fmt/format.h>
 
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
 std::string ScreenShotToFolder::FolderPath() const
 {
     return SystemFolders::GetFolderPath(SpecialFolderPath).string() + PathName;
@@ -31,6 +35,9 @@ Snow::Routine ScreenShotToFolder::CaptureRoutine()
 {
     // Only at the end of the frame is everything drawn.
     co_await Snow::WaitForEndOfFrame{};
+    // Pictures of earlier runs keep theirs: counting starts at 1 each run, past every number already taken.
+    std::error_code ec;
+    while (m_imgIdx < INT_MAX && std::filesystem::exists(FileName(FolderPath(), m_imgIdx), ec)) ++m_imgIdx;
     const std::string path = FileName(FolderPath(), m_imgIdx);
     if (!CaptureScreenshot(path))
         co_return;

@@ -7,8 +7,9 @@
 #include <string>
 
 /// The behaviour `ScreenShotMgr` and `ScrenShotMgr` share: each press of Space saves the frame, once it is
-/// fully drawn, as "{folder}/ScreenShotImage{n}.png", n counting from 1 in every run of the program.
-/// An existing file of that name is overwritten. Without a GPU nothing is written and an error is logged.
+/// fully drawn, as "{folder}/ScreenShotImage{n}.png", n counting from 1 in every run of the program and
+/// passing over every number a picture in the folder already has, so none is overwritten. Without a GPU
+/// nothing is written and an error is logged.
 class ScreenShotToFolder : public Snow::Component
 {
 public:

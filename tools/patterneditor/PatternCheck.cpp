@@ -7,12 +7,12 @@
 #include "engine/scene/Scene.h"
 #include "game/base/Consts.h"
 #include "game/content/GameContent.h"
+#include "game/course/CourseKinds.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/MapPatternMgr.h"
 #include "game/course/PatternEditorData.h"
 #include "game/course/PatternValidator.h"
-#include "tools/patterneditor/PatternEditor.h"
 
 #include <fmt/format.h>
 
@@ -23,22 +23,25 @@
 
 namespace
 {
-constexpr std::string_view kEndPos = "EndPos";
+constexpr std::string_view kEndPos = CourseKindOf(CourseKind::End).unitName;
 
 // The kind a built child stands for, as pattern files name it.
 std::string KindOf(const Snow::SceneObject& obj)
 {
     if (obj.GetName() == kEndPos)
         return std::string(kEndPos);
-    if (obj.TemplatePath() == Consts::Resource::SlopePlatform)
-        return "Slope";
-    return obj.TemplatePath();
+    const CourseKindInfo* kind = FindCourseKindByTemplate(obj.TemplatePath());
+    return kind ? std::string(kind->unitName) : obj.TemplatePath();
 }
 
-bool Known(std::string_view unitName)
+// "0, 1 or 2": the stored numbers of the gate types.
+std::string GateNumbers()
 {
-    return std::find(PatternEditor::kKinds.begin(), PatternEditor::kKinds.end(), unitName) !=
-           PatternEditor::kKinds.end();
+    std::string text;
+    for (size_t i = 0; i < kGateTypes.size(); ++i)
+        text += fmt::format("{0}{1}", i == 0 ? "" : i + 1 == kGateTypes.size() ? " or " : ", ",
+                            static_cast<int>(kGateTypes[i].type));
+    return text;
 }
 }  // namespace
 
@@ -47,13 +50,13 @@ std::string PatternSummary::Line() const
     std::string line = fmt::format("Pattern {0}: length {1:.1f} to \"EndPos\"", index, length);
     std::string parts;
     // Kinds in a fixed order, so the lines of all patterns read as one table.
-    for (std::string_view kind : PatternEditor::kKinds)
+    for (const CourseKindInfo& kind : kCourseKinds)
     {
-        if (kind == kEndPos)
+        if (kind.kind == CourseKind::End)
             continue;
-        const auto it = counts.find(std::string(kind));
-        parts +=
-            fmt::format("{0}{1} {2}", parts.empty() ? "" : ", ", kind, it == counts.end() ? 0 : it->second);
+        const auto it = counts.find(std::string(kind.unitName));
+        parts += fmt::format("{0}{1} {2}", parts.empty() ? "" : ", ", kind.unitName,
+                             it == counts.end() ? 0 : it->second);
     }
     line += " | " + parts + " | ";
     if (problems.empty())
@@ -93,15 +96,16 @@ PatternSummary CheckPattern(int patternIdx)
     for (std::string& problem : PatternValidator::Problems(datas)) s.problems.push_back(std::move(problem));
     for (size_t i = 0; i < datas.size(); ++i)
     {
-        if (datas[i].UnitName != Consts::Resource::GrowthPlatform || datas[i].PackData.empty())
+        const CourseKindInfo* kind = FindCourseKind(datas[i].UnitName);
+        if (!kind || kind->payload != PayloadForm::Gate || datas[i].PackData.empty())
             continue;
         try
         {
             const GrowthPlatformData gate = GrowthPlatformData::FromJson(datas[i].PackData);
             if (!gate.KnownType())
-                s.problems.push_back(fmt::format("element {0}: gate type {1} is not 0, 1 or 2, so the gate "
-                                                 "does nothing",
-                                                 i, static_cast<int>(gate.Type)));
+                s.problems.push_back(fmt::format("element {0}: gate type {1} is not {2}, so the gate does "
+                                                 "nothing",
+                                                 i, static_cast<int>(gate.Type), GateNumbers()));
         }
         catch (const PatternFormatError&)
         {
@@ -112,7 +116,9 @@ PatternSummary CheckPattern(int patternIdx)
     std::map<std::string, int> stored;
     for (size_t i = 0; i < datas.size(); ++i)
     {
-        if (Known(datas[i].UnitName))
+        if (std::string overlong = PatternValidator::OverlongName(datas[i], i); !overlong.empty())
+            s.problems.push_back(std::move(overlong));
+        else if (FindCourseKind(datas[i].UnitName))
             ++stored[datas[i].UnitName];
         else
             s.problems.push_back(

@@ -3,17 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
-#include "game/base/Consts.h"
 #include "game/base/PayloadJson.h"
 #include "game/course/AvatarData.h"
+#include "game/course/CourseKinds.h"
+#include "game/course/GateTypes.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/MapPatternMgr.h"
-#include "game/crowd/Avatar.h"
-#include "game/objects/Animal.h"
-#include "game/objects/GrowthPlatform.h"
-#include "game/objects/SlopePlatformEntry.h"
-#include "game/objects/TreeObj.h"
+#include "game/course/PatternPayload.h"
 #include "tools/patterneditor/PatternEditorView.h"
 
 #include <fmt/format.h>
@@ -26,20 +23,15 @@
 
 namespace
 {
-constexpr std::string_view kEndPos = "EndPos";
-constexpr std::string_view kSlope = "Slope";
+constexpr std::string_view kEndPos = CourseKindOf(CourseKind::End).unitName;
 // Where stored positions lie. [Units: world units]
 constexpr float kPositionGrid = 0.1f;
 
 // The template a kind is built from; empty for "EndPos" and for kinds the game does not place.
 std::string_view TemplateOf(std::string_view unitName)
 {
-    if (unitName == kSlope)
-        return Consts::Resource::SlopePlatform;
-    if (unitName == Consts::Resource::TreeRoot || unitName == Consts::Resource::Human ||
-        unitName == Consts::Resource::Animal || unitName == Consts::Resource::GrowthPlatform)
-        return unitName;
-    return {};
+    const CourseKindInfo* kind = FindCourseKind(unitName);
+    return kind ? kind->templateName : std::string_view();
 }
 
 bool Finite(const Snow::Vector3& v)
@@ -50,27 +42,20 @@ bool Finite(const Snow::Vector3& v)
 // Whatever the object's own writer says of it now, or the stored text for kinds without a writer.
 std::string PayloadOf(const PatternEditor::Entry& e)
 {
-    if (!e.object || !e.writesPayload)
+    const CourseKindInfo* kind = FindCourseKind(e.data.UnitName);
+    if (!e.object || !e.writesPayload || !kind || kind->payload == PayloadForm::None)
         return e.data.PackData;
-    Snow::SceneObject& o = *e.object;
-    if (auto* tree = o.GetComponent<TreeObj>(); tree && e.data.UnitName == Consts::Resource::TreeRoot)
-        return tree->PackData();
-    if (auto* ramp = o.GetComponent<SlopePlatformEntry>(); ramp && e.data.UnitName == kSlope)
-        return ramp->PackData();
-    if (auto* avatar = o.GetComponent<Avatar>(); avatar && e.data.UnitName == Consts::Resource::Human)
-        return avatar->PackData();
-    if (auto* gate = o.GetComponent<GrowthPlatform>();
-        gate && e.data.UnitName == Consts::Resource::GrowthPlatform)
-        return gate->PackData();
-    return e.data.PackData;
+    const PatternPayload* payload = e.object->GetComponent<PatternPayload>();
+    return payload ? payload->PackData() : e.data.PackData;
 }
 
-template <typename T>
-T* Part(const PatternEditor::Entry& e, std::string_view kind)
+// The payload reader and writer of the element's object, when its kind's payload has `form`.
+PatternPayload* Part(const PatternEditor::Entry& e, PayloadForm form)
 {
-    if (!e.object || e.data.UnitName != kind)
+    const CourseKindInfo* kind = FindCourseKind(e.data.UnitName);
+    if (!e.object || !kind || kind->payload != form)
         return nullptr;
-    return e.object->GetComponent<T>();
+    return e.object->GetComponent<PatternPayload>();
 }
 }  // namespace
 
@@ -189,7 +174,8 @@ int PatternEditor::Add(std::string_view unitName, const Snow::Vector3& pos)
         m_status = "Load a pattern first.";
         return -1;
     }
-    if (std::find(kKinds.begin(), kKinds.end(), unitName) == kKinds.end())
+    const CourseKindInfo* kind = FindCourseKind(unitName);
+    if (!kind)
     {
         m_status = fmt::format("\"{0}\" is not a kind of object a pattern can hold.", unitName);
         return -1;
@@ -203,7 +189,7 @@ int PatternEditor::Add(std::string_view unitName, const Snow::Vector3& pos)
     Entry e;
     e.data.UnitName = std::string(unitName);
     e.data.Pos = pos;
-    if (unitName == kEndPos)
+    if (kind->kind == CourseKind::End)
     {
         for (const Entry& other : m_entries)
             if (other.data.UnitName == kEndPos)
@@ -216,20 +202,16 @@ int PatternEditor::Add(std::string_view unitName, const Snow::Vector3& pos)
     }
     else
     {
-        e.object = scene.Instantiate(TemplateOf(unitName));
+        e.object = scene.Instantiate(kind->templateName);
         if (!e.object)
         {
             m_status = fmt::format("There is no template for \"{0}\".", unitName);
             return -1;
         }
         // The same set-up as the builder gives a placed object: its reader with no payload.
-        if (auto* avatar = e.object->GetComponent<Avatar>())
-            avatar->Init(std::string());
-        else if (auto* gate = e.object->GetComponent<GrowthPlatform>())
-            gate->Init(std::string());
-        else if (auto* animal = e.object->GetComponent<Animal>())
-            animal->Init(std::string());
-        e.writesPayload = unitName != Consts::Resource::Animal;
+        if (PatternPayload* payload = e.object->GetComponent<PatternPayload>())
+            payload->Init(std::string());
+        e.writesPayload = kind->payload != PayloadForm::None;
     }
     e.object->GetTransform().SetParent(&m_pattern->GetTransform(), false);
     Refresh(e);
@@ -288,13 +270,10 @@ bool PatternEditor::SetScale(int index, const Snow::Vector3& scale)
     if (!Valid(index) || !Finite(scale) || scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f)
         return false;
     Entry& e = m_entries[static_cast<size_t>(index)];
-    const std::string payload = PayloadJson::WriteVector3(scale);
-    if (auto* tree = Part<TreeObj>(e, Consts::Resource::TreeRoot))
-        tree->Init(payload);
-    else if (auto* ramp = Part<SlopePlatformEntry>(e, kSlope))
-        ramp->Init(payload);
-    else
+    PatternPayload* payload = Part(e, PayloadForm::Scale);
+    if (!payload)
         return false;
+    payload->Init(PayloadJson::WriteVector3(scale));
     e.writesPayload = true;
     m_dirty = true;
     return true;
@@ -305,10 +284,10 @@ bool PatternEditor::SetShowHelp(int index, bool showHelp)
     if (!Valid(index))
         return false;
     Entry& e = m_entries[static_cast<size_t>(index)];
-    auto* avatar = Part<Avatar>(e, Consts::Resource::Human);
-    if (!avatar)
+    PatternPayload* skier = Part(e, PayloadForm::Skier);
+    if (!skier)
         return false;
-    avatar->Init(AvatarData{showHelp}.ToJson());
+    skier->Init(AvatarData{showHelp}.ToJson());
     e.writesPayload = true;
     m_dirty = true;
     return true;
@@ -316,11 +295,10 @@ bool PatternEditor::SetShowHelp(int index, bool showHelp)
 
 bool PatternEditor::SetGate(int index, GrowthPlatformType type, int num)
 {
-    const int t = static_cast<int>(type);
-    if (!Valid(index) || t < 0 || t > 2 || num < 0)
+    if (!Valid(index) || !FindGateType(type) || num < 0)
         return false;
     Entry& e = m_entries[static_cast<size_t>(index)];
-    auto* gate = Part<GrowthPlatform>(e, Consts::Resource::GrowthPlatform);
+    PatternPayload* gate = Part(e, PayloadForm::Gate);
     if (!gate)
         return false;
     gate->Init(GrowthPlatformData{type, num}.ToJson());
@@ -329,39 +307,36 @@ bool PatternEditor::SetGate(int index, GrowthPlatformType type, int num)
     return true;
 }
 
+// The getters read back what the object would save, so they show exactly what a save writes.
 bool PatternEditor::GetScale(int index, Snow::Vector3& scale) const
 {
-    if (!Valid(index))
+    const PatternPayload* payload = Valid(index) ? Part(m_entries[static_cast<size_t>(index)], PayloadForm::Scale)
+                                                 : nullptr;
+    if (!payload)
         return false;
-    const Entry& e = m_entries[static_cast<size_t>(index)];
-    if (auto* tree = Part<TreeObj>(e, Consts::Resource::TreeRoot); tree && tree->m_treeModel)
-        scale = tree->m_treeModel->LocalScale();
-    else if (auto* ramp = Part<SlopePlatformEntry>(e, kSlope); ramp && ramp->m_slopeModel)
-        scale = ramp->m_slopeModel->LocalScale();
-    else
-        return false;
+    scale = PayloadJson::ReadVector3(payload->PackData());
     return true;
 }
 
 bool PatternEditor::GetShowHelp(int index, bool& showHelp) const
 {
-    auto* avatar =
-        Valid(index) ? Part<Avatar>(m_entries[static_cast<size_t>(index)], Consts::Resource::Human) : nullptr;
-    if (!avatar)
+    const PatternPayload* skier = Valid(index) ? Part(m_entries[static_cast<size_t>(index)], PayloadForm::Skier)
+                                               : nullptr;
+    if (!skier)
         return false;
-    showHelp = avatar->m_showHelp;
+    showHelp = AvatarData::FromJson(skier->PackData()).ShowHelp;
     return true;
 }
 
 bool PatternEditor::GetGate(int index, GrowthPlatformType& type, int& num) const
 {
-    auto* gate = Valid(index) ? Part<GrowthPlatform>(m_entries[static_cast<size_t>(index)],
-                                                     Consts::Resource::GrowthPlatform)
-                              : nullptr;
+    const PatternPayload* gate = Valid(index) ? Part(m_entries[static_cast<size_t>(index)], PayloadForm::Gate)
+                                              : nullptr;
     if (!gate)
         return false;
-    type = gate->m_type;
-    num = gate->m_growthNum;
+    const GrowthPlatformData data = GrowthPlatformData::FromJson(gate->PackData());
+    type = data.Type;
+    num = data.Num;
     return true;
 }
 

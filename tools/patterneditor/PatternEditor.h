@@ -2,10 +2,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/base/GameEnums.h"
+#include "game/course/GateTypes.h"
 #include "game/course/PatternEditorData.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +24,6 @@ class MapPatternMgr;
 class PatternEditor : public Snow::Component
 {
 public:
-    /// The kinds an author can place, as the pattern files name them.
-    static constexpr std::array<std::string_view, 6> kKinds = {"TreeRoot", "Slope",  "GrowthPlatform",
-                                                               "Human",    "Animal", "EndPos"};
-
     /// One element of the pattern and the object built for it (null for a kind that is not placed).
     struct Entry
     {
@@ -51,7 +46,7 @@ public:
     MapPattern* Pattern() const { return m_pattern; }
     const std::vector<Entry>& Entries() const { return m_entries; }
 
-    /// Places a new object of `unitName` (one of `kKinds`) at `pos`, with its template's settings.
+    /// Places a new object of `unitName` (a kind of kCourseKinds) at `pos`, with its template's settings.
     /// Returns its index, or -1 with the reason in `Status()` (unknown kind, a second "EndPos").
     int Add(std::string_view unitName, const Snow::Vector3& pos);
     /// Removes the object at `index`. False when there is none.

@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/window/DevGui.h"
+#include "game/course/CourseKinds.h"
+#include "game/course/GateTypes.h"
 #include "tools/patterneditor/PatternEditor.h"
 #include "tools/patterneditor/PatternEditorView.h"
 
@@ -13,20 +15,17 @@
 
 namespace
 {
-const char* const kGateTypes[] = {"MULTIPLE (x)", "ADD (+)", "SUB (-)"};
-
 // Short names keep the list to one narrow column.
-const char* ShortName(const std::string& unitName)
+std::string ShortName(const std::string& unitName)
 {
-    if (unitName == "TreeRoot")
-        return "Tree";
-    if (unitName == "GrowthPlatform")
-        return "Gate";
-    if (unitName == "Human")
-        return "Skier";
-    if (unitName == "EndPos")
-        return "End";
-    return unitName.c_str();
+    const CourseKindInfo* kind = FindCourseKind(unitName);
+    return std::string(kind ? kind->shortName : unitName);
+}
+
+// "MULTIPLE (x)": the gate type's name and the sign it shows.
+std::string GateLabel(const GateTypeInfo& gate)
+{
+    return std::string(gate.name) + " (" + gate.sign + ")";
 }
 }  // namespace
 
@@ -101,14 +100,14 @@ void PatternEditorPanel::DrawFile()
 
 void PatternEditorPanel::DrawList()
 {
-    const auto& kinds = PatternEditor::kKinds;
-    const std::string current(kinds[static_cast<size_t>(m_addKind)]);
+    const auto& kinds = kCourseKinds;
+    const std::string current(kinds[static_cast<size_t>(m_addKind)].unitName);
     ImGui::SetNextItemWidth(130.0f);
     if (ImGui::BeginCombo("##kind", current.c_str()))
     {
         for (size_t i = 0; i < kinds.size(); ++i)
         {
-            const std::string name(kinds[i]);
+            const std::string name(kinds[i].unitName);
             if (ImGui::Selectable(name.c_str(), static_cast<int>(i) == m_addKind))
                 m_addKind = static_cast<int>(i);
         }
@@ -116,7 +115,7 @@ void PatternEditorPanel::DrawList()
     }
     ImGui::SameLine();
     if (ImGui::Button("Add"))
-        editor->Add(kinds[static_cast<size_t>(m_addKind)], {0.0f, 0.0f, view ? view->ViewZ() : 0.0f});
+        editor->Add(kinds[static_cast<size_t>(m_addKind)].unitName, {0.0f, 0.0f, view ? view->ViewZ() : 0.0f});
 
     const auto& entries = editor->Entries();
     ImGui::Text("%d objects    (#, kind, x, z)", static_cast<int>(entries.size()));
@@ -127,7 +126,7 @@ void PatternEditorPanel::DrawList()
             const PatternEditorData& d = entries[i].data;
             char label[96];
             std::snprintf(label, sizeof(label), "%3d %-6.6s %5.1f %6.1f%s", static_cast<int>(i),
-                          ShortName(d.UnitName), d.Pos.x, d.Pos.z, entries[i].object ? "" : " kept");
+                          ShortName(d.UnitName).c_str(), d.Pos.x, d.Pos.z, entries[i].object ? "" : " kept");
             if (ImGui::Selectable(label, editor->Selected() == static_cast<int>(i)))
             {
                 editor->Select(static_cast<int>(i));
@@ -179,7 +178,18 @@ void PatternEditorPanel::DrawSelected()
     else if (editor->GetGate(sel, type, num))
     {
         int t = static_cast<int>(type);
-        bool changed = ImGui::Combo("Type", &t, kGateTypes, 3);
+        bool changed = false;
+        const GateTypeInfo* shown = FindGateType(type);
+        if (ImGui::BeginCombo("Type", shown ? GateLabel(*shown).c_str() : "(unknown)"))
+        {
+            for (const GateTypeInfo& gate : kGateTypes)
+                if (ImGui::Selectable(GateLabel(gate).c_str(), gate.type == type))
+                {
+                    t = static_cast<int>(gate.type);
+                    changed = true;
+                }
+            ImGui::EndCombo();
+        }
         changed |= ImGui::InputInt("Number", &num);
         if (changed)
             editor->SetGate(sel, static_cast<GrowthPlatformType>(t), std::max(num, 0));

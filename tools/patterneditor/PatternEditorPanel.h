@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/course/CourseKinds.h"
 
 #include <string>
 
@@ -28,6 +29,7 @@ private:
 
     int m_drawer = -1;
     int m_loadIdx = 0;
-    int m_addKind = 0;
+    // Trees are what an author places most.
+    int m_addKind = static_cast<int>(CourseKind::Tree);
     bool m_confirmDiscard = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/course/CourseKinds.h"
 #include "tools/patterneditor/PatternEditor.h"
 
 #include <algorithm>
@@ -22,17 +23,8 @@ constexpr float kCourseScreenX = 0.3f;
 
 Snow::Color KindColor(const std::string& unitName)
 {
-    if (unitName == "TreeRoot")
-        return Snow::Color::FromBytes(60, 170, 90, 150);
-    if (unitName == "GrowthPlatform")
-        return Snow::Color::FromBytes(40, 110, 230, 150);
-    if (unitName == "Slope")
-        return Snow::Color::FromBytes(90, 200, 230, 150);
-    if (unitName == "Human")
-        return Snow::Color::FromBytes(255, 120, 40, 190);
-    if (unitName == "Animal")
-        return Snow::Color::FromBytes(150, 90, 60, 190);
-    return Snow::Color::FromBytes(230, 40, 160, 190);
+    const CourseKindInfo* kind = FindCourseKind(unitName);
+    return kind ? kind->paletteColor : CourseKindOf(CourseKind::End).paletteColor;
 }
 }  // namespace
 

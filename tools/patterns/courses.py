@@ -12,7 +12,7 @@ Rules every layout keeps (tests/game/patterns checks them on the written files):
 - rescue skiers stand clear of trunks and gates.
 """
 
-from layout import Pattern
+from layout import BANK_X, Pattern
 
 PATTERNS = {}
 
@@ -28,11 +28,12 @@ def pattern(number, title):
 
 
 def edges(p, z0, z1, step=12.0, size=2.0, start=1):
-    """Big trees along the snow banks, alternating sides: scenery, and a score for a bold line."""
+    """Big trees at the foot of the snow banks, alternating sides: a score for a bold line, and the end of
+    a crowd that hugs the bank."""
     side = start
     z = z0
     while z <= z1 + 1e-6:
-        p.tree(4.0 * side, z, size)
+        p.tree(BANK_X * side, z, size)
         side = -side
         z += step
 
@@ -67,12 +68,13 @@ def level2(p):
     p.column(0.0, 36.0, 3, step=8.0)
     p.wall(68.0, 0.0, gap=5.0)
     p.rescue(0.0, 70.0)
-    p.pair(82.0, centre=-1.5)
-    p.rescue(-1.5, 82.0)
-    p.pair(96.0, centre=1.5)
-    p.rescue(1.5, 96.0)
-    p.pair(110.0, centre=-1.5)
-    p.rescue(-1.5, 110.0)
+    # The pairs stand off the centre line: a skier who has not learnt to steer yet is not lost to one tree.
+    p.pair(82.0, centre=-2.2)
+    p.rescue(-2.2, 82.0)
+    p.pair(96.0, centre=2.2)
+    p.rescue(2.2, 96.0)
+    p.pair(110.0, centre=-2.2)
+    p.rescue(-2.2, 110.0)
     p.rescues(124.0, [-1.5, -0.5, 0.5, 1.5])
     p.avenue(138.0, 4, 7.0)
     p.column(0.0, 141.5, 3, step=7.0)
@@ -89,6 +91,8 @@ def level3(p):
     p.gate(0.0, 30.0, "+2")
     p.avenue(42.0, 3, 8.0)
     p.column(0.0, 46.0, 2, step=8.0)
+    # From here on the straight line ends in trees: the way through a wall is its opening.
+    p.wall(64.0, -2.0, gap=4.0)
     p.choice(72.0, "+3", "+5")
     p.slalom(86.0, 4, 8.0, offset=1.6)
     p.column(0.0, 90.0, 3, step=8.0)
@@ -98,10 +102,13 @@ def level3(p):
     p.rescue(-1.6, 148.0)
     p.pair(160.0, centre=1.6)
     p.rescue(1.6, 160.0)
-    p.wall(174.0, 0.0, gap=4.4)
+    # Two walls with their openings on either side: whatever runs straight meets one of them.
+    p.wall(168.0, -2.0, gap=4.0)
+    p.wall(180.0, 2.0, gap=4.0)
     p.gate(0.0, 188.0, "+6")
     p.rescues(198.0, [-0.8, 0.8])
-    edges(p, 24.0, 64.0, step=20.0, size=1.8)
+    edges(p, 24.0, 44.0, step=20.0, size=1.8)
+    p.bank_trees(80.0, 200.0, 16.0)
     p.end(210.0)
 
 
@@ -114,17 +121,19 @@ def level4(p):
     p.choice(70.0, "+5", "x2")
     p.slalom(84.0, 4, 8.0, offset=1.6, first=-1)
     p.column(0.0, 88.0, 3, step=8.0)
-    p.wall(118.0, -1.5, gap=4.0)
-    p.rescue(-1.5, 122.0, help=True)
+    p.wall(118.0, -1.9, gap=4.0)
+    p.rescue(-1.9, 122.0, help=True)
     p.choice(134.0, "x3", "+10")
     p.pair(150.0, centre=1.5)
     p.rescue(1.5, 150.0)
     p.pair(164.0, centre=-1.5)
     p.rescue(-1.5, 164.0)
     p.rescues(178.0, [-1.0, 0.0, 1.0])
-    p.wall(190.0, 1.5, gap=4.0)
-    p.gate(0.0, 204.0, "+10")
+    p.wall(186.0, -2.0, gap=4.0)
+    p.wall(196.0, 2.0, gap=4.0)
+    p.gate(0.0, 206.0, "+10")
     edges(p, 20.0, 60.0, step=20.0, size=1.8)
+    p.bank_trees(78.0, 210.0, 16.0)
     p.end(220.0)
 
 
@@ -139,6 +148,8 @@ def level5(p):
     p.copse(0.0, 88.0)
     p.rescue(-2.8, 91.0)
     p.rescue(2.8, 91.0)
+    # Past the landing the straight line meets a wall: a jump is not a way through the whole slope.
+    p.wall(104.0, -2.0, gap=4.0)
     p.avenue(112.0, 3, 8.0)
     p.column(0.0, 116.0, 2, step=8.0)
     p.choice(140.0, "x2", "+6")
@@ -146,9 +157,11 @@ def level5(p):
     p.ramp(0.0, 156.0)
     p.wall(167.0, 2.6, gap=3.6)
     p.column(0.0, 182.0, 3)
-    p.gate(0.0, 198.0, "x2")
-    p.pair(212.0)
-    edges(p, 100.0, 136.0, step=18.0, size=1.8)
+    p.wall(194.0, -2.0, gap=4.0)
+    p.wall(206.0, 2.0, gap=4.0)
+    p.gate(0.0, 216.0, "x2")
+    edges(p, 118.0, 136.0, step=18.0, size=1.8)
+    p.bank_trees(40.0, 76.0, 18.0)
     p.end(230.0)
 
 
@@ -170,9 +183,11 @@ def level6(p):
     p.gate(0.0, 170.0, "-4")
     p.rescues(184.0, [-2.0, 0.0, 2.0])
     p.choice(198.0, "x2", "-10")
-    p.wall(212.0, 0.0, gap=4.0)
+    p.wall(204.0, -2.0, gap=4.0)
+    p.wall(214.0, 2.0, gap=4.0)
     p.gate(0.0, 226.0, "+10")
     edges(p, 22.0, 62.0, step=20.0, size=1.8)
+    p.bank_trees(80.0, 110.0, 15.0)
     p.end(240.0)
 
 
@@ -181,6 +196,7 @@ def level7(p):
     p.column(0.0, 14.0, 3)
     p.rescues(26.0, [-0.8, 0.8])
     p.gate(0.0, 38.0, "x2")
+    p.wall(48.0, -2.2, gap=4.0)
     # The first animal on the right; the skiers on the left show the safe line.
     p.animal(3.8, 62.0, facing=180.0)
     p.rescue(-2.6, 56.0, help=True)
@@ -198,8 +214,9 @@ def level7(p):
     p.animal(3.6, 200.0, facing=180.0)
     p.rescue(1.6, 200.0)
     p.rescue(-3.0, 196.0)
-    p.wall(216.0, -1.5, gap=4.0)
+    p.wall(216.0, -2.0, gap=4.0)
     p.gate(0.0, 232.0, "+8")
+    p.bank_trees(80.0, 100.0, 20.0)
     p.end(250.0)
 
 
@@ -290,8 +307,11 @@ def level10(p):
 
 @pattern(11, "Easy: an avenue with skiers down its middle")
 def easy_avenue(p):
-    p.avenue(10.0, 5, 8.0)
-    p.column(0.0, 14.0, 4, step=8.0)
+    p.avenue(8.0, 4, 8.0)
+    p.column(0.0, 12.0, 3, step=8.0)
+    # Every stretch has a wall: a crowd that runs straight or hugs a bank meets one sooner or later. The
+    # easy ones leave a wide opening and time to reach it.
+    p.wall(42.0, 2.3, gap=4.6)
     p.end(48.0)
 
 
@@ -299,6 +319,7 @@ def easy_avenue(p):
 def easy_slalom(p):
     p.slalom(12.0, 4, 8.0, offset=1.6)
     p.column(0.0, 16.0, 3, step=8.0)
+    p.wall(41.0, -2.0, gap=4.0)
     p.gate(0.0, 46.0, "+4")
     p.end(54.0)
 
@@ -306,6 +327,7 @@ def easy_slalom(p):
 @pattern(13, "Easy: two good gates to choose from between the trees")
 def easy_choice(p):
     p.column(0.0, 8.0, 3)
+    p.wall(19.0, -2.0, gap=4.0)
     p.choice(26.0, "x2", "+3")
     p.trees(34.0, [-4.0, 4.0], 1.8)
     p.pair(40.0)
@@ -317,7 +339,7 @@ def easy_hop(p):
     p.ramp(0.0, 10.0)
     p.trees(18.0, [-3.0, 3.0], 1.4)
     p.column(0.0, 34.0, 3)
-    p.pair(50.0)
+    p.wall(46.0, 2.0, gap=4.0)
     p.end(56.0)
 
 
@@ -325,6 +347,7 @@ def easy_hop(p):
 def easy_minus(p):
     p.column(0.0, 8.0, 2)
     p.avenue(18.0, 2, 8.0)
+    p.wall(31.0, -2.3, gap=4.6)
     p.choice(38.0, "+4", "-2")
     p.end(50.0)
 
@@ -347,6 +370,7 @@ def medium_walls(p):
 @pattern(17, "Medium: an animal by the right bank, skiers along the left")
 def medium_animal(p):
     p.column(-1.0, 6.0, 2)
+    p.wall(15.0, -2.0, gap=4.0)
     p.animal(3.8, 28.0, facing=180.0)
     p.column(-2.8, 22.0, 3)
     p.slalom(40.0, 2, 6.0, offset=1.4)
@@ -362,6 +386,7 @@ def medium_copse(p):
     p.rescue(-2.8, 25.0)
     p.rescue(2.8, 25.0)
     p.column(0.0, 40.0, 2)
+    p.wall(50.0, 2.0, gap=4.0)
     p.choice(56.0, "-5", "x2")
     p.end(70.0)
 
@@ -370,6 +395,7 @@ def medium_copse(p):
 def medium_needle(p):
     p.column(0.0, 6.0, 3)
     p.avenue(20.0, 2, 8.0)
+    p.wall(35.0, -2.0, gap=4.0)
     p.needle(42.0, "-4", "x2")
     p.trees(52.0, [-3.0, 3.0], 1.4)
     p.end(60.0)
@@ -379,7 +405,7 @@ def medium_needle(p):
 def medium_slalom(p):
     p.slalom(10.0, 5, 6.0, offset=1.2, size=1.0)
     p.column(0.0, 13.0, 4, step=6.0)
-    p.wall(46.0, 0.0, gap=4.0)
+    p.wall(46.0, 2.0, gap=4.0)
     p.choice(58.0, "+6", "x2")
     p.end(70.0)
 
@@ -394,6 +420,7 @@ def hard_animals(p):
     p.animal(3.8, 24.0, facing=180.0)
     p.rescues(24.0, [-3.4, -2.4])
     p.pair(37.0)
+    p.wall(42.0, 2.0, gap=4.0)
     p.animal(-3.8, 50.0)
     p.rescues(50.0, [2.4, 3.4])
     p.choice(66.0, "x2", "-6")
@@ -418,6 +445,7 @@ def hard_minus_field(p):
     p.choice(14.0, "-5", "+5")
     p.pair(23.0)
     p.choice(32.0, "x2", "-10")
+    p.wall(40.0, -2.0, gap=4.0)
     p.ramp(0.0, 46.0)
     p.gate(0.0, 58.0, "-6")
     p.rescues(70.0, [-2.2, 2.2])
@@ -466,7 +494,7 @@ def hardest_pack(p):
     p.column(0.0, 4.0, 2)
     p.animal(3.8, 22.0, facing=180.0)
     p.rescue(-3.0, 22.0)
-    p.pair(34.0)
+    p.wall(34.0, -2.0, gap=4.0)
     p.animal(-3.8, 46.0)
     p.rescue(3.0, 46.0)
     p.pair(58.0)

@@ -1,24 +1,53 @@
 """Building blocks for laying out course patterns, and the writer of the stored JSON form.
 
 A pattern is a list of placed objects in pattern-local world units: x across the slope (walls at about
--5 and +5, objects kept within -4..4), z down the slope from 0 to the pattern's length, y up (always 0).
+-5 and +5, objects kept within -4..4, trees also at the foot of a bank), z down the slope from 0 to the
+pattern's length, y up (always 0).
 """
 
 import json
+import os
+import re
 import struct
 
 # Footprints the helpers and the summary assume (see the templates in game/content).
 GATE_WIDTH = 3.0
 X_LIMIT = 4.0
+# The foot of a snow bank: a skier pressed against a bank (its centre at 4.81) meets a trunk here, one that
+# keeps off the bank (|x| < 4.3) does not. Only trees stand this far out.
+BANK_X = 4.8
 
-UNIT_HUMAN = "Human"
-UNIT_TREE = "TreeRoot"
-UNIT_RAMP = "Slope"
-UNIT_ANIMAL = "Animal"
-UNIT_GATE = "GrowthPlatform"
-UNIT_END = "EndPos"
+COURSE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game", "course")
 
-GATE_TYPES = {"x": 0, "+": 1, "-": 2}  # MULTIPLE, ADD, SUB
+
+def _table(header, row):
+    """The rows of one of the game's tables in game/course, so the layouts write only names it reads."""
+    path = os.path.normpath(os.path.join(COURSE_DIR, header))
+    with open(path, encoding="utf-8") as f:
+        rows = re.findall(row, f.read())
+    if not rows:
+        raise RuntimeError("found no table rows in %s; did the table's form change?" % path)
+    return rows
+
+
+# Kind -> "UnitName", from kCourseKinds ({CourseKind::Tree, "TreeRoot", ...}).
+UNITS = dict(_table("CourseKinds.h", r'\{CourseKind::(\w+),\s*"([^"]+)"'))
+UNIT_HUMAN = UNITS["Skier"]
+UNIT_TREE = UNITS["Tree"]
+UNIT_RAMP = UNITS["Ramp"]
+UNIT_ANIMAL = UNITS["Animal"]
+UNIT_GATE = UNITS["Gate"]
+UNIT_END = UNITS["End"]
+
+# Gate types by stored number, from kGateTypes ({GrowthPlatformType::MULTIPLE, "MULTIPLE", 'x', ...}).
+GATE_NAMES, GATE_SIGNS = zip(*_table("GateTypes.h", r"\{GrowthPlatformType::\w+,\s*\"(\w+)\",\s*'(.)'"))
+GATE_TYPES = {sign: number for number, sign in enumerate(GATE_SIGNS)}  # "x" -> 0, "+" -> 1, "-" -> 2
+# What a flawless crowd becomes through a gate, for the summary; a type without a rule here is passed by.
+BEST_THROUGH = {
+    "MULTIPLE": lambda crowd, num: crowd * num,
+    "ADD": lambda crowd, num: crowd + min(crowd, num),
+    "SUB": lambda crowd, num: crowd - min(crowd, num),
+}
 
 
 def f32(value):
@@ -46,8 +75,9 @@ class Item:
     """One object of a pattern: its unit name, place, turn about the vertical axis and payload text."""
 
     def __init__(self, unit, x, z, payload="", turn=0.0):
-        if unit != UNIT_END and abs(x) > X_LIMIT + 1e-6:
-            raise ValueError("%s at x %.2f is off the slope (keep within -%g..%g)" % (unit, x, X_LIMIT, X_LIMIT))
+        limit = BANK_X if unit == UNIT_TREE else X_LIMIT
+        if unit != UNIT_END and abs(x) > limit + 1e-6:
+            raise ValueError("%s at x %.2f is off the slope (keep within -%g..%g)" % (unit, x, limit, limit))
         self.unit = unit
         self.x = round(x, 2)
         self.z = round(z, 2)
@@ -67,7 +97,7 @@ def parse_gate(label):
     """'x2', '+5', '-3' -> (type, number)."""
     kind, num = label[0], int(label[1:])
     if kind not in GATE_TYPES or num <= 0:
-        raise ValueError("gate label %r is not x<n>, +<n> or -<n>" % label)
+        raise ValueError("gate label %r is not <sign><n> with a sign of %s" % (label, " ".join(GATE_SIGNS)))
     return GATE_TYPES[kind], num
 
 
@@ -131,18 +161,38 @@ class Pattern:
             side = first if i % 2 == 0 else -first
             self.tree(side * offset, z0 + i * step, size)
 
-    def wall(self, z, gap_centre, gap=3.6, step=1.3, size=1.0):
-        """A row of trees across the slope with one opening gap wide (between trunk centres)."""
-        left_edge = gap_centre - gap / 2
-        right_edge = gap_centre + gap / 2
-        x = left_edge
-        while x >= -X_LIMIT - 1e-6:
-            self.tree(x, z, size)
-            x -= step
-        x = right_edge
-        while x <= X_LIMIT + 1e-6:
-            self.tree(x, z, size)
-            x += step
+    def wall(self, z, gap_centre, gap=3.6, step=0.9, size=1.0):
+        """A row of trees across the slope with one opening gap wide (between trunk centres). Its trunks
+        stand closer than a skier is wide and it reaches both banks, so the only way past is its opening."""
+        for side, edge in ((-1, gap_centre - gap / 2), (1, gap_centre + gap / 2)):
+            xs = []
+            x = edge
+            while side * x <= X_LIMIT + 1e-6:
+                xs.append(x)
+                x += side * step
+            # The last tree before the bank: too near the bank's own to stand apart, it moves in between,
+            # so no skier fits past on either side of it.
+            if len(xs) > 1 and side * xs[-1] > BANK_X - 0.8:
+                # On the pattern tool's 0.1 grid, so the tool saves the pattern back unchanged.
+                xs[-1] = round((xs[-2] + side * BANK_X) / 2, 1)
+            elif xs and side * xs[-1] > BANK_X - 0.8:
+                xs.pop()
+            for x in xs:
+                self.tree(x, z, size)
+            self.tree(side * BANK_X, z, size)
+
+    def bank_trees(self, z0, z1, step, start=1, size=1.6):
+        """Trees at the foot of the banks, alternating sides every `step`: a crowd that hugs a bank runs
+        into them, one that drifts against a bank for a moment mostly does not."""
+        side = start
+        z = z0
+        while z <= z1 + 1e-6:
+            taken = any(item.unit == UNIT_TREE and abs(item.x - side * BANK_X) < 0.8 and abs(item.z - z) < 2.0
+                        for item in self.items)
+            if not taken:
+                self.tree(side * BANK_X, z, size)
+            side = -side
+            z += step
 
     def copse(self, x, z, size=1.2):
         """A tight knot of three trees, about 1.6 wide and 6 long: something to jump or to go around."""
@@ -200,13 +250,9 @@ class Pattern:
                 continue
             options = []
             for gate in gates:
-                if gate["Type"] == 0:
-                    options.append(crowd * gate["Num"])
-                elif gate["Type"] == 1:
-                    options.append(crowd + min(crowd, gate["Num"]))
-                else:
-                    options.append(crowd - min(crowd, gate["Num"]))
-            if len(gates) == 1 or any(g["Type"] == 2 for g in gates):
+                through = BEST_THROUGH.get(GATE_NAMES[gate["Type"]], lambda crowd, num: crowd)
+                options.append(through(crowd, gate["Num"]))
+            if len(gates) == 1 or any(option < crowd for option in options):
                 options.append(crowd)  # a lone gate or a bad row can be passed by
             crowd = max(options)
         return crowd
@@ -224,7 +270,7 @@ class Pattern:
             col = int(round((item.x + 5.0) / 0.25))
             if item.unit == UNIT_GATE:
                 gate = json.loads(item.payload)
-                sign = "x+-"[gate["Type"]]
+                sign = GATE_SIGNS[gate["Type"]]
                 label = "%s%d" % (sign, gate["Num"])
                 for c in range(col - 6, col + 7):
                     if 0 <= c < columns:

@@ -285,10 +285,12 @@ TEST(GameRunStore, AReadOnlyDataFolderIsPlayedFromAndLeftAsItWas)
                                 (out / "report.json").string() + "'",
                             out);
     ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT, "size=4m"), 0);
-    EXPECT_EQ(status, 0) << ReadText(out / "stderr.txt");
+    // Played, but nothing of it was kept: whoever started the run must hear so from its status.
+    EXPECT_EQ(status, 1) << ReadText(out / "stderr.txt");
     const json report = json::parse(ReadText(out / "report.json"));
     EXPECT_EQ(report["runs"][0]["level"], 5) << "the run played the saved level";
     EXPECT_NE(ReadText(out / "stderr.txt").find("cannot be written"), std::string::npos);
+    EXPECT_NE(ReadText(out / "stderr.txt").find("progress cannot be saved"), std::string::npos);
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"prefs.sqlite3"});

@@ -135,6 +135,23 @@ TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators)
     EXPECT_TRUE(fs::is_regular_file(share / "man/man6/snowcrowd.6.gz"));
 }
 
+// The manual page: every flag of --help, and the summary said once, in NAME, not again in DESCRIPTION.
+TEST_F(Installed, ManualPageNamesEveryFlagAndSaysItsSummaryOnce)
+{
+    ASSERT_TRUE(s_installed);
+    const fs::path out = Scratch("manual");
+    ASSERT_EQ(RunFromRoot("zcat " + Quoted(s_root / "usr/share/man/man6/snowcrowd.6.gz"), out), 0) << Output(out);
+    const std::string page = ReadText(out / "stdout.txt");
+    const size_t description = page.find(".SH DESCRIPTION");
+    const size_t options = page.find(".SH OPTIONS");
+    ASSERT_NE(description, std::string::npos);
+    ASSERT_NE(options, std::string::npos);
+    const std::string body = page.substr(description, options - description);
+    EXPECT_EQ(body.find("steer a crowd of skiers down the slope with one finger"), std::string::npos) << body;
+    for (const char* flag : {"\\-\\-wait", "\\-\\-data\\-dir", "\\-\\-record", "\\-\\-watch\\-replays"})
+        EXPECT_NE(page.find(flag), std::string::npos) << flag;
+}
+
 // A copy of the program outside its build, with no installed assets beside it.
 class NoAssets : public ::testing::Test
 {

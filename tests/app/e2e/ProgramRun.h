@@ -12,3 +12,7 @@ std::string ReadText(const std::filesystem::path& file);
 /// Runs the program with `args` (and environment assignments `env` before it), its output kept in
 /// `outDir`/stdout.txt and stderr.txt; answers its exit status (-1 if it died or there is no binary).
 int Play(const std::string& args, const std::filesystem::path& outDir, const std::string& env = {});
+/// Starts the program as `Play` does without waiting for it; answers its process id (-1 if it did not start).
+int Start(const std::string& args, const std::filesystem::path& outDir, const std::string& env = {});
+/// Waits for a program `Start` began; answers its exit status as `Play` does.
+int Finish(int pid);

@@ -1,5 +1,7 @@
 // Records real runs of the program and plays them back headless without the bot: the replay must write the
 // report the recorded run wrote, and a damaged replay must be refused with a message.
+#include "app/ReplayFormat.h"
+#include "engine/platform/Input.h"
 #include "tests/app/e2e/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +31,22 @@ int Count(const std::string& text, const std::string& what)
     return n;
 }
 
-void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs, const std::string& env = {})
+// `env` comes before the recorded run's command, `bothEnv` before both runs'.
+void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs, const std::string& env = {},
+                             const std::string& bothEnv = {})
 {
     const fs::path replay = dir / "run.snowreplay";
     ASSERT_EQ(Play(recordArgs + " --data-dir '" + (dir / "data").string() + "' --record '" + replay.string() +
                        "' --report '" + (dir / "recorded.json").string() + "'",
-                   dir, env),
+                   dir, bothEnv + " " + env),
               0)
         << ReadText(dir / "stderr.txt");
     // What the recorded run said, before the replay's own output takes the place of it.
     std::ofstream(dir / "recorded-log.txt") << ReadText(dir / "stdout.txt") << ReadText(dir / "stderr.txt");
     const std::string before = ReadText(dir / "data" / "prefs.sqlite3");
-    ASSERT_EQ(Play("--headless --replay '" + replay.string() + "' --report '" + (dir / "replayed.json").string() + "'",
-                   dir),
+    ASSERT_EQ(Play("--headless --replay '" + replay.string() + "' --report '" +
+                       (dir / "replayed.json").string() + "'",
+                   dir, bothEnv),
               0)
         << ReadText(dir / "stderr.txt");
     const json recorded = Played(dir / "recorded.json");
@@ -77,14 +82,83 @@ TEST(ReplayRunTest, WatchingLevelsAgainInTheMiddleOfPlayLeavesTheGameWhereItWas)
     EXPECT_EQ(next["runs"][0]["level"], last["level"].get<int>() + (last["won"].get<bool>() ? 1 : 0));
 }
 
+// In real time, so on a course that is over quickly: a wall of trees across the first slope takes the crowd
+// a second after the start, and the finish screen's retry ends the run, some 430 frames in all. The rewatch
+// of a level is the headless test's above.
 TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run to open a window";
     const fs::path dir = Scratch("replay-window");
-    // The level is watched again in the window too before the bot goes on.
-    ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5 --watch-replays",
-                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'");
+    const fs::path assets = dir / "assets";
+    fs::copy(std::getenv("SNOW_ASSETS_DIR"), assets, fs::copy_options::recursive);
+    json wall = json::array();
+    // Bank to bank (the banks' faces stand at x = +-5), in two staggered rows: a window's uneven frame steps
+    // must not find a way past it along a bank or between two trunks.
+    for (int i = -10; i <= 10; ++i)
+    {
+        wall.push_back({{"UnitName", "TreeRoot"}, {"Pos", {{"x", 0.5 * i}, {"y", 0.0}, {"z", 6.0}}}});
+        wall.push_back({{"UnitName", "TreeRoot"}, {"Pos", {{"x", 0.5 * i + 0.25}, {"y", 0.0}, {"z", 6.6}}}});
+    }
+    wall.push_back({{"UnitName", "EndPos"}, {"Pos", {{"x", 0.0}, {"y", 0.0}, {"z", 20.0}}}});
+    std::ofstream(assets / "MapPattern" / "Pattern1.json") << wall.dump();
+    ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5",
+                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'",
+                            "SNOW_ASSETS_DIR='" + assets.string() + "'");
+    const json recorded = Played(dir / "recorded.json");
+    EXPECT_FALSE(recorded["runs"][0]["won"].get<bool>());
+    EXPECT_GT(recorded["runs"][0]["score"].get<int>(), 0) << "the crowd was steered into the trees' scores";
+}
+
+// A recording the disk cut off in the middle of a chunk keeps everything before that chunk: it plays the
+// level runs it holds whole, as they were recorded, with a warning.
+TEST(ReplayRunTest, ATornReplayPlaysUpToItsLastWholeChunk)
+{
+    const fs::path dir = Scratch("replay-torn");
+    const fs::path replay = dir / "run.snowreplay";
+    ASSERT_EQ(Play("--headless --autoplay --levels 4 --seed 9 --data-dir '" + (dir / "data").string() + "' --record '" +
+                       replay.string() + "' --report '" + (dir / "recorded.json").string() + "'",
+                   dir),
+              0)
+        << ReadText(dir / "stderr.txt");
+    const std::string bytes = ReadText(replay);
+    const fs::path torn = dir / "torn.snowreplay";
+    std::ofstream(torn, std::ios::binary) << bytes.substr(0, bytes.size() * 7 / 10);
+    ASSERT_EQ(Play("--headless --replay '" + torn.string() + "' --report '" + (dir / "replayed.json").string() + "'",
+                   dir),
+              0)
+        << ReadText(dir / "stderr.txt");
+    EXPECT_NE(ReadText(dir / "stderr.txt").find("plays up to its last whole one"), std::string::npos)
+        << ReadText(dir / "stderr.txt");
+    const json recorded = Played(dir / "recorded.json")["runs"];
+    const json replayed = Played(dir / "replayed.json")["runs"];
+    ASSERT_GE(replayed.size(), 1u);
+    ASSERT_LT(replayed.size(), recorded.size());
+    for (std::size_t i = 0; i < replayed.size(); ++i) EXPECT_EQ(replayed[i], recorded[i]) << "run " << i + 1;
+}
+
+// A replay file made by hand to open the pattern tool and press its screenshot key writes nothing: a replay
+// plays only the game itself.
+TEST(ReplayRunTest, AReplayCannotOpenTheDeveloperToolsOrWriteOutsideItsFolder)
+{
+    const fs::path dir = Scratch("replay-hostile");
+    fs::create_directories(dir / "home" / "Pictures");
+    ReplayHeader header;
+    header.scene = "PatternEditor";
+    ReplayEncoder enc;
+    enc.Begin(header);
+    for (int i = 0; i < 120; ++i)
+        enc.Add({1.0f / 60, true, {{ReplayEvent::Kind::Key, 0, 0, static_cast<int>(Snow::KeyCode::Space), 0, 0, i % 2 == 0, {}}}});
+    enc.End();
+    const std::vector<std::uint8_t> bytes = enc.TakeBytes();
+    std::ofstream(dir / "hostile.snowreplay", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string home = "HOME='" + (dir / "home").string() + "' XDG_PICTURES_DIR='" +
+                             (dir / "home" / "Pictures").string() + "' SDL_AUDIODRIVER=dummy";
+    EXPECT_EQ(Play("--headless --dev --replay '" + (dir / "hostile.snowreplay").string() + "'", dir, home), 2);
+    EXPECT_NE(ReadText(dir / "stderr.txt").find("plays only the game itself"), std::string::npos)
+        << ReadText(dir / "stderr.txt");
+    EXPECT_TRUE(fs::is_empty(dir / "home" / "Pictures"));
 }
 
 TEST(ReplayRunTest, ADamagedOrForeignReplayIsRefusedWithAMessage)
@@ -105,7 +179,7 @@ TEST(ReplayRunTest, ADamagedOrForeignReplayIsRefusedWithAMessage)
         std::string content;
         const char* says;
     } cases[] = {
-        {"truncated", bytes.substr(0, bytes.size() - 7), "damaged"},
+        {"cut-in-header", bytes.substr(0, 40), "damaged"},
         {"foreign", "{\"seed\": 1}", "not a snowcrowd replay"},
         {"flipped", flipped, "damaged"},
     };

@@ -1,4 +1,5 @@
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/VectorNear.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ class Queries : public PhysicsTest::PhysicsTestBase
 {
 };
 
-void ExpectNear(const Vector3& actual, const Vector3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 }  // namespace
 
 TEST_F(Queries, RaycastReportsPointNormalDistanceAndColliderForEachShape)
@@ -58,8 +53,8 @@ TEST_F(Queries, RaycastReportsPointNormalDistanceAndColliderForEachShape)
         ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, Physics::Infinity, hit))
             << c.collider->GetSceneObject().GetName();
         EXPECT_EQ(hit.collider, c.collider);
-        ExpectNear(hit.point, c.point);
-        ExpectNear(hit.normal, c.normal);
+        EXPECT_THAT(hit.point, SnowTest::IsNear(c.point));
+        EXPECT_THAT(hit.normal, SnowTest::IsNear(c.normal));
         EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 using namespace Snow;
 using PhysicsTest::Recorder;
 using Calls = std::vector<std::string>;
@@ -259,4 +262,92 @@ TEST_F(TriggerPairs, ColliderShapeChangesAndDestroyAreSeen)
     Step();
     EXPECT_EQ(log->calls, (Calls{"enter:skier", "exit:skier", "enter:skier"}));
     EXPECT_EQ(World().PairCount(), 0);
+}
+
+// Colliders that lie still for a while leave the step's sync to their transform's watch; whatever wakes one
+// must be seen in the very step after it, as if it had never rested.
+TEST_F(TriggerPairs, AColliderLongAtRestIsSeenTheStepAfterAnythingChangesIt)
+{
+    Physics::IgnoreLayerCollision(8, 9);
+    struct Case
+    {
+        const char* name;
+        float holderZ;
+        float debrisZ;
+        std::function<void(SphereCollider& debris, SceneObject& holder)> wake;
+    };
+    // Each change brings the debris (radius 0.5) into the gate at z = 10 (layer 9).
+    const Case cases[] = {
+        {"moved", 5, 0, [](SphereCollider& d, SceneObject&) { d.GetTransform().SetPosition({0, 0, 10}); }},
+        {"its parent moved", 5, 0, [](SphereCollider&, SceneObject& h) { h.GetTransform().SetPosition({0, 0, 15}); }},
+        {"its parent turned", 5, 0,
+         [](SphereCollider&, SceneObject& h) { h.GetTransform().SetRotation(EulerToQuaternion({0, 180, 0})); }},
+        {"its parent scaled", 20, 0,
+         [](SphereCollider&, SceneObject& h) { h.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f}); }},
+        {"grew", 5, 0, [](SphereCollider& d, SceneObject&) { d.SetRadius(9.5f); }},
+        {"changed layer", 5, 10, [](SphereCollider& d, SceneObject&) { d.GetSceneObject().SetLayer(10); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SceneObject* holder = Object("holder", {0, 0, c.holderZ});
+        SceneObject* part = GetScene().CreateObject("debris", &holder->GetTransform());
+        part->GetTransform().SetPosition({0, 0, c.debrisZ});
+        // Layer 8 ignores the gate's, so only the layer case lies in the gate from the start.
+        part->SetLayer(std::string_view(c.name) == "changed layer" ? 8 : 10);
+        auto* debris = part->AddComponent<SphereCollider>();
+        debris->SetRadius(0.5f);
+        Recorder* log = Record(Sphere("gate", {0, 0, 10}, 1.0f, true, 9));
+        Step(120);
+        ASSERT_TRUE(log->calls.empty());
+        c.wake(*debris, *holder);
+        Step();
+        EXPECT_EQ(log->calls, (Calls{"enter:debris"}));
+        // Back to rest, and a second change after another long stillness is seen as well.
+        Step(120);
+        holder->GetTransform().SetPosition({0, 0, 200});
+        Step();
+        EXPECT_EQ(log->calls, (Calls{"enter:debris", "exit:debris"}));
+        GetScene().DestroyImmediate(holder);
+        GetScene().DestroyImmediate(&log->GetSceneObject());
+        Step();
+    }
+}
+
+// A pair whose two sides lie still is set aside from the step's pair search; it must end exactly as one
+// that was searched every step would.
+TEST_F(TriggerPairs, APairOfTwoRestingSidesEndsAsAnyOther)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SphereCollider& debris)> end;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"moved out", [](SphereCollider& d) { d.GetTransform().SetPosition({0, 0, 50}); },
+         Calls{"enter:debris", "exit:debris"}},
+        {"layers ignored later", [](SphereCollider&) { Physics::IgnoreLayerCollision(10, 9); },
+         Calls{"enter:debris", "exit:debris"}},
+        {"destroyed", [this](SphereCollider& d) { GetScene().DestroyImmediate(&d.GetSceneObject()); },
+         Calls{"enter:debris"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Physics::ResetLayerCollisions();
+        SphereCollider* debris = Sphere("debris", {0, 0, 10}, 0.5f, false, 10);
+        SphereCollider* gate = Sphere("gate", {0, 0, 10}, 1.0f, true, 9);
+        Recorder* log = Record(gate);
+        Step(200);
+        ASSERT_EQ(World().PairCount(), 1);
+        c.end(*debris);
+        Step();
+        EXPECT_EQ(log->calls, c.calls);
+        EXPECT_EQ(World().PairCount(), 0);
+        if (std::string_view(c.name) != "destroyed")
+            GetScene().DestroyImmediate(&debris->GetSceneObject());
+        GetScene().DestroyImmediate(&gate->GetSceneObject());
+        Step();
+    }
 }

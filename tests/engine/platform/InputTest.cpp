@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,4 +121,51 @@ TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsDownForOneFrame)
     Input::BeginFrame(0.016f);
     EXPECT_TRUE(Input::GetKey(KeyCode::Space));
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+}
+
+// A pad's stick at rest rarely reads 0: its first fifth of travel either way is centred, and the rest is
+// spread over the whole steering range, so a small push steers a little and a full one all the way.
+TEST_F(InputTest, TheSticksDeadZoneIsCentredAndTheRestSpansTheWholeRange)
+{
+    const struct
+    {
+        float raw;
+        float stick;
+    } cases[] = {{0.0f, 0.0f},   {0.15f, 0.0f}, {-0.2f, 0.0f},  {0.21f, 0.0125f}, {0.6f, 0.5f},
+                 {-0.6f, -0.5f}, {1.0f, 1.0f},  {-1.0f, -1.0f}, {3.0f, 1.0f},     {-7.0f, -1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.raw);
+        Input::SetRawStick(c.raw);
+        Input::BeginFrame(0.016f);
+        EXPECT_NEAR(Input::Stick(), c.stick, 1e-5f);
+        EXPECT_NEAR(Input::GetAxis("Horizontal"), c.stick, 1e-5f) << "the stick steers as the axis";
+    }
+    Input::SetRawStick(std::numeric_limits<float>::quiet_NaN());
+    Input::BeginFrame(0.016f);
+    EXPECT_EQ(Input::Stick(), 0.0f) << "a broken reading is no push";
+}
+
+// The live player's hands while a replay drives the game: a press still held is seen, none of it reaches
+// the game, and it is forgotten once live input goes through again.
+TEST_F(InputTest, APressHeldWhileLiveInputIsBlockedIsSeenUntilLetGo)
+{
+    Input::SetLiveInputBlocked(true);
+    const int before = Input::BlockedPresses();
+    EXPECT_FALSE(Input::BlockedHeld());
+    Input::SetRawButton(0, true);
+    Input::SetRawKey(KeyCode::Space, true);
+    Input::SetRawKey(KeyCode::Space, true);  // the desktop's key repeat
+    Input::SetRawButton(0, false);
+    EXPECT_TRUE(Input::BlockedHeld()) << "Space is still down";
+    Input::SetRawKey(KeyCode::Space, false);
+    EXPECT_FALSE(Input::BlockedHeld());
+    EXPECT_EQ(Input::BlockedPresses(), before + 2) << "a held key is pressed once";
+    Input::BeginFrame(0.016f);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+
+    Input::SetRawButton(0, true);
+    Input::SetLiveInputBlocked(false);
+    EXPECT_FALSE(Input::BlockedHeld());
 }

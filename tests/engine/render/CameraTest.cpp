@@ -2,6 +2,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VectorNear.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,6 @@ namespace SnowTest
 {
 
 using namespace Snow;
-
-namespace
-{
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 class CameraTest : public EngineTest
 {
@@ -54,7 +45,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip)
         for (const Vector3& p : points)
         {
             const Vector3 s = cam->WorldToScreenPoint(p);
-            ExpectNear(cam->ScreenToWorldPoint(s), p);
+            EXPECT_THAT(cam->ScreenToWorldPoint(s), SnowTest::IsNear(p, 1e-3f));
         }
 }
 
@@ -73,7 +64,8 @@ TEST_F(CameraTest, FittedGameCameraShowsAboutTenUnitsAcrossWithWorldXOnTheLeft)
     EXPECT_LT(ahead.y, behind.y);
     // The screen centre lies on the camera's forward ray, at the depth asked for.
     const Vector3 centre = cam->ScreenToWorldPoint({540.0f, 960.0f, 7.0f});
-    ExpectNear(centre, cam->GetTransform().Position() + cam->GetTransform().Forward() * 7.0f);
+    EXPECT_THAT(centre, SnowTest::IsNear(
+                            cam->GetTransform().Position() + cam->GetTransform().Forward() * 7.0f, 1e-3f));
     EXPECT_NEAR(cam->WorldToScreenPoint(centre).z, 7.0f, 1e-4f);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -143,6 +144,38 @@ TEST_F(ParticleSystemTest, CullingStopsALoopingSprayButNotAnEffectWhoseEndMatter
             << "frame " << frame;
     }
     EXPECT_FALSE(effects[1]->GetSceneObject().ActiveSelf());
+}
+
+// A system with nothing left to do leaves the frame's ticks; what calls on it again must find it running
+// exactly as before, and the drawn count must follow every system however they come and go.
+TEST_F(ParticleSystemTest, AFinishedSystemRestsUntilCalledOnAndTheDrawnCountFollows)
+{
+    ParticleSystem* ps = MakeSystem(0.0f);
+    ps->Settings().looping = false;
+    ps->Settings().duration = 0.2f;
+    ps->Settings().lifetimeMin = ps->Settings().lifetimeMax = 0.1f;
+    ps->Emission().AddBurst({0.0f, 5});
+    ps->Play();
+    RunFrames(60);
+    ASSERT_FALSE(ps->IsAlive());
+    ps->Emit(3);
+    RunFrames(1);
+    ASSERT_EQ(ps->ParticleCount(), 3);
+    EXPECT_GT(ps->Particles()[0].age, 0.0f) << "emitted particles age in the next frame";
+    RunFrames(60);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    ps->Play();
+    RunFrames(1);
+    EXPECT_EQ(ps->ParticleCount(), 5) << "played again, it bursts again";
+
+    ParticleSystem* others[3] = {MakeSystem(20.0f), MakeSystem(40.0f), MakeSystem(60.0f)};
+    RunFrames(10);
+    GetScene().DestroyImmediate(&others[0]->GetSceneObject());
+    others[2]->SetCulled(true);
+    RunFrames(2);
+    const RenderStats& stats = GetScene().GetSystem<RenderSystem>().Stats();
+    EXPECT_GT(others[1]->ParticleCount(), 0);
+    EXPECT_EQ(stats.particles, ps->ParticleCount() + others[1]->ParticleCount());
 }
 
 }  // namespace SnowTest

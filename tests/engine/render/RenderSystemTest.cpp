@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StreamStorage.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiPainter.h"
 #include "engine/scene/Scene.h"
@@ -414,3 +415,33 @@ TEST_F(BuiltFrameTest, SpritesOfOneTextureShareACallAndOthersSplitIt)
 }
 
 }  // namespace SnowTest
+
+// The stream buffers get storage once and keep it: frames take turns over a ring of buffer sets, each made
+// on its first turn, and only a frame that outgrows its set's buffer makes it anew, with room to spare.
+TEST(StreamStorage, BuffersGrowOnlyWhenAFrameOutgrowsThem)
+{
+    Snow::StreamStorage storage;
+    Snow::FrameData frame;
+    const auto fill = [&](size_t vertices, size_t indices)
+    {
+        frame.Reset();
+        frame.vertices.resize(vertices);
+        frame.indices.resize(indices);
+        return storage.Plan(frame);
+    };
+    for (int set = 0; set < Snow::StreamStorage::kRing; ++set)
+    {
+        const Snow::StreamUploadStats first = fill(100, 150);
+        EXPECT_EQ(first.allocations, 3) << "every buffer of a set is made on its first turn, the empty one too";
+        EXPECT_EQ(first.bytes, 100 * sizeof(Snow::StreamVertex) + 150 * sizeof(std::uint32_t));
+    }
+    for (int turn = 0; turn < 2 * Snow::StreamStorage::kRing; ++turn)
+        EXPECT_EQ(fill(turn % 2 ? 0 : 100, 150).allocations, 0) << "turn " << turn;
+    const size_t many = 2 * storage.Capacity(Snow::StreamStorage::kVertices) / sizeof(Snow::StreamVertex);
+    int grown = 0;
+    for (int set = 0; set < Snow::StreamStorage::kRing; ++set) grown += fill(many, 150).allocations;
+    EXPECT_EQ(grown, Snow::StreamStorage::kRing) << "each set's vertex buffer once";
+    EXPECT_GE(storage.Capacity(Snow::StreamStorage::kVertices), many * sizeof(Snow::StreamVertex) * 3 / 2);
+    for (int set = 0; set < Snow::StreamStorage::kRing; ++set)
+        EXPECT_EQ(fill(many + many / 4, 150).allocations, 0) << "grown with room to spare";
+}

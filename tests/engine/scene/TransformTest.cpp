@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VectorNear.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,6 @@
 #include <vector>
 
 using namespace Snow;
-
-namespace
-{
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(EulerAngles, FollowTheEngineConvention)
 {
@@ -32,8 +23,7 @@ TEST(EulerAngles, FollowTheEngineConvention)
         {{0, 180, 0}, {0, 0, -1}},
         {{0, 0, 90}, {0, 0, 1}},    // roll leaves forward alone
     };
-    for (const Case& c : cases)
-        ExpectNear(Forward(EulerToQuaternion(c.euler)), c.forward);
+    for (const Case& c : cases) EXPECT_THAT(Forward(EulerToQuaternion(c.euler)), SnowTest::IsNear(c.forward));
 }
 
 TEST(EulerAngles, ApplyZThenXThenY)
@@ -42,7 +32,7 @@ TEST(EulerAngles, ApplyZThenXThenY)
     const Quaternion q = EulerToQuaternion({30, 60, 90});
     const Quaternion expected = EulerToQuaternion({0, 60, 0}) * EulerToQuaternion({30, 0, 0}) *
                                 EulerToQuaternion({0, 0, 90});
-    ExpectNear(q * Vector3(1, 2, 3), expected * Vector3(1, 2, 3));
+    EXPECT_THAT(q * Vector3(1, 2, 3), SnowTest::IsNear(expected * Vector3(1, 2, 3)));
 }
 
 TEST(EulerAngles, ReadBackInZeroTo360)
@@ -57,8 +47,11 @@ TEST(EulerAngles, ReadBackInZeroTo360)
             EXPECT_LT(back[i], 360.0f);
         }
         // Same rotation, whatever the representation.
-        ExpectNear(EulerToQuaternion(back) * Vector3(0.3f, 0.5f, 0.7f), EulerToQuaternion(e) * Vector3(0.3f, 0.5f, 0.7f));
-        ExpectNear(back, {Mathf::WrapDegrees(e.x), Mathf::WrapDegrees(e.y), Mathf::WrapDegrees(e.z)}, 1e-2f);
+        EXPECT_THAT(EulerToQuaternion(back) * Vector3(0.3f, 0.5f, 0.7f),
+                    SnowTest::IsNear(EulerToQuaternion(e) * Vector3(0.3f, 0.5f, 0.7f)));
+        EXPECT_THAT(back,
+                    SnowTest::IsNear(
+                        {Mathf::WrapDegrees(e.x), Mathf::WrapDegrees(e.y), Mathf::WrapDegrees(e.z)}, 1e-2f));
     }
 }
 
@@ -76,18 +69,18 @@ TEST_F(TransformTest, ParentingKeepsWorldPlacementOnlyWhenAsked)
     SceneObject* kept = GetScene().CreateObject("kept");
     kept->GetTransform().SetPosition({1, 2, 3});
     kept->GetTransform().SetParent(&parent->GetTransform(), true);
-    ExpectNear(kept->GetTransform().Position(), {1, 2, 3});
-    ExpectNear(kept->GetTransform().LossyScale(), {1, 1, 1});
+    EXPECT_THAT(kept->GetTransform().Position(), SnowTest::IsNear({1, 2, 3}));
+    EXPECT_THAT(kept->GetTransform().LossyScale(), SnowTest::IsNear({1, 1, 1}));
 
     SceneObject* local = GetScene().CreateObject("local");
     local->GetTransform().SetPosition({1, 0, 0});
     local->GetTransform().SetParent(&parent->GetTransform(), false);
-    ExpectNear(local->GetTransform().LocalPosition(), {1, 0, 0});
+    EXPECT_THAT(local->GetTransform().LocalPosition(), SnowTest::IsNear({1, 0, 0}));
     // Local +x under a parent yawed 90 and scaled 2 lands 2 units along world -z.
-    ExpectNear(local->GetTransform().Position(), {10, 0, -2});
+    EXPECT_THAT(local->GetTransform().Position(), SnowTest::IsNear({10, 0, -2}));
 
     parent->GetTransform().SetPosition({0, 0, 0});
-    ExpectNear(local->GetTransform().Position(), {0, 0, -2});
+    EXPECT_THAT(local->GetTransform().Position(), SnowTest::IsNear({0, 0, -2}));
 }
 
 TEST_F(TransformTest, FindsChildrenByNameAndPathInOrder)
@@ -196,9 +189,10 @@ TEST_F(TransformTest, MarkingReachesEveryPartWhateverWasReadBefore)
         root->GetTransform().SetPosition({2.0f * static_cast<float>(i), 0.0f, 0.0f});
         EXPECT_GT(unreadPart->GetTransform().WorldVersion(), unreadVersion);
         EXPECT_GT(tip->GetTransform().WorldVersion(), tipVersion);
-        ExpectNear(tip->GetTransform().Position(), {2.0f * static_cast<float>(i) + 2.0f, 1.0f, 0.0f});
+        EXPECT_THAT(tip->GetTransform().Position(),
+                    SnowTest::IsNear({2.0f * static_cast<float>(i) + 2.0f, 1.0f, 0.0f}));
     }
-    ExpectNear(unreadPart->GetTransform().Position(), {6.0f, 1.0f, 0.0f});
+    EXPECT_THAT(unreadPart->GetTransform().Position(), SnowTest::IsNear({6.0f, 1.0f, 0.0f}));
 }
 
 TEST_F(TransformTest, APlacementWorkedOutAtOnceHasTheBitsOfOneWorkedOutLater)
@@ -283,4 +277,53 @@ TEST_F(TransformTest, KeptTurnsAnswerOnlyTheirOwnInputs)
             child->SetLocalScale(Vector3(2.0f));
             child->SetLocalScale(Vector3(1.0f));
         }
+}
+
+// A watch is told once, at the first change of placement from above or of its own, or of the layer, after
+// it was taken with the placement read, and not at all for what changes nothing.
+TEST_F(TransformTest, AWatchIsToldOnceOfTheFirstChangeFromAnywhere)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(SceneObject& grand, SceneObject& parent, SceneObject& watched);
+        bool told;
+    };
+    const Case cases[] = {
+        {"own move", [](SceneObject&, SceneObject&, SceneObject& w) { w.GetTransform().SetLocalPosition({1, 2, 3}); },
+         true},
+        {"grandparent turned",
+         [](SceneObject& g, SceneObject&, SceneObject&) { g.GetTransform().SetLocalEulerAngles({0, 30, 0}); }, true},
+        {"parent scaled", [](SceneObject&, SceneObject& p, SceneObject&) { p.GetTransform().SetLocalScale({2, 2, 2}); },
+         true},
+        {"reparented",
+         [](SceneObject& g, SceneObject&, SceneObject& w) { w.GetTransform().SetParent(&g.GetTransform(), false); },
+         true},
+        {"layer", [](SceneObject&, SceneObject&, SceneObject& w) { w.SetLayer(5); }, true},
+        {"same position", [](SceneObject&, SceneObject&, SceneObject& w) { w.GetTransform().SetLocalPosition({0, 0, 4}); },
+         false},
+        {"same layer", [](SceneObject&, SceneObject&, SceneObject& w) { w.SetLayer(0); }, false},
+        {"read", [](SceneObject&, SceneObject&, SceneObject& w) { (void)w.GetTransform().Rotation(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SceneObject* grand = GetScene().CreateObject("grand");
+        grand->GetTransform().SetPosition({0, 0, 10});
+        SceneObject* parent = GetScene().CreateObject("parent", &grand->GetTransform());
+        parent->GetTransform().SetLocalPosition({1, 0, 0});
+        SceneObject* watched = GetScene().CreateObject("watched", &parent->GetTransform());
+        watched->GetTransform().SetLocalPosition({0, 0, 4});
+        (void)watched->GetTransform().Position();
+        std::vector<std::uint32_t> woken;
+        watched->GetTransform().Watch(&woken, 7);
+        c.change(*grand, *parent, *watched);
+        EXPECT_EQ(woken, c.told ? std::vector<std::uint32_t>{7} : std::vector<std::uint32_t>{});
+        EXPECT_EQ(watched->GetTransform().Watched(), !c.told);
+        // Told once (now, if not before), and never again.
+        grand->GetTransform().SetPosition({5, 5, 5});
+        watched->SetLayer(9);
+        EXPECT_EQ(woken.size(), 1u);
+        GetScene().DestroyImmediate(grand);
+    }
 }

@@ -1,4 +1,5 @@
 #include "engine/store/DataDir.h"
+#include "engine/store/DataDirLock.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PreferenceStore.h"
 
@@ -6,12 +7,16 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Snow;
@@ -75,6 +80,14 @@ std::string RawQuery(const fs::path& file, const char* sql)
     }
     sqlite3_close(db);
     return out;
+}
+
+void RawExec(const fs::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes)
@@ -289,4 +302,92 @@ TEST(DefaultDataDir, FollowsTheBaseDirectoryRules)
     }
     keepXdg ? setenv("XDG_DATA_HOME", keepXdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
     keepHome ? setenv("HOME", keepHome->c_str(), 1) : unsetenv("HOME");
+}
+
+// Two copies of the game on one data folder: the second is kept out by the folder's lock, and even a
+// writer that gets past it adds to the saved balance rather than writing back what it read earlier.
+TEST_F(StoreTest, ASecondHolderIsRefusedWithTheFolderAndTheHoldersProcess)
+{
+    DataDirLock first;
+    std::string error;
+    ASSERT_TRUE(first.Acquire(m_dir, false, error)) << error;
+
+    DataDirLock second;
+    EXPECT_FALSE(second.Acquire(m_dir, false, error));
+    EXPECT_FALSE(second.Held());
+    EXPECT_NE(error.find(m_dir.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("process " + std::to_string(::getpid())), std::string::npos) << error;
+    EXPECT_NE(error.find("--wait"), std::string::npos) << error;
+
+    first.Release();
+    EXPECT_TRUE(second.Acquire(m_dir, false, error)) << error;
+}
+
+TEST_F(StoreTest, AWaitingHolderGetsTheFolderOnceTheFirstLetsGo)
+{
+    DataDirLock first;
+    std::string error;
+    ASSERT_TRUE(first.Acquire(m_dir, false, error)) << error;
+
+    std::atomic<bool> waiting = false;
+    std::atomic<bool> held = false;
+    std::thread second(
+        [&]
+        {
+            DataDirLock lock;
+            std::string why;
+            held = lock.Acquire(m_dir, true, why, [&] { waiting = true; });
+        });
+    while (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(held);
+    first.Release();
+    second.join();
+    EXPECT_TRUE(held);
+}
+
+// What one copy read and added must not undo what the other added in between.
+TEST_F(StoreTest, AnIncrementAddsToWhatTheFileHoldsNotToWhatWasReadBefore)
+{
+    auto mine = PreferenceStore::OpenFile(File());
+    auto other = PreferenceStore::OpenFile(File());
+    mine->SetInt("PLAYER_COIN_KEY", 100);
+    EXPECT_EQ(mine->GetInt("PLAYER_COIN_KEY", 0), 100);
+    EXPECT_EQ(other->AddInt("PLAYER_COIN_KEY", 400, 0, 0, INT_MAX), 500);
+    EXPECT_EQ(mine->AddInt("PLAYER_COIN_KEY", 50, 0, 0, INT_MAX), 550);
+    EXPECT_EQ(other->GetInt("PLAYER_COIN_KEY", 0), 550);
+    EXPECT_EQ(PreferenceStore::OpenFile(File())->GetInt("PLAYER_COIN_KEY", 0), 550);
+}
+
+TEST_F(StoreTest, AnIncrementReadsTheStoredValueAsAGetDoesAndHoldsWithinItsRange)
+{
+    struct Case
+    {
+        const char* stored;  // SQL of the stored value; null: no key
+        int delta, lo, hi;
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, 100, 0, INT_MAX, 100},         // absent: the default, 0
+        {"41", 1, 1, 1000000, 42},
+        {"-70", 100, 0, INT_MAX, 100},           // a negative balance reads as none
+        {"2147483600", 1000, 0, INT_MAX, INT_MAX},
+        {"1000000000000", 1, 1, 1000000, 1000000},  // beyond the range: held at its top
+        {"'12'", 3, 0, INT_MAX, 15},             // a number stored as text
+        {"7.9", 1, 0, INT_MAX, 8},               // a real gives its whole part
+        {"'lots'", 5, 0, INT_MAX, 5},            // unreadable: the default
+        {"NULL", 5, 0, INT_MAX, 5},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string what = c.stored ? c.stored : "(absent)";
+        {
+            auto store = PreferenceStore::OpenFile(File());
+            store->DeleteKey("K");
+        }
+        if (c.stored)
+            RawExec(File(), std::string("INSERT OR REPLACE INTO prefs VALUES('K', ") + c.stored + ")");
+        auto store = PreferenceStore::OpenFile(File());
+        EXPECT_EQ(store->AddInt("K", c.delta, 0, c.lo, c.hi), c.expected) << what;
+        EXPECT_EQ(PreferenceStore::OpenFile(File())->GetInt("K", -1), c.expected) << what;
+    }
 }

@@ -27,10 +27,13 @@ namespace
 
 constexpr const char* kLevel = "PLAYER_MAP_LEVEL_KEY";
 
-// A VFS over the default one whose files refuse every write while `full` is set: a disk with no space.
-struct FullDiskVfs
+// A VFS over the default one whose files refuse every write while `full` is set (a disk with no space), and
+// which opens no file at all while `denied` is set (a save owned by another user, which this one may neither
+// read nor write: a test run as root could still read a file of mode 600).
+struct RefusingVfs
 {
     static inline bool full = false;
+    static inline bool denied = false;
     static inline sqlite3_vfs* base = nullptr;
     static inline sqlite3_vfs vfs{};
     static inline sqlite3_io_methods methods{};
@@ -49,11 +52,16 @@ struct FullDiskVfs
             return;
         base = sqlite3_vfs_find(nullptr);
         vfs = *base;
-        vfs.zName = "snow-full-disk";
+        vfs.zName = "snow-refusing";
         vfs.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;
         vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
         {
             File* file = reinterpret_cast<File*>(f);
+            if (denied)
+            {
+                file->head.pMethods = nullptr;
+                return SQLITE_CANTOPEN;
+            }
             file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
             const int rc = base->xOpen(base, name, file->real, flags, out);
             if (rc != SQLITE_OK)
@@ -103,6 +111,7 @@ struct FullDiskVfs
         sqlite3_vfs_unregister(&vfs);
         base = nullptr;
         full = false;
+        denied = false;
     }
 };
 
@@ -120,7 +129,7 @@ protected:
     {
         if (m_mounted)
             ::umount2(m_dir.c_str(), MNT_DETACH);
-        FullDiskVfs::Remove();
+        RefusingVfs::Remove();
         fs::remove_all(m_dir);
     }
 
@@ -156,6 +165,12 @@ protected:
         store->Save();
         ASSERT_EQ(store->SaveProblem(), "");
     }
+    std::string LogText() const
+    {
+        std::string text;
+        for (const LogCapture::Line& line : m_log.Lines()) text += line.text + "\n";
+        return text;
+    }
     int MovedAside() const
     {
         int n = 0;
@@ -175,10 +190,10 @@ TEST_F(UnwritableStoreTest, AFullDiskKeepsTheSaveAndWritesOnceThereIsSpace)
 {
     const bool tmpfs = MountSmallDisk();
     if (!tmpfs)
-        FullDiskVfs::Install();
+        RefusingVfs::Install();
     SaveLevel5();
-    auto fill = [&] { tmpfs ? FillDisk() : void(FullDiskVfs::full = true); };
-    auto free = [&] { tmpfs ? void(fs::remove(m_dir / "filler")) : void(FullDiskVfs::full = false); };
+    auto fill = [&] { tmpfs ? FillDisk() : void(RefusingVfs::full = true); };
+    auto free = [&] { tmpfs ? void(fs::remove(m_dir / "filler")) : void(RefusingVfs::full = false); };
 
     // The disk fills while the game runs: the win is kept in memory and written when space returns.
     {
@@ -279,4 +294,35 @@ TEST_F(UnwritableStoreTest, ATableOfAnotherLayoutIsCarriedOverAndMovedAside)
         EXPECT_EQ(store->GetInt("PLAYER_COIN_KEY", 0), 40) << c.sql;
         EXPECT_EQ(m_log.Count(LogLevel::Error), 1) << c.sql;  // the second start is a plain one
     }
+}
+
+// Progress the game never saw must survive the run that could not see it, even once the file opens.
+TEST_F(UnwritableStoreTest, ASaveThatCouldNotBeReadIsNeverWrittenOver)
+{
+    {
+        auto store = PreferenceStore::OpenFile(File());
+        store->SetInt(kLevel, 101);
+        store->Save();
+    }
+    RefusingVfs::Install();
+    RefusingVfs::denied = true;
+    {
+        auto store = PreferenceStore::OpenFile(File());
+        EXPECT_EQ(store->GetInt(kLevel, 1), 1);
+        EXPECT_NE(store->SaveProblem().find("cannot be read"), std::string::npos) << store->SaveProblem();
+        EXPECT_NE(LogText().find("neither written nor read"), std::string::npos) << LogText();
+        EXPECT_EQ(LogText().find("read from it as it stands"), std::string::npos) << LogText();
+        store->SetInt(kLevel, 31);
+        store->AddInt("PLAYER_COIN_KEY", 500, 0);
+        EXPECT_EQ(store->GetInt(kLevel, 1), 31) << "the run goes on from what it has";
+
+        RefusingVfs::denied = false;  // the owner lets the file go while the game still runs
+        store->RetrySave();
+        store->Save();
+        EXPECT_NE(store->SaveProblem(), "");
+    }
+    EXPECT_EQ(MovedAside(), 0);
+    auto store = PreferenceStore::OpenFile(File());
+    EXPECT_EQ(store->GetInt(kLevel, 1), 101);
+    EXPECT_FALSE(store->HasKey("PLAYER_COIN_KEY"));
 }

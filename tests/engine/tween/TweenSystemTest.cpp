@@ -1,7 +1,8 @@
-#include "tests/support/AllocationCounter.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VectorNear.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@ using namespace Snow;
 
 namespace
 {
-
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 float AngleBetween(const Quaternion& a, const Quaternion& b)
 {
@@ -52,7 +46,7 @@ TEST_F(TweenTest, LocalMoveFollowsItsEaseAndEndsExactly)
     EXPECT_NEAR(t.LocalPosition().x, 1.0f + 10.0f * 0.875f, 1e-4f);
     EXPECT_FALSE(done);
     Step(0.6f, 1);
-    ExpectNear(t.LocalPosition(), {11, 2, 3});
+    EXPECT_THAT(t.LocalPosition(), SnowTest::IsNear({11, 2, 3}));
     EXPECT_TRUE(done);
     EXPECT_EQ(Tw().ActiveCount(), 0);
 }
@@ -75,7 +69,7 @@ TEST_F(TweenTest, TwoYoyoLoopsReturnToTheStart)
     EXPECT_NEAR(t.LocalScale().x, 2.0f + 0.4f * 0.0625f, 1e-4f);
     EXPECT_TRUE(tw.IsActive());
     Step(0.03f, 1);
-    ExpectNear(t.LocalScale(), Vector3(2.0f));
+    EXPECT_THAT(t.LocalScale(), SnowTest::IsNear(Vector3(2.0f)));
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(tw.IsActive());
 }
@@ -103,7 +97,7 @@ TEST_F(TweenTest, KillWithCompletionJumpsToTheEndAndCallsBack)
     EXPECT_TRUE(Tw().IsTweening(&t));
     EXPECT_EQ(Tw().Kill(&t, true), 2);
     EXPECT_NEAR(t.LocalPosition().y, 5.0f, 1e-5f);
-    ExpectNear(t.LocalScale(), Vector3(1.0f));
+    EXPECT_THAT(t.LocalScale(), SnowTest::IsNear(Vector3(1.0f)));
     EXPECT_EQ(completions, 2);
     EXPECT_FALSE(Tw().IsTweening(&t));
 }
@@ -165,7 +159,7 @@ TEST_F(TweenTest, AxisMovesLeaveTheOtherAxesFree)
     Step(0.5f, 1);
     t.SetLocalPosition(t.LocalPosition() + Vector3(0, 0, 7));
     Step(0.5f, 1);
-    ExpectNear(t.LocalPosition(), {1, 2, 7});
+    EXPECT_THAT(t.LocalPosition(), SnowTest::IsNear({1, 2, 7}));
 }
 
 TEST_F(TweenTest, SnappingRoundsWrittenValues)
@@ -183,8 +177,8 @@ TEST_F(TweenTest, WorldMoveUnderAMovedParent)
     Transform& child = GetScene().CreateObject("Child", &parent)->GetTransform();
     Tw().Move(child, {0, 0, 10}, 1.0f);
     Step(1.0f, 3);
-    ExpectNear(child.Position(), {0, 0, 10});
-    ExpectNear(child.LocalPosition(), {-100, 0, 10});
+    EXPECT_THAT(child.Position(), SnowTest::IsNear({0, 0, 10}));
+    EXPECT_THAT(child.LocalPosition(), SnowTest::IsNear({-100, 0, 10}));
 }
 
 TEST_F(TweenTest, LocalRotateModes)
@@ -229,7 +223,7 @@ TEST_F(TweenTest, ShakeEndsWithNoOffsetAndStaysOnItsAxes)
     }
     EXPECT_GT(largest, 0.05f);
     Tw().Update(0.02f);
-    ExpectNear(t.LocalPosition(), {1, 2, 3}, 1e-6f);
+    EXPECT_THAT(t.LocalPosition(), SnowTest::IsNear({1, 2, 3}, 1e-6f));
     EXPECT_EQ(Tw().ActiveCount(), 0);
 }
 
@@ -249,7 +243,7 @@ TEST_F(TweenTest, PunchesAndRotationShakesEndAtRest)
     }
     EXPECT_TRUE(moved);
     Step(0.2f, 2);
-    ExpectNear(t.LocalScale(), Vector3(1.5f), 1e-6f);
+    EXPECT_THAT(t.LocalScale(), SnowTest::IsNear(Vector3(1.5f), 1e-6f));
     EXPECT_LT(AngleBetween(t.LocalRotation(), rest), 0.01f);
 }
 

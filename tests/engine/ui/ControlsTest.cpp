@@ -96,6 +96,76 @@ TEST_F(ControlsTest, TypedTextGoesIntoTheSelectedFieldAndReturnLetsGoOfIt)
     EXPECT_FALSE(Input::TextInputWanted());
 }
 
+// The caret as the canvas draws it: just after the last character, where the text's alignment lays out its
+// line, while the field is being edited; it blinks, and typing brings it back at once.
+TEST_F(ControlsTest, TheCaretBlinksWhereTheTextEndsWhileTheFieldIsEdited)
+{
+    Image* box = MakeImage(*m_canvas, "Name", {0, 0}, {400, 80});  // x 340..740, y 920..1000
+    auto* field = box->GetSceneObject().AddComponent<InputField>();
+    Text* shown = MakeRect(*box, "Text", {0, 0}, {400, 80})->GetSceneObject().AddComponent<Text>();
+    shown->SetFontSize(40);
+    shown->SetColor(Color{0.1f, 0.2f, 0.3f, 1.0f});
+    field->SetTextComponent(shown);
+    auto caret = [&]() -> const UIDrawItem*
+    {
+        for (const UIDrawItem& item : m_canvas->BuildDrawList())
+            if (field->Caret() && item.graphic == field->Caret())
+                return &item;
+        return nullptr;
+    };
+    RunFrames(2);
+    EXPECT_EQ(caret(), nullptr) << "no caret before the field is edited";
+
+    Tap({540, 960});
+    ASSERT_TRUE(field->IsFocused());
+    Input::AddRawText("Zoë");
+    RunFrames(1);
+    const float w = TextMetrics::Measure("Zoë", 40.0f).x;
+    ASSERT_GT(w, 20.0f);
+    const struct
+    {
+        TextAnchor alignment;
+        float end;     // of the text's line
+        float middle;  // of the line, up the screen
+    } cases[] = {{TextAnchor::MiddleLeft, 340 + w, 960},
+                 {TextAnchor::MiddleCenter, 540 + w / 2, 960},
+                 {TextAnchor::MiddleRight, 740, 960},
+                 {TextAnchor::UpperLeft, 340 + w, 1000 - 24},
+                 {TextAnchor::LowerCenter, 540 + w / 2, 920 + 24}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        shown->SetAlignment(c.alignment);
+        RunFrames(1);
+        const UIDrawItem* bar = caret();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_GE(bar->rect.x, c.end);
+        EXPECT_LE(bar->rect.x, c.end + 3.0f);
+        EXPECT_NEAR(bar->rect.y + bar->rect.height / 2, c.middle, 0.5f);
+        EXPECT_NEAR(bar->rect.height, 48.0f, 0.5f) << "a line tall";
+        EXPECT_LT(bar->rect.width, 4.0f);
+        EXPECT_EQ(bar->color, shown->GetColor());
+    }
+
+    // Backspace moves it back by the letter taken off.
+    shown->SetAlignment(TextAnchor::MiddleLeft);
+    Input::AddRawText("\b");
+    RunFrames(1);
+    ASSERT_NE(caret(), nullptr);
+    EXPECT_NEAR(caret()->rect.x - (340 + TextMetrics::Measure("Zo", 40.0f).x), caret()->rect.width / 2, 0.5f);
+
+    RunFrames(static_cast<int>(InputField::kCaretBlinkSeconds * 60) + 2);
+    EXPECT_EQ(caret(), nullptr) << "blinked off";
+    Input::AddRawText("e");
+    RunFrames(1);
+    EXPECT_NE(caret(), nullptr) << "typing shows it at once";
+
+    Tap({540, 200});
+    ASSERT_FALSE(field->IsFocused());
+    RunFrames(int(InputField::kCaretBlinkSeconds * 2 * 60));
+    EXPECT_EQ(caret(), nullptr) << "gone with the focus";
+}
+
 TEST_F(ControlsTest, AScrollViewPlacesItsContentByNormalizedPosition)
 {
     RectTransform* view = MakeRect(*m_canvas, "View", {0, 0}, {200, 100});

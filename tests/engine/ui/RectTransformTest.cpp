@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/support/VectorNear.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,6 @@ using SnowTest::ExpectRect;
 
 namespace
 {
-void ExpectVec(const Vector2& a, const Vector2& b, float eps = 1e-3f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-}
-
 class RectTransformTest : public SnowTest::UITest
 {
 protected:
@@ -37,9 +32,9 @@ TEST_F(RectTransformTest, OffsetsMoveTheCornersAndKeepSizeDeltaAndAnchoredPositi
     m_child->SetOffsetMax({-30, -40});
 
     ExpectRect(m_child->WorldRect(), 350, 880, 360, 140);
-    ExpectVec(m_child->SizeDelta(), {-40, -60});
-    ExpectVec(m_child->AnchoredPosition(), {-10, -10});
-    ExpectVec(m_child->Size(), {360, 140});
+    EXPECT_THAT(m_child->SizeDelta(), SnowTest::IsNear({-40, -60}, 1e-3f));
+    EXPECT_THAT(m_child->AnchoredPosition(), SnowTest::IsNear({-10, -10}, 1e-3f));
+    EXPECT_THAT(m_child->Size(), SnowTest::IsNear({360, 140}, 1e-3f));
 }
 
 TEST_F(RectTransformTest, AnchorsAndPivotKeepAnchoredPositionAndSizeDeltaWhileOffsetsFollow)
@@ -49,14 +44,14 @@ TEST_F(RectTransformTest, AnchorsAndPivotKeepAnchoredPositionAndSizeDeltaWhileOf
 
     // Anchors move the element with them; the stored pair stays.
     m_child->SetAnchors({1, 1}, {1, 1});
-    ExpectVec(m_child->AnchoredPosition(), {15, -5});
-    ExpectVec(m_child->SizeDelta(), {60, 40});
+    EXPECT_THAT(m_child->AnchoredPosition(), SnowTest::IsNear({15, -5}, 1e-3f));
+    EXPECT_THAT(m_child->SizeDelta(), SnowTest::IsNear({60, 40}, 1e-3f));
     ExpectRect(m_child->WorldRect(), 740 + 15 - 30, 1060 - 5 - 20, 60, 40);
 
     // The pivot sits where the anchored position says, so the rect moves around it and the offsets change.
     m_child->SetPivot({0, 1});
-    ExpectVec(m_child->OffsetMin(), {15, -45});
-    ExpectVec(m_child->OffsetMax(), {75, -5});
+    EXPECT_THAT(m_child->OffsetMin(), SnowTest::IsNear({15, -45}, 1e-3f));
+    EXPECT_THAT(m_child->OffsetMax(), SnowTest::IsNear({75, -5}, 1e-3f));
     ExpectRect(m_child->WorldRect(), 755, 1015, 60, 40);
 }
 
@@ -99,15 +94,18 @@ TEST_F(RectTransformTest, DerivedValuesStayConsistentThroughAnySequenceOfSetters
         const Vector2 ap = m_child->AnchoredPosition();
         const Vector2 sd = m_child->SizeDelta();
         const Vector2 pv = m_child->Pivot();
-        ExpectVec(m_child->OffsetMin(), ap - sd * pv);
-        ExpectVec(m_child->OffsetMax(), ap + sd * (Vector2(1) - pv));
+        EXPECT_THAT(m_child->OffsetMin(), SnowTest::IsNear(ap - sd * pv, 1e-3f));
+        EXPECT_THAT(m_child->OffsetMax(), SnowTest::IsNear(ap + sd * (Vector2(1) - pv), 1e-3f));
         // The corners are where the anchors and offsets put them in the parent's rect.
         const Vector2 parentMin(340, 860);
         const Vector2 parentSize(400, 200);
         const Rect r = m_child->WorldRect();
-        ExpectVec({r.x, r.y}, parentMin + parentSize * m_child->AnchorMin() + m_child->OffsetMin());
-        ExpectVec({r.x + r.width, r.y + r.height},
-                  parentMin + parentSize * m_child->AnchorMax() + m_child->OffsetMax());
+        EXPECT_THAT(
+            Vector2(r.x, r.y),
+            SnowTest::IsNear(parentMin + parentSize * m_child->AnchorMin() + m_child->OffsetMin(), 1e-3f));
+        EXPECT_THAT(
+            Vector2(r.x + r.width, r.y + r.height),
+            SnowTest::IsNear(parentMin + parentSize * m_child->AnchorMax() + m_child->OffsetMax(), 1e-3f));
     }
 }
 
@@ -124,7 +122,7 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsSize)
     m_parent->SetSizeDelta({600, 400});
 
     ExpectRect(m_child->WorldRect(), 240, 1140, 600, 20);
-    ExpectVec(m_child->AnchoredPosition(), {0, 0});
+    EXPECT_THAT(m_child->AnchoredPosition(), SnowTest::IsNear({0, 0}, 1e-3f));
     ExpectRect(fill->WorldRect(), 240, 760, 600, 400);
 }
 
@@ -135,7 +133,7 @@ TEST_F(RectTransformTest, ATransformMovedDirectlyIsReadBackAndKeptExactly)
     m_child->GetTransform().SetLocalPosition(odd);
 
     // The anchor point lies at (-100, 50) from the parent's centre.
-    ExpectVec(m_child->AnchoredPosition(), {223.456f, -128.9f});
+    EXPECT_THAT(m_child->AnchoredPosition(), SnowTest::IsNear({223.456f, -128.9f}, 1e-3f));
     m_child->WorldRect();
     RunFrames(2);
     EXPECT_EQ(m_child->GetTransform().LocalPosition(), odd);
@@ -146,6 +144,6 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsGivesTheSizeWhateverTheAnchorSpr
     m_child->SetAnchors({0.25f, 0}, {0.75f, 1});
     m_child->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 50);
     m_child->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 300);
-    ExpectVec(m_child->Size(), {50, 300});
-    ExpectVec(m_child->SizeDelta(), {-150, 100});
+    EXPECT_THAT(m_child->Size(), SnowTest::IsNear({50, 300}, 1e-3f));
+    EXPECT_THAT(m_child->SizeDelta(), SnowTest::IsNear({-150, 100}, 1e-3f));
 }

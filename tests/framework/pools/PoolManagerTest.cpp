@@ -188,6 +188,27 @@ TEST_F(PoolManagerTest, ObjectSwitchedOffByItsUserIsHandedOutWhereItWasLeft)
     EXPECT_EQ(obj->GetTransform().LocalPosition(), Vector3(7, 0, 1));
 }
 
+// The search for a free object starts past those it last found in use; whatever comes free before that
+// place, however it does, must still be handed out first.
+TEST_F(PoolManagerTest, AnObjectFreedBehindTheLastHandedOutIsStillTheEarliestFree)
+{
+    Pools().InitPool(kCube, 5);
+    const std::vector<SceneObject*> taken = TakeAll(6);
+    ASSERT_EQ(Objs().size(), 6u);
+    taken[4]->SetActive(false);
+    taken[2]->SetActive(false);
+    EXPECT_EQ(Pools().GetObject(kCube), taken[2]);
+    Pools().RecoverObject(taken[0]);
+    EXPECT_EQ(Pools().GetObject(kCube), taken[0]);
+    EXPECT_EQ(Pools().GetObject(kCube), taken[4]);
+    GetScene().DestroyImmediate(taken[1]);
+    taken[3]->SetActive(false);
+    EXPECT_EQ(Pools().GetObject(kCube), taken[3]);
+    EXPECT_EQ(Objs().size(), 5u);
+    SceneObject* grown = Pools().GetObject(kCube);
+    EXPECT_EQ(grown, Obj(5)) << "none free: the pool grows by one";
+}
+
 TEST_F(PoolManagerTest, RecoverAllPoolsResetsEveryObjectOfEveryPoolAlsoTheFreeOnes)
 {
     const std::string other = "PoolTestOther";

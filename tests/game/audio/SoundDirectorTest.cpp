@@ -6,6 +6,7 @@
 #include "game/audio/SoundBank.h"
 #include "game/audio/SoundDirector.h"
 #include "game/base/GameEventSender.h"
+#include "game/course/GateTypes.h"
 #include "game/objects/TreeObj.h"
 #include "tests/game/crowd/CrowdWorld.h"
 

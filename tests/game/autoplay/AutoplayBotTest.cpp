@@ -56,7 +56,7 @@ TEST_F(AutoplayBotTest, PlaysTheFirstLevelThroughThePointer)
     EXPECT_EQ(m_analytics->Events()[1].event, "game_finished");
     EXPECT_TRUE(m_analytics->Events()[1].won);
     EXPECT_EQ(data->MapLevel(), 2);
-    EXPECT_GT(data->Coin(), 100) << "the reward was banked by the continue tap";
+    EXPECT_GT(data->Coin(), 100) << "the reward was banked";
     EXPECT_EQ(bot.Taps(), 2);
     EXPECT_GT(framesInPlay, 600);
     EXPECT_GT(heldInPlay, framesInPlay * 9 / 10) << "the bot steers by holding the pointer down";

@@ -1,4 +1,5 @@
 #include "game/autoplay/SteeringPlanner.h"
+#include "game/course/GateTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@ TEST(GameVocabulary, EnumerationsNameTheAnimationStates)
     EXPECT_EQ(ToString(PlayerAnim::Win), "Win");
     EXPECT_EQ(ToString(AnimalAnimState::Run), "Run");
     EXPECT_EQ(ToString(AnimalAnimState::Hit), "Hit");
-    EXPECT_EQ(ToString(GrowthPlatformType::SUB), "SUB");
     EXPECT_EQ(ToString(static_cast<PlayerAnim>(7)), "");
 }
 
@@ -18,7 +17,6 @@ TEST(GameVocabulary, ValuesThatTravelAreFixed)
 {
     EXPECT_EQ(EventId(EGameEventTypes::ON_TRIGGER_TREE), 3);
     EXPECT_EQ(EventId(EGameEventTypes::ON_AVATAR_LEAVE_TEAM), 4);
-    EXPECT_EQ(static_cast<int>(GrowthPlatformType::SUB), 2);
     EXPECT_EQ(static_cast<int>(GameState::BonusFinish), 4);
     EXPECT_EQ(Consts::Resource::MapPattern, "MapPattern/Pattern{0}");
 }

@@ -4,6 +4,7 @@
 #include "game/base/PayloadJson.h"
 #include "game/content/GameContent.h"
 #include "game/course/AvatarData.h"
+#include "game/course/GateTypes.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/MapPattern.h"
 #include "game/course/MapPatternMgr.h"
@@ -147,7 +148,7 @@ TEST_F(MapPatternMgrTest, WrittenBackPayloadsBuildTheSameObjects)
     EXPECT_EQ(second->EndPos()->GetTransform().LocalPosition(), Vector3(0, 0, 40));
 }
 
-TEST_F(MapPatternMgrTest, SkipsUnknownKindsAndLetsALaterEndPosWin)
+TEST_F(MapPatternMgrTest, SkipsUnknownKindsWithAWarningAndLetsALaterEndPosWin)
 {
     MapPattern* pattern = Build(9, {Unit("EndPos", {0, 0, 10}), Unit("Snowman", {0, 0, 3}),
                                     Unit("human", {0, 0, 4}), Unit("EndPos", {0, 0, 60})});
@@ -156,6 +157,14 @@ TEST_F(MapPatternMgrTest, SkipsUnknownKindsAndLetsALaterEndPosWin)
     EXPECT_EQ(pattern->EndPos()->GetTransform().LocalPosition().z, 60.0f);
     EXPECT_EQ(pattern->Datas().size(), 4u);
     EXPECT_EQ(InUse("Human"), 0);
+    // The author learns which pattern holds which stray element.
+    EXPECT_EQ(m_log.Count(Snow::LogLevel::Warning), 2);
+    EXPECT_TRUE(m_log.Has(Snow::LogLevel::Warning,
+                          "[MapPatternMgr] - Pattern 9: element 1 is of the unknown kind \"Snowman\" and was "
+                          "left out."));
+    EXPECT_TRUE(m_log.Has(Snow::LogLevel::Warning,
+                          "[MapPatternMgr] - Pattern 9: element 2 is of the unknown kind \"human\" and was "
+                          "left out."));
 }
 
 TEST_F(MapPatternMgrTest, AMissingPatternIsLoggedAndGivesNothing)

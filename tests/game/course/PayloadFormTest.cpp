@@ -1,5 +1,6 @@
 #include "game/base/PayloadJson.h"
 #include "game/course/AvatarData.h"
+#include "game/course/GateTypes.h"
 #include "game/course/GrowthPlatformData.h"
 #include "game/course/PatternEditorData.h"
 
@@ -69,9 +70,9 @@ TEST(GrowthPlatformData, RejectsNonIntegersAndKeepsUnknownTypesAsUnknown)
     for (const char* text :
          {R"({"Type":1,"Num":2.5})", R"({"Type":"ADD"})", R"({"Num":99999999999})", "[]"})
         EXPECT_THROW(GrowthPlatformData::FromJson(text), PatternFormatError) << text;
-    for (const char* text : {R"({"Type":3,"Num":1})", R"({"Type":-1})"})
+    for (const char* text : {R"({"Type":99,"Num":1})", R"({"Type":-1})"})
         EXPECT_FALSE(GrowthPlatformData::FromJson(text).KnownType()) << text;
-    EXPECT_EQ(GrowthPlatformData::FromJson(R"({"Type":3,"Num":1})").ToJson(), R"({"Type":3,"Num":1})");
+    EXPECT_EQ(GrowthPlatformData::FromJson(R"({"Type":99,"Num":1})").ToJson(), R"({"Type":99,"Num":1})");
     EXPECT_TRUE(GrowthPlatformData::FromJson(R"({"Type":2})").KnownType());
 }
 

@@ -54,6 +54,30 @@ TEST_F(PlayerControllerTest, SteeringValueIsTheDragFromThePressPoint)
     EXPECT_NEAR(Leader()->GetTransform().Forward().x, 0.0f, 1e-5f);
 }
 
+// A quick finger: the press and a move, or a tap and a second press, reach the game between two frames.
+TEST_F(PlayerControllerTest, TheDragCountsFromWhereTheLastPressOfAFrameWentDown)
+{
+    StartPlay();
+    RunFrames(1);
+    Hold(500.0f);
+    Snow::Input::SetRawPointer({560.0f, 500.0f});
+    RunFrames(1);
+    EXPECT_NEAR(m_ctrl->LastInputValue(), -0.2f, 1e-5f) << "the move of the press's own frame steers";
+    const float x = Leader()->GetTransform().Position().x;
+    RunSeconds(0.4f);
+    EXPECT_NEAR(m_ctrl->LastInputValue(), -0.2f, 1e-5f);
+    EXPECT_GT(std::fabs(Leader()->GetTransform().Position().x - x), 0.1f) << "a held drag moves the crowd";
+
+    Release();
+    RunFrames(1);
+    Hold(300.0f);
+    Release();
+    Hold(200.0f);
+    Snow::Input::SetRawPointer({260.0f, 500.0f});
+    RunFrames(1);
+    EXPECT_NEAR(m_ctrl->LastInputValue(), -0.2f, 1e-5f) << "from the second press, not the first";
+}
+
 TEST_F(PlayerControllerTest, APressBeforePlayMovesTheReferenceButNoAvatar)
 {
     const Snow::Vector3 start = Leader()->GetTransform().Position();
@@ -295,6 +319,15 @@ TEST_F(PlayerControllerTest, PartsKnockedOutWhereTheCameraHasGoneByAreFrozenAtOn
         EXPECT_TRUE(behind->m_levelTeamColliders[i]->IsEnabled()) << "its colliders stay, part " << i;
     }
     EXPECT_EQ(behind->m_levelTeamRigids.front()->GetTransform().Position(), lying);
+    // Nobody will see it again: it sprays no snow and is not drawn, until it is back from the pool.
+    EXPECT_TRUE(behind->m_snowPs->IsCulled());
+    EXPECT_TRUE(behind->m_render->Culled());
+    EXPECT_FALSE(near->m_snowPs->IsCulled());
+    EXPECT_FALSE(near->m_render->Culled());
+    behind->GetSceneObject().SetActive(false);
+    behind->GetSceneObject().SetActive(true);
+    EXPECT_FALSE(behind->m_snowPs->IsCulled());
+    EXPECT_FALSE(behind->m_render->Culled());
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "game/data/PlayerDataMgr.h"
 #include "tests/support/EngineFixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <climits>
 #include <string>
 #include <vector>
@@ -193,7 +196,7 @@ TEST_F(PlayerDataMgrTest, StoredNumbersOutsideTheirRangeReadAsTheNearestSoundOne
     Data().SetMapLevel(INT_MAX);
     EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_MAP_LEVEL_KEY"), PlayerDataMgr::kMaxMapLevel);
     Data().SetMapLevel(PlayerDataMgr::kMaxMapLevel + 0);
-    Data().SetMapLevel(Data().MapLevel() + 1);  // a win on the last level stays there
+    Data().AdvanceMapLevel();  // a win on the last level stays there
     EXPECT_EQ(Data().MapLevel(), PlayerDataMgr::kMaxMapLevel);
 }
 
@@ -205,6 +208,35 @@ TEST_F(PlayerDataMgrTest, AddingCoinsHoldsAtTheLimit)
     Data().AddCoin(1'000'000);
     EXPECT_EQ(Data().Coin(), INT_MAX);
     EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY"), INT_MAX);
+}
+
+// Another copy of the game banks and wins on the same save between this copy's reads and writes: both
+// copies' gains are kept.
+TEST_F(PlayerDataMgrTest, GainsAreAddedToTheSaveAsItIsNotAsItWasRead)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("snow-data-gains-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    PlayerPrefs::Open(dir);
+    Data().SetCoin(100);
+    Data().SetMapLevel(7);
+    EXPECT_EQ(Data().Coin(), 100);
+    EXPECT_EQ(Data().MapLevel(), 7);
+    {
+        auto other = Snow::PreferenceStore::OpenFile(dir / PlayerPrefs::FileName);
+        other->SetInt("PLAYER_COIN_KEY", 4250);
+        other->SetInt("PLAYER_MAP_LEVEL_KEY", 8);
+    }
+    Data().AddCoin(50);
+    Data().AdvanceMapLevel();
+    EXPECT_EQ(Data().Coin(), 4300);
+    EXPECT_EQ(Data().MapLevel(), 9);
+    PlayerPrefs::Close();
+    auto saved = Snow::PreferenceStore::OpenFile(dir / PlayerPrefs::FileName);
+    EXPECT_EQ(saved->GetInt("PLAYER_COIN_KEY", 0), 4300);
+    EXPECT_EQ(saved->GetInt("PLAYER_MAP_LEVEL_KEY", 1), 9);
+    saved.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ protected:
     ~CourseAssemblyTest() override { Snow::Screen::SetSize(1080, 1920); }
 
     PlayerDataMgr& Data() { return *Quarn::Singleton<PlayerDataMgr>::Instance(); }
+    // Without them a level whose own pattern fails has nothing to fall back on.
+    void RemoveStretches()
+    {
+        for (int idx = 11; idx <= 28; ++idx)
+            std::filesystem::remove(m_assets.Dir() / "MapPattern" / fmt::format("Pattern{0}.json", idx));
+    }
     float RootZ(size_t i) { return Mgr().PatternRoots().at(i)->GetTransform().Position().z; }
     std::vector<std::string> Expected(const std::vector<int>& idxs)
     {
@@ -135,6 +141,7 @@ TEST_F(CourseAssemblyTest, DebugModeBuildsTheGivenPatternsInARow)
 TEST_F(CourseAssemblyTest, MissingPatternsAreSkippedAndTheFinishFallsBackToTheStart)
 {
     std::filesystem::remove(m_assets.Dir() / "MapPattern" / "Pattern4.json");
+    RemoveStretches();
     MainGameMgr& mgr = StartGame(4);
     EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error, "no this pattern idx = 4 can load"));
     EXPECT_EQ(RootNames(), Expected({}));
@@ -145,6 +152,7 @@ TEST_F(CourseAssemblyTest, APatternWithoutAnEndIsLeftOutAndItsObjectsGoBack)
 {
     m_assets.WritePattern(5, PatternEditorData::WriteList({SnowTest::Unit("TreeRoot", {3, 0, 10}),
                                                            SnowTest::Unit("Animal", {-3, 0, 30})}));
+    RemoveStretches();
     StartGame(5);
     EXPECT_TRUE(m_log.Has(Snow::LogLevel::Error,
                           "[MainGameMgr] - Pattern 5 has no \"EndPos\" and was left out of the course."));
@@ -167,23 +175,40 @@ TEST_F(CourseAssemblyTest, TheNavigationMeshIsBuiltOnlyForCoursesWithAnimals)
     EXPECT_TRUE(Mgr().m_mainMapRoot->HasBuild());
 }
 
-TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficulty)
+TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficultyLeaningHarderFromLevel31)
 {
-    MainGameMgr& mgr = StartGame(1);
-    std::map<int, int> bands;
-    std::map<int, int> seen;
-    const int draws = 16000;
-    for (int i = 0; i < draws; ++i)
+    struct Case
     {
-        const int idx = mgr.GetRandomPatternIdx();
-        ASSERT_GE(idx, 11);
-        ASSERT_LE(idx, 28);
-        ++seen[idx];
-        ++bands[idx <= 15 ? 0 : idx <= 20 ? 1 : idx <= 25 ? 2 : 3];
+        int level;
+        double bands[4];
+    };
+    const Case cases[] = {
+        {12, {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8}},
+        {30, {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8}},
+        {31, {2.0 / 8, 2.0 / 8, 2.0 / 8, 2.0 / 8}},
+        {40, {2.0 / 8, 2.0 / 8, 2.0 / 8, 2.0 / 8}},
+        {41, {1.0 / 8, 2.0 / 8, 2.0 / 8, 3.0 / 8}},
+        {200, {1.0 / 8, 2.0 / 8, 2.0 / 8, 3.0 / 8}},
+    };
+    MainGameMgr& mgr = StartGame(1);
+    for (const Case& c : cases)
+    {
+        Quarn::Singleton<PlayerDataMgr>::Instance()->SetMapLevel(c.level);
+        std::map<int, int> bands;
+        std::map<int, int> seen;
+        const int draws = 16000;
+        for (int i = 0; i < draws; ++i)
+        {
+            const int idx = mgr.GetRandomPatternIdx();
+            ASSERT_GE(idx, 11);
+            ASSERT_LE(idx, 28);
+            ++seen[idx];
+            ++bands[idx <= 15 ? 0 : idx <= 20 ? 1 : idx <= 25 ? 2 : 3];
+        }
+        EXPECT_EQ(seen.size(), 18u) << c.level;
+        for (int b = 0; b < 4; ++b)
+            EXPECT_NEAR(bands[b] / double(draws), c.bands[b], 0.02) << "level " << c.level << ", band " << b;
     }
-    EXPECT_EQ(seen.size(), 18u);
-    const double expected[] = {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8};
-    for (int b = 0; b < 4; ++b) EXPECT_NEAR(bands[b] / double(draws), expected[b], 0.02) << "band " << b;
 }
 
 TEST_F(CourseAssemblyTest, TheLevelThemeColoursTheSharedTreeMaterial)
@@ -212,7 +237,7 @@ TEST_F(CourseAssemblyTest, TheLevelThemeColoursTheSharedTreeMaterial)
     }
 }
 
-TEST_F(CourseAssemblyTest, TheViewKeepsTheWidthOfANineBySixteenScreenAndTheBanksStandAtItsEdges)
+TEST_F(CourseAssemblyTest, TheViewKeepsTheWidthOfANineBySixteenScreenAndShowsBothBanksInside)
 {
     struct Case
     {
@@ -221,15 +246,18 @@ TEST_F(CourseAssemblyTest, TheViewKeepsTheWidthOfANineBySixteenScreenAndTheBanks
         float size;
     };
     for (const Case& c :
-         std::vector<Case>{{1080, 1920, 9.0f}, {1080, 2340, 9.0f * 2340 / 1920}, {540, 960, 9.0f}})
+         std::vector<Case>{{1080, 1920, 10.25f}, {1080, 2340, 10.25f * 2340 / 1920}, {540, 960, 10.25f}})
     {
         Snow::Screen::SetSize(c.width, c.height);
         StartGame(1);
         Snow::Camera* cam = MainCamera::Instance()->Camera();
         EXPECT_NEAR(cam->OrthographicSize(), c.size, 1e-3f) << c.height;
         EXPECT_NEAR(MainCamera::Instance()->InitCamSize(), c.size, 1e-3f);
-        // Half the visible width, whatever the screen: that of a 9:16 screen with size 9.
+        // The slope between the banks' faces, whatever the screen: the view of a 9:16 screen with size 9,
+        // which the courses are laid out for; the view itself is wider by the banks on either side.
         const float half = 9.0f * 0.5625f;
+        const float viewHalf = c.size * static_cast<float>(c.width) / static_cast<float>(c.height);
+        EXPECT_GT(viewHalf, half + 0.5f) << c.height;
         const Snow::Vector3 left = Mgr().m_boundaryLeft->GetTransform().Position();
         const Snow::Vector3 right = Mgr().m_boundaryRight->GetTransform().Position();
         EXPECT_NEAR(std::abs(left.x - right.x), 2.0f * half, 1e-2f) << c.height;

@@ -1,4 +1,5 @@
 #include "engine/render/Material.h"
+#include "engine/render/TextMesh.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "framework/events/Singleton.h"
@@ -13,13 +14,18 @@
 #include "game/flow/MainGameMgr.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/FinalRewardCreator.h"
+#include "game/objects/FinishLine.h"
 #include "game/ui/FinishUI.h"
 #include "game/ui/HUD.h"
 #include "game/ui/LevelProgressUI.h"
 #include "game/ui/MainGameUIMgr.h"
 #include "tests/game/flow/GameSceneFixture.h"
 
+#include <fmt/format.h>
+
 #include <climits>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,31 @@ protected:
         PlayerController* player = PlayerController::Instance();
         EXPECT_TRUE(player && !player->Avatars().empty());
         return player && !player->Avatars().empty() ? player->Avatars().front() : nullptr;
+    }
+    bool ErrorSays(const std::string& part)
+    {
+        for (const auto& line : m_log.Lines())
+            if (line.level == Snow::LogLevel::Error && line.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    FinishLine* Line()
+    {
+        for (const auto& obj :
+             Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->GetAllObjs("FinishLine"))
+            if (obj->ActiveSelf())
+                return obj->GetComponent<FinishLine>();
+        return nullptr;
+    }
+    // The run is started and its skier put just before the line, so it crosses it in the frames that follow.
+    void CrossTheFinishLine(MainGameMgr& mgr)
+    {
+        mgr.OnStartUITap();
+        Avatar* leader = Leader();
+        ASSERT_NE(leader, nullptr);
+        const Snow::Vector3 at = leader->GetTransform().Position();
+        leader->GetTransform().SetPosition(Snow::Vector3(0.0f, at.y, mgr.FinishLinePosZ() - 2.0f));
+        RunSeconds(0.5f);
     }
     int Count(const std::string& event)
     {
@@ -208,6 +239,90 @@ TEST_P(RewardTest, IsTheBonusPlusAHundredPerLevelCompleted)
 INSTANTIATE_TEST_SUITE_P(Finishes, RewardTest,
                          ::testing::Values(RewardCase{700, true, 1200}, RewardCase{0, false, 500}));
 
+// The finish card's stars, as the report reads them: a whole crowd that reaches the last bonus block earns
+// three; the same run pressed against a bank earns one; a lost run none.
+enum class StarsEnding
+{
+    Clean,
+    AtTheBank,
+    Lost,
+};
+struct StarsCase
+{
+    StarsEnding ending;
+    int stars;
+};
+class StarsTest : public MainGameMgrTest, public ::testing::WithParamInterface<StarsCase>
+{
+};
+
+TEST_P(StarsTest, CountTheCrowdKeptAndTheRowReachedAndABankHugEarnsOne)
+{
+    const StarsCase& c = GetParam();
+    MainGameMgr& mgr = StartGame(5);
+    mgr.OnStartUITap();
+    Avatar* avatar = Leader();
+    ASSERT_NE(avatar, nullptr);
+    const float face = std::abs(mgr.m_boundaryLeft->GetTransform().Position().x);
+    for (int i = 0; i < 30; ++i)
+    {
+        if (c.ending == StarsEnding::AtTheBank)
+        {
+            // Held where a bank holds a skier: a skier's radius inside its face.
+            Snow::Vector3 p = avatar->GetTransform().Position();
+            p.x = face - 0.25f;
+            avatar->GetTransform().SetPosition(p);
+        }
+        RunFrames(1);
+    }
+    ASSERT_EQ(mgr.State(), GameState::Play);
+    if (c.ending == StarsEnding::Lost)
+    {
+        PlayerController::Instance()->RemoveAvatar(avatar);
+        ASSERT_EQ(mgr.State(), GameState::Failed);
+    }
+    else
+    {
+        mgr.OnFinishLine();
+        FinalReward* last = mgr.m_finalRewardCreator->Rewards().back();
+        mgr.AddFinalReward(last->Data().Reward);
+        mgr.OnBonusFinish(avatar, last);
+    }
+    RunSeconds(1.6f);
+    ASSERT_NE(FinishScreen(), nullptr);
+    EXPECT_EQ(FinishScreen()->Stars(), c.stars);
+    EXPECT_EQ(LevelReport::Stars(), c.stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, StarsTest,
+                         ::testing::Values(StarsCase{StarsEnding::Clean, 3}, StarsCase{StarsEnding::AtTheBank, 1},
+                                           StarsCase{StarsEnding::Lost, 0}));
+
+// The player may close the game at any moment after the line: what the game has shown of the reward, the
+// level's hundreds at the line and each block as it is taken, is already in the store.
+TEST_F(MainGameMgrTest, QuittingAnywhereAfterTheLineLosesNoCoinShown)
+{
+    MainGameMgr& mgr = StartGame(7);
+    Data().SetCoin(50);
+    CrossTheFinishLine(mgr);
+    ASSERT_EQ(mgr.State(), GameState::Finish);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_MAP_LEVEL_KEY", 0), 8);
+    for (int frame = 0; frame < 1200 && !(FinishScreen() && FinishScreen()->Actived()); ++frame)
+    {
+        ASSERT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 50 + 700 + mgr.AddReward()) << "frame " << frame;
+        RunFrames(1);
+    }
+    FinishUI* screen = FinishScreen();
+    ASSERT_TRUE(screen && screen->Actived());
+    EXPECT_EQ(screen->TargetCoin(), 700 + mgr.AddReward());
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 50 + screen->TargetCoin())
+        << "banked before the button";
+    screen->OnClickNext();
+    RunFrames(1);
+    EXPECT_EQ(Data().Coin(), 50 + screen->TargetCoin()) << "and not again by it";
+    EXPECT_EQ(Data().MapLevel(), 8);
+}
+
 TEST_F(MainGameMgrTest, AWonLevelKeepsTheScoreIntoTheNext)
 {
     MainGameMgr& mgr = StartGame();
@@ -267,13 +382,19 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
     MainGameMgr& mgr = StartGame();
     EXPECT_TRUE(MainGameMgr::PoolsMade());
     auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    const std::vector<std::pair<std::string, size_t>> sizes = {
-        {"LandingEffect", 10}, {"Human", 30},          {"TreeRoot", 100}, {"SlopePlatform", 10},
-        {"Animal", 5},         {"GrowthPlatform", 10}, {"FinishLine", 1}, {"HumanDisappearEffect", 10},
-        {"FinalReward", 15},   {"FinalLastReward", 1},
+    // Each pool holds what it was made with, after the first level start and after the second.
+    auto expectAsMade = [&]
+    {
+        int total = 0;
+        for (const MainGameMgr::PoolSize& pool : MainGameMgr::Pools())
+        {
+            EXPECT_EQ(pools.GetAllObjs(std::string(pool.name)).size(), static_cast<size_t>(pool.size))
+                << pool.name;
+            total += pool.size;
+        }
+        EXPECT_EQ(LevelReport::PooledObjects(), total);
     };
-    for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
-    EXPECT_EQ(LevelReport::PooledObjects(), 192);
+    expectAsMade();
 
     m_log.Clear();
     mgr.OnStartUITap();
@@ -283,7 +404,7 @@ TEST_F(MainGameMgrTest, PoolsAreMadeByTheFirstLevelStartOnly)
     RunFrames(2);
     EXPECT_EQ(Count("game_started"), 2);
     EXPECT_EQ(m_log.Count(Snow::LogLevel::Warning), 0);
-    for (const auto& [name, size] : sizes) EXPECT_EQ(pools.GetAllObjs(name).size(), size) << name;
+    expectAsMade();
 }
 
 TEST_F(MainGameMgrTest, ContinuingRebuildsTheLevelBehindTheBlackFade)
@@ -346,15 +467,77 @@ TEST_F(MainGameMgrTest, CoinsNearTheirLimitAfterAWinStayThereInsteadOfTurningNeg
     EXPECT_EQ(Data().Coin(), INT_MAX);
 }
 
-TEST_F(MainGameMgrTest, ALevelWhoseCourseCouldNotBeBuiltIsNeverWon)
+// A damaged pattern file must not lock the player out of its level: the level is played on the stretches of
+// the levels above 10 instead, and crossing its line wins it.
+struct DamagedPatternCase
 {
-    m_assets.WritePattern(4, "[{\"UnitName\":\"TreeRoot\",\"Pos\":{\"x\":0.0,\"y\":0.0,\"z\":\"far\"}}]");
+    const char* what;
+    const char* text;  // null: the file is gone
+};
+void PrintTo(const DamagedPatternCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+class DamagedPatternTest : public MainGameMgrTest, public ::testing::WithParamInterface<DamagedPatternCase>
+{
+};
+
+TEST_P(DamagedPatternTest, MakesTheLevelOfStretchesThatCanBeWon)
+{
+    if (GetParam().text)
+        m_assets.WritePattern(4, GetParam().text);
+    else
+        std::filesystem::remove(m_assets.Dir() / "MapPattern" / "Pattern4.json");
+    MainGameMgr& mgr = StartGame(4);
+    EXPECT_GT(mgr.BuiltPatterns(), 0);
+    ASSERT_FALSE(mgr.CoursePatterns().empty());
+    for (int idx : mgr.CoursePatterns())
+    {
+        EXPECT_GE(idx, 11);
+        EXPECT_LE(idx, 28);
+    }
+    EXPECT_TRUE(
+        ErrorSays("MapPattern/Pattern4.json\" could not be built; the course is made of stretches of "
+                  "patterns 11 to 28 instead."));
+
+    CrossTheFinishLine(mgr);
+    EXPECT_EQ(mgr.State(), GameState::Finish);
+    EXPECT_EQ(Data().MapLevel(), 5);
+    ASSERT_NE(Line(), nullptr);
+    EXPECT_TRUE(Line()->m_levelCompletedTxt->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(Line()->m_levelCompletedTxt->Text(), "Level 4 Completed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedPatternTest,
+    ::testing::Values(DamagedPatternCase{"not JSON", "[{\"UnitName\":"},
+                      DamagedPatternCase{"missing", nullptr},
+                      DamagedPatternCase{
+                          "a coordinate that is text",
+                          "[{\"UnitName\":\"TreeRoot\",\"Pos\":{\"x\":0.0,\"y\":0.0,\"z\":\"far\"}}]"},
+                      DamagedPatternCase{"no end",
+                                         "[{\"UnitName\":\"TreeRoot\",\"Pos\":{\"x\":3.0,\"y\":0.0,"
+                                         "\"z\":10.0}}]"}),
+    [](const auto& info)
+    {
+        std::string name = info.param.what;
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_F(MainGameMgrTest, ALevelWithNothingThatCanBeBuiltIsNeverWonAndShowsNoBanner)
+{
+    for (int idx : {4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28})
+        std::filesystem::remove(m_assets.Dir() / "MapPattern" / fmt::format("Pattern{0}.json", idx));
     MainGameMgr& mgr = StartGame(4);
     EXPECT_EQ(mgr.BuiltPatterns(), 0);
-    mgr.OnStartUITap();
-    mgr.OnFinishLine();
+    CrossTheFinishLine(mgr);
     EXPECT_EQ(mgr.State(), GameState::Failed);
     EXPECT_EQ(Data().MapLevel(), 4);
+    ASSERT_NE(Line(), nullptr);
+    EXPECT_TRUE(Line()->IsTriggered());
+    EXPECT_FALSE(Line()->m_levelCompletedTxt->GetSceneObject().ActiveSelf())
+        << "\"Completed\" on a lost level";
     RunSeconds(1.6f);
     ASSERT_NE(FinishScreen(), nullptr);
     EXPECT_EQ(FinishScreen()->TargetCoin(), 0);

@@ -1,11 +1,20 @@
 #include "engine/platform/Input.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/crowd/PlayerController.h"
+#include "game/flow/MainGameMgr.h"
 #include "game/ui/CanvasHelper.h"
+#include "game/ui/FinishUI.h"
 #include "game/ui/HUD.h"
+#include "game/ui/MainGameUIMgr.h"
 #include "game/ui/RunnerIOStartUI.h"
+#include "game/ui/UIWindow.h"
 #include "tests/game/flow/GameSceneFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace SnowTest
 {
@@ -51,6 +60,52 @@ TEST_F(SafeAreaScenes, TheHudOfTheGameKeepsClearOfTheNotch)
     ASSERT_NE(hud, nullptr);
     ExpectInsideTheSafeArea(ScreenRect(*hud));
     EXPECT_FALSE(CanvasHelper::Helpers().empty());
+}
+
+// Backgrounds may run to the screen's edges (they span its width); everything else a window draws stays
+// clear of the notch and the corners.
+TEST_F(SafeAreaScenes, EveryWindowKeepsItsContentInsideTheSafeArea)
+{
+    MainGameMgr& mgr = StartGame(1);
+    auto expectInside = [&](const char* step, const char* windowName)
+    {
+        SCOPED_TRACE(step);
+        UIWindow* window = MainGameUIMgr::Instance()->FindUI(windowName);
+        ASSERT_NE(window, nullptr) << windowName;
+        ASSERT_TRUE(window->Actived()) << windowName;
+        std::vector<Snow::Graphic*> drawn;
+        window->GetSceneObject().GetComponentsInChildren(drawn);
+        int checked = 0;
+        for (Snow::Graphic* g : drawn)
+        {
+            const Snow::Rect r = ScreenRect(*g);
+            if (r.width >= 1080.0f - 1.0f)
+                continue;
+            ++checked;
+            const std::string name = g->GetSceneObject().GetName();
+            EXPECT_GE(r.x, kCorner - 1.0f) << windowName << " " << name;
+            EXPECT_LE(r.x + r.width, 1080.0f - kCorner + 1.0f) << windowName << " " << name;
+            EXPECT_LE(r.y + r.height, 1920.0f - kNotch + 1.0f)
+                << windowName << " " << name << " under the notch";
+            EXPECT_GE(r.y, -1.0f) << windowName << " " << name;
+        }
+        EXPECT_GT(checked, 3) << windowName;
+    };
+    RunFrames(2);
+    expectInside("level start", "StartUI");
+    mgr.OnStartUITap();
+    RunSeconds(1.0f);
+    expectInside("in play", "LevelProgressUI");
+
+    mgr.OnFinishLine();
+    mgr.OnBonusFinish(PlayerController::Instance()->Avatars().front(), nullptr);
+    RunSeconds(1.5f + 0.7f + 1.1f);
+    expectInside("won", "FinishUI");
+    UIWindow* finish = MainGameUIMgr::Instance()->FindUI("FinishUI");
+    ASSERT_NE(finish, nullptr);
+    finish->GetSceneObject().GetComponent<FinishUI>()->Init(0, false);
+    RunSeconds(0.7f);
+    expectInside("lost", "FinishUI");
 }
 
 TEST_F(SafeAreaScenes, TheRankingScreensKeepClearOfTheNotch)

@@ -14,6 +14,8 @@ namespace
 {
 
 constexpr float kXLimit = 4.0f;
+// Trees also stand at the foot of a bank, where they meet a skier pressed against it.
+constexpr float kBankFootX = 4.8f;
 
 struct Box
 {
@@ -129,8 +131,10 @@ std::vector<std::string> CheckPlacement(const Pattern& pattern, const Footprints
     for (const Unit& unit : pattern.units)
     {
         const std::string who = Describe(unit);
-        if (std::abs(unit.x) > kXLimit + kEps)
-            problems.push_back(who + " is off the slope (|x| > 4)");
+        const float limit = unit.name == "TreeRoot" ? kBankFootX : kXLimit;
+        if (std::abs(unit.x) > limit + kEps)
+            problems.push_back(who + (unit.name == "TreeRoot" ? " is beyond the foot of the bank (|x| > 4.8)"
+                                                               : " is off the slope (|x| > 4)"));
         if (unit.y != 0.0f)
             problems.push_back(who + " is not on the ground");
         if (unit.rotX != 0.0f || unit.rotZ != 0.0f || unit.rotY < 0.0f || unit.rotY >= 360.0f)

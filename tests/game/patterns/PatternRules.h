@@ -52,8 +52,8 @@ std::vector<std::string> CheckEnd(const Pattern& pattern, float minLength, float
 /// Known unit names only, each with a payload of its kind written exactly as its writer would.
 std::vector<std::string> CheckPayloads(const Pattern& pattern);
 
-/// Objects on the slope (|x| <= 4, on the ground, turned about the vertical only), clear of each other:
-/// skiers out of reach of trunks, branches out of gates and ramps.
+/// Objects on the slope (|x| <= 4, trees to 4.8 at the foot of a bank), on the ground, turned about the
+/// vertical only, clear of each other: skiers out of reach of trunks, branches out of gates and ramps.
 std::vector<std::string> CheckPlacement(const Pattern& pattern, const Footprints& sizes = {});
 
 /// A lane at least 3 wide, free of trunks, minus gates and animals, can be steered from the start to the

@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "game/ui/CanvasHelper.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/support/VectorNear.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,6 @@ using namespace Snow;
 
 namespace
 {
-void ExpectVec(const Vector2& a, const Vector2& b, float eps = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-}
-
 class CanvasHelperTest : public SnowTest::UITest
 {
 protected:
@@ -61,13 +56,13 @@ TEST_F(CanvasHelperTest, TheLastRequestedResolutionIsSharedButOnlyHandedOutOnReq
     CanvasHelper* first = MakeHelper("First", {1360, 1125});
     CanvasHelper* second = MakeHelper("Second", {1080, 1920});
 
-    ExpectVec(CanvasHelper::GetReferenceResolution(), {1080, 1920});
-    ExpectVec(first->scaler->ReferenceResolution(), {1360, 1125});
-    ExpectVec(second->scaler->ReferenceResolution(), {1080, 1920});
+    EXPECT_THAT(CanvasHelper::GetReferenceResolution(), SnowTest::IsNear({1080, 1920}, 1e-5f));
+    EXPECT_THAT(first->scaler->ReferenceResolution(), SnowTest::IsNear({1360, 1125}, 1e-5f));
+    EXPECT_THAT(second->scaler->ReferenceResolution(), SnowTest::IsNear({1080, 1920}, 1e-5f));
 
     CanvasHelper::SetAllReferenceResolutions({720, 1280});
-    ExpectVec(first->scaler->ReferenceResolution(), {720, 1280});
-    ExpectVec(second->scaler->ReferenceResolution(), {720, 1280});
+    EXPECT_THAT(first->scaler->ReferenceResolution(), SnowTest::IsNear({720, 1280}, 1e-5f));
+    EXPECT_THAT(second->scaler->ReferenceResolution(), SnowTest::IsNear({720, 1280}, 1e-5f));
 }
 
 TEST_F(CanvasHelperTest, OnlyCanvasesWithoutACameraTakeTheSharedOne)
@@ -107,12 +102,12 @@ TEST_F(CanvasHelperTest, TheSafeAreaChildIsAnchoredToTheScreensSafeArea)
         CanvasHelper* helper = MakeHelper("Canvas", {1080, 1920});
         RunFrames(1);
         ASSERT_NE(helper->safeAreaTransform, nullptr);
-        ExpectVec(helper->safeAreaTransform->AnchorMin(), c.min);
-        ExpectVec(helper->safeAreaTransform->AnchorMax(), c.max);
+        EXPECT_THAT(helper->safeAreaTransform->AnchorMin(), SnowTest::IsNear(c.min, 1e-5f));
+        EXPECT_THAT(helper->safeAreaTransform->AnchorMax(), SnowTest::IsNear(c.max, 1e-5f));
         // Only the anchors move.
-        ExpectVec(helper->safeAreaTransform->SizeDelta(), {0, 0});
-        ExpectVec(CanvasHelper::SafeAreaSize(), {c.set ? c.safe.width : 1080, c.set ? c.safe.height : 1920},
-                  1e-3f);
+        EXPECT_THAT(helper->safeAreaTransform->SizeDelta(), SnowTest::IsNear({0, 0}, 1e-5f));
+        EXPECT_THAT(CanvasHelper::SafeAreaSize(),
+                    SnowTest::IsNear({c.set ? c.safe.width : 1080, c.set ? c.safe.height : 1920}, 1e-3f));
         GetScene().DestroyImmediate(&helper->GetSceneObject());
     }
 }
@@ -135,8 +130,8 @@ TEST_F(CanvasHelperTest, TurningAPhoneRaisesOneOrientationEventAndRefitsEverySaf
     EXPECT_TRUE(CanvasHelper::isLandscape());
     for (CanvasHelper* h : {a, b})
     {
-        ExpectVec(h->safeAreaTransform->AnchorMin(), {80.0f / 1920, 0});
-        ExpectVec(h->safeAreaTransform->AnchorMax(), {1840.0f / 1920, 1});
+        EXPECT_THAT(h->safeAreaTransform->AnchorMin(), SnowTest::IsNear({80.0f / 1920, 0}, 1e-5f));
+        EXPECT_THAT(h->safeAreaTransform->AnchorMax(), SnowTest::IsNear({1840.0f / 1920, 1}, 1e-5f));
     }
 
     RunFrames(3);
@@ -187,7 +182,7 @@ TEST_F(CanvasHelperTest, CanvasSizeIsTheFirstCanvasInUIUnitsAndNeedsAHelper)
                           "[CanvasHelper] - CanvasSize() needs a live canvas helper; there is none."));
 
     MakeHelper("Canvas", {540, 960}, false);
-    ExpectVec(CanvasHelper::CanvasSize(), {540, 960}, 1e-3f);
+    EXPECT_THAT(CanvasHelper::CanvasSize(), SnowTest::IsNear({540, 960}, 1e-3f));
     // Without a safe-area child the safe area is the whole canvas.
-    ExpectVec(CanvasHelper::SafeAreaSize(), {540, 960}, 1e-3f);
+    EXPECT_THAT(CanvasHelper::SafeAreaSize(), SnowTest::IsNear({540, 960}, 1e-3f));
 }

@@ -18,9 +18,10 @@ protected:
     static float PanelX(Snow::SceneObject* panel) { return panel->GetTransform().LocalPosition().x; }
 };
 
-TEST_F(FinishUITest, ContinueDuringTheCountUpBanksTheFullReward)
+// The level banked the reward while it earned it; the button only moves on, so nothing is counted twice.
+TEST_F(FinishUITest, ContinueDuringTheCountUpBanksNothingMore)
 {
-    Data().SetCoin(300);
+    Data().SetCoin(1500);
     FinishUI& ui = Screen();
     ui.Init(1200, true);
     RunSeconds(0.6f + 0.3f);
@@ -30,7 +31,6 @@ TEST_F(FinishUITest, ContinueDuringTheCountUpBanksTheFullReward)
 
     ui.m_clickContinue->Press();
     EXPECT_EQ(Data().Coin(), 1500);
-    EXPECT_EQ(Snow::PlayerPrefs::GetInt("PLAYER_COIN_KEY", 0), 1500) << "banked in the store at once";
 }
 
 TEST_F(FinishUITest, AWinSlidesInFadesTheCoinsAndCountsUp)

@@ -37,7 +37,8 @@ protected:
     // A names file of our own in a scratch assets folder.
     void UseNames(const std::string& text)
     {
-        m_savedAssets = Snow::Resources::AssetsDir();
+        if (m_assets.empty())
+            m_savedAssets = Snow::Resources::AssetsDir();
         m_assets = fs::temp_directory_path() / ("snowcrowd-names-" + std::to_string(::getpid()));
         fs::create_directories(m_assets);
         std::ofstream(m_assets / "RandomName.txt") << text;
@@ -70,6 +71,36 @@ TEST_F(PlayerNameMgrTest, NamesAreSplitAtCommasAndTrimmedWhenPicked)
     std::ofstream(m_assets / "RandomName.txt") << "Zed";
     mgr.Init();
     EXPECT_EQ(mgr.Names().size(), 4u);
+}
+
+TEST_F(PlayerNameMgrTest, RivalsOfOneRaceNeverShareANameNorThePlayers)
+{
+    struct Case
+    {
+        const char* file;
+        int rivals;
+        std::set<std::string> allowed;
+    };
+    const std::vector<Case> cases = {
+        {"Ann,Bob,Cy,Dee,Eve,Fay", 4, {"Bob", "Cy", "Dee", "Eve", "Fay"}},
+        {"Ann, Ann ,Bob,\nBob,,  ,Ann", 4, {"Bob", "Rival 1", "Rival 2", "Rival 3"}},
+        {"Rival 1,Rival 1", 3, {"Rival 1", "Rival 2", "Rival 3"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        UseNames(c.file);
+        PlayerNameMgr& mgr = Names();
+        mgr.Init();
+        for (int draw = 0; draw < 20; ++draw)
+        {
+            const std::vector<std::string> rivals = mgr.PickRivalNames(c.rivals, "Ann");
+            ASSERT_EQ(rivals.size(), static_cast<size_t>(c.rivals));
+            EXPECT_EQ(std::set<std::string>(rivals.begin(), rivals.end()).size(), rivals.size());
+            for (const std::string& name : rivals) EXPECT_TRUE(c.allowed.count(name)) << name;
+        }
+    }
+    EXPECT_TRUE(Names().PickRivalNames(0, "Ann").empty());
 }
 
 TEST_F(PlayerNameMgrTest, CountsAndAMissingFile)
@@ -154,8 +185,8 @@ TEST_F(PlayerNameMgrTest, TheStartScreenStoresOnlyAChangedName)
                             true, 0);
 
     RunnerIOStartUI& ui = Make<RunnerIOStartUI>("UI/RunnerIOStartUI");
+    EXPECT_EQ(ui.m_nameInput->GetText(), "You") << "filled as the screen is made, before its first frame";
     RunFrames(1);
-    EXPECT_EQ(ui.m_nameInput->GetText(), "You");
 
     ui.m_nameInput->SetText("You");
     ui.OnChangeName();

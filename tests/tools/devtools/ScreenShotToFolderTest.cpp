@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 namespace SnowTest
 {
 namespace
@@ -62,6 +65,25 @@ TYPED_TEST(ScreenShotToFolderTest, WithoutAGpuSpaceLogsWhyAndKeepsTheNumber)
     EXPECT_EQ(this->m_log.Count(Snow::LogLevel::Error), 2) << "one line per press";
     EXPECT_EQ(shots->ImgIdx(), 1) << "no picture was saved, so no number is used up";
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Pictures of an earlier run are the developer's: the next one takes the first number none of them has.
+TYPED_TEST(ScreenShotToFolderTest, APictureOfAnEarlierRunIsNeverOverwritten)
+{
+    const std::filesystem::path pictures = this->m_home.MakeFolder("Pictures");
+    for (int i : {1, 2, 4})
+        std::ofstream(pictures / ("ScreenShotImage" + std::to_string(i) + ".png")) << "earlier " << i;
+    TypeParam* shots = this->Add();
+    shots->SpecialFolderPath = SpecialFolder::MyPictures;
+    this->RunFrames(1);
+    this->PressSpace();
+
+    EXPECT_TRUE(this->m_log.Has(Snow::LogLevel::Error, "Screenshot: nothing was drawn (no GPU); " +
+                                                           (pictures / "ScreenShotImage3.png").string() +
+                                                           " not written"));
+    EXPECT_EQ(shots->ImgIdx(), 3);
+    std::ifstream first(pictures / "ScreenShotImage1.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "earlier 1");
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST(PatternCheck, NamesWhatIsWrongWithEachBrokenPattern)
         const char* says;
     };
     for (const Case& k :
-         {Case{1,
-               "length 50.0 to \"EndPos\" | TreeRoot 1, Slope 0, GrowthPlatform 1, Human 1, Animal 0 | ok"},
+         {Case{1, "length 50.0 to \"EndPos\" | Human 1, TreeRoot 1, Slope 0, Animal 0, GrowthPlatform 1"},
+          Case{1, " | ok"},
           Case{2, "it has 0 \"EndPos\""}, Case{3, "it is not a valid pattern"},
           Case{4, "unknown kind \"Igloo\""}, Case{5, "it has 2 \"EndPos\""}, Case{6, "could not be built"},
           Case{7, "\"EndPos\" at z 0 is not ahead of the pattern's start"}, Case{8, "there is no \"MapPattern/Pattern8\""}})

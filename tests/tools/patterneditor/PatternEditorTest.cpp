@@ -5,6 +5,7 @@
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/content/GameContent.h"
+#include "game/course/GateTypes.h"
 #include "game/course/MapPattern.h"
 #include "game/crowd/Avatar.h"
 #include "game/objects/GrowthPlatform.h"

@@ -32,17 +32,19 @@ TEST_F(ScreenShotsDrawn, EachPressOfSpaceSavesTheNextNumberedPictureOfTheWholeSc
 {
     const std::filesystem::path pictures = m_home.MakeFolder("Pictures");
     m_home.SetEnv("XDG_PICTURES_DIR", pictures.string());
-    // A picture left from an earlier run is overwritten: numbering starts at 1 in every run.
-    std::ofstream(pictures / "ScreenShotImage1.png") << "stale";
+    // A picture left from an earlier run is kept: numbering starts at 1 in every run, past taken numbers.
+    std::ofstream(pictures / "ScreenShotImage1.png") << "earlier";
     BuildScene(Snow::Color::FromBytes(40, 90, 200));
     auto* shots = GetScene().CreateObject("Shots")->AddComponent<ScreenShotMgr>();
     shots->SpecialFolderPath = SpecialFolder::MyPictures;
     RunFrames(2);
 
     for (int i = 0; i < 3; ++i) Press(Snow::KeyCode::Space);
-    EXPECT_EQ(shots->ImgIdx(), 4);
+    EXPECT_EQ(shots->ImgIdx(), 5);
+    std::ifstream earlier(pictures / "ScreenShotImage1.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier");
 
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 2; n <= 4; ++n)
     {
         const std::filesystem::path file = pictures / ("ScreenShotImage" + std::to_string(n) + ".png");
         const PngImage img = ReadPng(file);
@@ -54,7 +56,7 @@ TEST_F(ScreenShotsDrawn, EachPressOfSpaceSavesTheNextNumberedPictureOfTheWholeSc
         EXPECT_EQ(corner, (Color32{40, 90, 200, 255})) << "the camera's background in the corner";
         EXPECT_TRUE(m_log.Has(Snow::LogLevel::Info, "Screenshot saved to " + file.string()));
     }
-    MaybeKeep(pictures / "ScreenShotImage1.png", "devtools_screenshot.png");
+    MaybeKeep(pictures / "ScreenShotImage2.png", "devtools_screenshot.png");
 }
 
 TEST_F(ScreenShotsDrawn, AFolderThatDoesNotExistCostsNoNumber)
