@@ -7,6 +7,9 @@
 #include <iostream>
 #include <regex>
 #include <utility>
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 
 namespace
 {
@@ -15,6 +18,12 @@ constexpr int kMinSide = 64;
 constexpr int kMaxSide = 16384;
 // More level runs or frames than anyone waits for.
 constexpr long kMaxCount = 1'000'000'000L;
+
+// Whether the flag was on the command line; a flag this target does not offer never is.
+bool Given(const CLI::App& app, const char* flag)
+{
+    return app.get_option_no_throw(flag) && app.count(flag) > 0;
+}
 }  // namespace
 
 std::string VersionText()
@@ -69,6 +78,15 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_flag("--watch-replays", o.watchReplays,
                  "With --autoplay: the bot watches the replay of every level it finishes before going on"
                  " (headless, with --record)");
+#ifdef __EMSCRIPTEN__
+    // A page has no files of the player's to name, no window to size and nothing to run headless: those
+    // flags are unknown there, and refused as any unknown flag is.
+    if (BrowserLoop::InBrowser())
+        for (const char* flag : {"--headless", "--data-dir", "--report", "--screenshot", "--size", "--fps",
+                                 "--pattern-check", "--record", "--replay", "--jitter-steps", "--watch-replays"})
+            if (CLI::Option* option = app.get_option_no_throw(flag))
+                app.remove_option(option);
+#endif
     try
     {
         app.parse(argc, argv);
@@ -100,7 +118,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                                       {"--record", &o.recordFile},
                                       {"--replay", &o.replayFile}})
     {
-        if (app.count(flag) > 0 && value->empty())
+        if (Given(app, flag) && value->empty())
         {
             std::cerr << "snowcrowd: " << flag << " needs a " << (value == &o.dataDir ? "folder" : "file")
                       << " name\n";
@@ -108,7 +126,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
             return std::nullopt;
         }
     }
-    o.seedGiven = app.count("--seed") > 0;
+    o.seedGiven = Given(app, "--seed");
     if (o.seedGiven)
     {
         const bool digits =
@@ -122,7 +140,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         }
         o.seed = std::stoull(seed);
     }
-    o.fpsGiven = app.count("--fps") > 0;
+    o.fpsGiven = Given(app, "--fps");
     if (o.fpsGiven)
     {
         const bool digits =
@@ -159,7 +177,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         }
         o.sizeGiven = true;
     }
-    if (app.count("--safe-area") > 0)
+    if (Given(app, "--safe-area"))
     {
         o.safeArea = SafeAreaInsets::Parse(safeArea);
         if (!o.safeArea)

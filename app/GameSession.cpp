@@ -339,46 +339,64 @@ bool GameSession::Finished() const
 
 int GameSession::Run()
 {
-    if (!Open())
+    if (!Begin())
         return 2;
+    while (Step())
+    {
+    }
+    return End();
+}
+
+bool GameSession::Begin()
+{
+    if (!Open())
+        return false;
     if (m_options.headless && m_options.frames <= 0 && m_options.levels <= 0 && !m_replay.Replaying())
         m_options.frames = kDefaultHeadlessFrames;
+    return true;
+}
 
-    int status = 0;
-    while (!Finished())
+bool GameSession::Step()
+{
+    if (Finished())
+        return false;
+    m_engine->Tick();
+    m_recorder.AfterFrame(Snow::Time::DeltaTime());
+    m_rewatch.AfterFrame(m_replay.Recorder().Frames(), m_recorder.InRun(), m_recorder.RunEnded());
+    // A replay asked for in a replay changes nothing: the replay is on screen already.
+    if (std::exchange(m_watchAsked, false) && !m_replay.Replaying())
     {
-        m_engine->Tick();
-        m_recorder.AfterFrame(Snow::Time::DeltaTime());
-        m_rewatch.AfterFrame(m_replay.Recorder().Frames(), m_recorder.InRun(), m_recorder.RunEnded());
-        // A replay asked for in a replay changes nothing: the replay is on screen already.
-        if (std::exchange(m_watchAsked, false) && !m_replay.Replaying())
-        {
-            WatchLevelReplay();
-            // The replay ran the very tap that asked for it once more.
-            m_watchAsked = false;
-        }
-        if (!m_options.headless && !m_replay.Replaying() && Snow::Input::GetKeyDown(Snow::KeyCode::R) &&
-            !Snow::Input::TextInputWanted())
-            m_replay.ToggleFile();
-
-        // A headless run has nobody to rescue it: give up with a clear line rather than run forever. A
-        // replay ends with its frames.
-        if (!m_options.headless || m_replay.Replaying())
-            continue;
-        m_secondsWithoutRun = m_recorder.InRun() ? 0.0f : m_secondsWithoutRun + Snow::Time::DeltaTime();
-        // Waiting for level runs that never start counts only when level runs were asked for, which only
-        // the game's own scenes play.
-        const bool noStart = m_waitsForLevels && m_secondsWithoutRun > kStuckStartSeconds;
-        if (m_recorder.CurrentRunSeconds() > kStuckRunSeconds || noStart)
-        {
-            std::cerr << "snowcrowd: the game made no progress for "
-                      << (m_recorder.InRun() ? kStuckRunSeconds : kStuckStartSeconds)
-                      << " simulated seconds (" << m_recorder.Completed()
-                      << " level runs completed); stopping\n";
-            status = kExitStuck;
-            break;
-        }
+        WatchLevelReplay();
+        // The replay ran the very tap that asked for it once more.
+        m_watchAsked = false;
     }
+    if (!m_options.headless && !m_replay.Replaying() && Snow::Input::GetKeyDown(Snow::KeyCode::R) &&
+        !Snow::Input::TextInputWanted())
+        m_replay.ToggleFile();
+
+    // A headless run has nobody to rescue it: give up with a clear line rather than run forever. A
+    // replay ends with its frames.
+    if (!m_options.headless || m_replay.Replaying())
+        return true;
+    m_secondsWithoutRun = m_recorder.InRun() ? 0.0f : m_secondsWithoutRun + Snow::Time::DeltaTime();
+    // Waiting for level runs that never start counts only when level runs were asked for, which only
+    // the game's own scenes play.
+    const bool noStart = m_waitsForLevels && m_secondsWithoutRun > kStuckStartSeconds;
+    if (m_recorder.CurrentRunSeconds() > kStuckRunSeconds || noStart)
+    {
+        std::cerr << "snowcrowd: the game made no progress for "
+                  << (m_recorder.InRun() ? kStuckRunSeconds : kStuckStartSeconds)
+                  << " simulated seconds (" << m_recorder.Completed()
+                  << " level runs completed); stopping\n";
+        m_status = kExitStuck;
+        return false;
+    }
+    return true;
+}
+
+int GameSession::End()
+{
+    int status = m_status;
     if (m_options.levels > 0 && m_recorder.Completed() < m_options.levels && status == 0)
     {
         std::cerr << "snowcrowd: stopped after " << m_recorder.Completed() << " of " << m_options.levels

@@ -34,6 +34,12 @@ public:
 
     /// Runs to the end and answers the process exit status: 0 when the run completed.
     int Run();
+    /// `Run` in three parts, for a host that drives the frames itself (a browser's frame callback):
+    /// `Begin` opens the session (false: it could not, exit status 2), `Step` plays one frame and answers
+    /// whether another is due, `End` writes what a finished run writes and answers the exit status.
+    bool Begin();
+    bool Step();
+    int End();
 
     /// Whether the run gets the developer tools: windowed, and asked for with `--dev` or in the pattern tool.
     static bool UsesDeveloperTools(const RunOptions& options, const std::string& scene);
@@ -84,4 +90,5 @@ private:
     bool m_watchAsked = false;
     float m_secondsWithoutRun = 0.0f;
     bool m_waitsForLevels = false;
+    int m_status = 0;
 };

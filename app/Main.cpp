@@ -4,6 +4,11 @@
 #include "tools/patterneditor/PatternCheck.h"
 
 #include <iostream>
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+
+#include <memory>
+#endif
 
 int main(int argc, char** argv)
 {
@@ -16,6 +21,13 @@ int main(int argc, char** argv)
         return 2;
     if (options->patternCheck)
         return RunPatternCheck();
+#ifdef __EMSCRIPTEN__
+    if (BrowserLoop::InBrowser())
+    {
+        BrowserLoop::Start(std::make_unique<GameSession>(std::move(*options)));
+        return 0;  // not reached: the browser's frames go on
+    }
+#endif
     GameSession session(std::move(*options));
     return session.Run();
 }

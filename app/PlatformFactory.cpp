@@ -4,6 +4,9 @@
 #include "packaging/icon/IconArt.h"
 
 #include <cstdlib>
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 
 namespace
 {
@@ -12,6 +15,10 @@ constexpr int kWindowIconSize = 64;
 
 bool DisplayAvailable()
 {
+#ifdef __EMSCRIPTEN__
+    // A page is the display; under node there is none.
+    return BrowserLoop::InBrowser();
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);

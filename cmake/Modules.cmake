@@ -41,6 +41,10 @@ function(snow_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SNOW_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
     TIMEOUT 600)
+  # The web build's list of tests that need what node lacks (tests/web/CMakeLists.txt).
+  if(EMSCRIPTEN AND SNOW_NODE_SKIP_${name})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${SNOW_NODE_SKIP_${name}}")
+  endif()
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt; targets may name each other in any order.
@@ -62,5 +66,12 @@ if(NOT COMMAND snow_bench)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     snow_apply_options(${name})
+    if(EMSCRIPTEN)
+      # The web build's benchmarks run from scripts/bench only, which builds them; the suite does not.
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      target_link_options(${name} PRIVATE -lnodefs.js -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=268435456
+                          "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/packaging/web/pre.js"
+                          "SHELL:--embed-file ${SNOW_WEB_FONT}@/snowcrowd/fonts/DejaVuSans-Bold.ttf")
+    endif()
   endfunction()
 endif()

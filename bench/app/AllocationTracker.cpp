@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#ifndef __EMSCRIPTEN__
 #include <execinfo.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -14,6 +16,14 @@
 
 namespace
 {
+
+#ifdef __EMSCRIPTEN__
+// A wasm program cannot walk its own stack: its allocations are counted, only not traced to their source.
+int backtrace(void**, int)
+{
+    return 0;
+}
+#endif
 
 constexpr int kDepth = 28;
 constexpr std::size_t kStacks = 1u << 15;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,15 @@ private:
     std::vector<SnowBench::AllocationSource> m_sources;
 };
 
+// This thread's processor time: on a shared, loaded machine a frame's wall time also counts the waits for
+// a core, which the processor time leaves out.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 bool Playing(const GameRun& run)
 {
     return run.State() == GameState::Play || run.State() == GameState::Finish;
@@ -132,6 +142,9 @@ void BM_WholeLevel(benchmark::State& state)
     GameRun run;
     std::vector<double> frameMs;
     std::vector<int> frameCrowd;
+    std::vector<double> frameCpuMs;
+    frameCpuMs.reserve(kMostFrames);
+    double totalCpuMs = 0.0, earlyCpuMs = 0.0, lateCpuMs = 0.0;
     frameMs.reserve(kMostFrames);
     frameCrowd.reserve(kMostFrames);
     double earlyCrowd = 0.0, lateCrowd = 0.0;
@@ -147,6 +160,7 @@ void BM_WholeLevel(benchmark::State& state)
             run.Restart(crowd);
             frameMs.clear();
             frameCrowd.clear();
+            frameCpuMs.clear();
             std::uint64_t levelAllocations = 0;
             while (Playing(run) && static_cast<int>(frameMs.size()) < kMostFrames)
             {
@@ -154,9 +168,11 @@ void BM_WholeLevel(benchmark::State& state)
                     Hold(run, crowd);
                 const std::uint64_t before = SnowBench::AllocationCount();
                 sources.Begin();
+                const double c0 = ThreadCpuMs();
                 const auto t0 = std::chrono::steady_clock::now();
                 WholeLevelFrame(run);
                 const auto t1 = std::chrono::steady_clock::now();
+                frameCpuMs.push_back(ThreadCpuMs() - c0);
                 levelAllocations += SnowBench::AllocationCount() - before;
                 sources.End();
                 frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -168,17 +184,21 @@ void BM_WholeLevel(benchmark::State& state)
             for (std::int64_t i = 0; i < n; ++i)
             {
                 const double ms = frameMs[static_cast<size_t>(i)];
+                const double cpu = frameCpuMs[static_cast<size_t>(i)];
                 totalMs += ms;
+                totalCpuMs += cpu;
                 const int size = frameCrowd[static_cast<size_t>(i)];
                 if (i < third)
                 {
                     earlyMs += ms;
+                    earlyCpuMs += cpu;
                     earlyCrowd += size;
                     ++earlyFrames;
                 }
                 else if (i >= n - third)
                 {
                     lateMs += ms;
+                    lateCpuMs += cpu;
                     lateCrowd += size;
                     ++lateFrames;
                 }
@@ -198,6 +218,9 @@ void BM_WholeLevel(benchmark::State& state)
     state.counters["early"] = per(earlyMs, earlyFrames);
     state.counters["late"] = per(lateMs, lateFrames);
     state.counters["late_over_early"] = earlyMs > 0.0 ? per(lateMs, lateFrames) / per(earlyMs, earlyFrames) : 0.0;
+    state.counters["cpu"] = per(totalCpuMs, frames);
+    state.counters["late_over_early_cpu"] =
+        earlyCpuMs > 0.0 ? per(lateCpuMs, lateFrames) / per(earlyCpuMs, earlyFrames) : 0.0;
     state.counters["frames/level"] = per(static_cast<double>(frames), levels);
     state.counters["crowd"] = per(crowdSum, frames);
     // Past the finish line the crowd is no longer held: the bonus row takes it.

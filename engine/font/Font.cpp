@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -13,10 +15,12 @@
 namespace Snow
 {
 
-namespace
+std::string Font::FindFile()
 {
-std::string FindFontFile()
-{
+#ifdef __EMSCRIPTEN__
+    // A browser has no font search: the page carries the one font, at a fixed place of its file system.
+    return "/snowcrowd/fonts/DejaVuSans-Bold.ttf";
+#else
     // A private configuration, released after the lookup, so the font search leaves no global state behind.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config)
@@ -36,8 +40,8 @@ std::string FindFontFile()
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return path;
+#endif
 }
-}  // namespace
 
 Font& Font::Shared()
 {
@@ -56,7 +60,7 @@ Font::Font()
     m_library = lib;
     FT_UInt spread = kSpread;
     FT_Property_Set(lib, "sdf", "spread", &spread);
-    const std::string file = FindFontFile();
+    const std::string file = FindFile();
     FT_Face face = nullptr;
     if (file.empty() || FT_New_Face(lib, file.c_str(), 0, &face) != 0)
     {

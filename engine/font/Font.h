@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -31,6 +32,9 @@ public:
 
     /// The one font of the process.
     static Font& Shared();
+    /// The game's font file (DejaVu Sans Bold): found through fontconfig on the desktop, at a fixed place of
+    /// the page's file system in a browser; empty when there is none.
+    static std::string FindFile();
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

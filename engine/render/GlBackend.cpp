@@ -4,7 +4,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/StreamStorage.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -80,12 +80,15 @@ private:
 
 bool GlBackend::Init()
 {
+#ifndef __EMSCRIPTEN__
+    // A browser's WebGL2 context is OpenGL ES 3.0 by definition; only the desktop can hand out less.
     if (epoxy_gl_version() < 33)
     {
         Log::Error("Renderer: OpenGL {0}.{1} found, 3.3 needed", epoxy_gl_version() / 10,
                    epoxy_gl_version() % 10);
         return false;
     }
+#endif
     const char* defines[4] = {"TOON", "UNLIT", "SPRITE", "TEXT"};
     for (int i = 0; i < 4; ++i)
         if (!Link(m_programs[i], defines[i]))

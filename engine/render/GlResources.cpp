@@ -29,9 +29,9 @@ GLuint Compile(GLenum type, const std::string& src)
 
 bool Link(Program& p, const char* define)
 {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, GlShaders::kVertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n#define ") + define + "\n" +
-                                                      GlShaders::kFragment);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, std::string(GlShaders::kVersionLine) + GlShaders::kVertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(GlShaders::kVersionLine) + "#define " + define +
+                                                      "\n" + GlShaders::kFragment);
     if (!vs || !fs)
         return false;
     p.id = glCreateProgram();

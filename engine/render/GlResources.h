@@ -3,7 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <memory>
 #include <string>

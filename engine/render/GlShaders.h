@@ -3,9 +3,16 @@
 namespace Snow::GlShaders
 {
 
+/// The first lines of every stage: GLSL 3.30 core on the desktop, GLSL ES 3.00 (with its precisions) in a
+/// browser. The stages below are written once for both.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kVersionLine = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+inline constexpr const char* kVersionLine = "#version 330 core\n";
+#endif
+
 /// One vertex stage for every material: instanced world matrices and tints, or identity for streams.
-inline constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUV;

@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/StoreFile.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/PreferenceStoreWeb.h"
+#endif
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -480,6 +483,10 @@ bool PreferenceStore::Flush()
         return false;
     }
     m_pending.clear();
+#ifdef __EMSCRIPTEN__
+    // The file is written; in a browser it is kept only once the page has copied it to IndexedDB.
+    BrowserStoreWritten();
+#endif
     if (!m_saveProblem.empty())
     {
         Log::Info("[PlayerPrefs] - Progress is saved again to \"{0}\".", m_file.string());
@@ -532,6 +539,10 @@ void PreferenceStore::Save()
 void PreferenceStore::RetrySave()
 {
     Flush();
+#ifdef __EMSCRIPTEN__
+    if (!m_saveProblem.empty())
+        BrowserStoreWritten();
+#endif
 }
 
 }  // namespace Snow

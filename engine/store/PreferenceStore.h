@@ -72,6 +72,14 @@ public:
     /// full").
     const std::string& SaveProblem() const { return m_saveProblem; }
 
+#ifdef __EMSCRIPTEN__
+    /// In a browser the store's folder lives in IndexedDB, copied there after every write: when the browser
+    /// refuses a copy the player sees the same line as for a disk that refuses the file, until a later copy
+    /// is kept. [Called by the page, through `PreferenceStoreWeb.cpp`]
+    void BrowserCopyFailed(const std::string& reason);
+    void BrowserCopyKept();
+#endif
+
     /// The file behind the store; empty for a store in memory.
     const std::filesystem::path& File() const { return m_file; }
     bool InMemory() const { return m_file.empty(); }

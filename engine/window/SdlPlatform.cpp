@@ -8,13 +8,14 @@
 #include "engine/window/DevGui.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Snow
 {
@@ -26,6 +27,7 @@ struct SdlPlatform::Impl
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool imgui = false;
+    bool shownPending = false;
     // The first game controller plugged in steers; others wait until it goes.
     SDL_GameController* pad = nullptr;
     SDL_JoystickID padId = -1;
@@ -151,9 +153,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             Log::Warning("Window: no game controllers: {0}", SDL_GetError());
     }
+#ifdef __EMSCRIPTEN__
+    // A browser offers WebGL2, an OpenGL ES 3.0 context; it refuses a core-profile request.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The scene is drawn off-screen with its own depth buffer; the window needs colour only.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -203,7 +212,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options)
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    if (ImGui_ImplSDL2_InitForOpenGL(window, context) && ImGui_ImplOpenGL3_Init("#version 330"))
+#ifdef __EMSCRIPTEN__
+    constexpr const char* kOverlayGlsl = "#version 300 es";
+#else
+    constexpr const char* kOverlayGlsl = "#version 330";
+#endif
+    if (ImGui_ImplSDL2_InitForOpenGL(window, context) && ImGui_ImplOpenGL3_Init(kOverlayGlsl))
     {
         p->m_impl->imgui = true;
         DevGui::SetActive(true);
@@ -263,6 +277,8 @@ void SdlPlatform::PollEvents()
     // the render system is made here rather than left to the first camera.
     if (Scene* scene = Scene::CurrentOrNull())
         scene->GetSystem<RenderSystem>();
+    if (std::exchange(m_impl->shownPending, false))
+        m_focus = true;
 
     SyncTextInput();
 
@@ -309,6 +325,10 @@ void SdlPlatform::PollEvents()
                 {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
+#ifdef __EMSCRIPTEN__
+                    // A page in a hidden tab is a window in the background: the game pauses.
+                    case SDL_WINDOWEVENT_HIDDEN:
+#endif
                         m_focus = false;
                         m_impl->fingerDown = false;
                         Input::Reset();
@@ -319,6 +339,13 @@ void SdlPlatform::PollEvents()
                         m_focus = true;
                         Input::SetRawFocus(true);
                         break;
+#ifdef __EMSCRIPTEN__
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // A hidden page gets no frames, so its hiding and showing arrive in one poll; the
+                        // game still sees one frame out of focus, as it would have while hidden.
+                        m_impl->shownPending = true;
+                        break;
+#endif
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         RefreshSize();

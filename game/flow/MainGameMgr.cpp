@@ -80,6 +80,7 @@ void MainGameMgr::OnStart()
 
 void MainGameMgr::OnDestroy()
 {
+    BankReward();
     if (m_eventListener)
     {
         m_eventListener->Destroy();
@@ -111,6 +112,7 @@ void MainGameMgr::ChangeState(GameState state)
 
 void MainGameMgr::ResetAll()
 {
+    BankReward();
     StopAnimals();
     Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->RecoverAllPools();
     if (m_playerCtrl)
@@ -234,6 +236,7 @@ void MainGameMgr::Play()
 
 void MainGameMgr::Tick(float dt)
 {
+    BankReward();
     if (m_state == GameState::Finish)
         EndIfPastTheBonusRow();
     if (m_state != GameState::Play)
@@ -386,6 +389,7 @@ void MainGameMgr::OnBonusFinish(Avatar* avatar, FinalReward* finalReward)
 
 void MainGameMgr::ShowFinishUI(int reward, bool isWin)
 {
+    BankReward();
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
     {
         m_lastStars = LevelStars::Rate(m_stars.Current(isWin));
@@ -443,8 +447,11 @@ void MainGameMgr::EndIfPastTheBonusRow()
 void MainGameMgr::AddFinalReward(int reward)
 {
     m_addReward = SaturatingAdd(m_addReward, reward);
+    // Banked with the frame's tick, before anything is drawn: a crowd running into the row takes hundreds
+    // of blocks, and a store write apiece (a commit and a checkpoint) made the bonus run's frames the
+    // dearest of the level.
     if (reward > 0)
-        PlayerData().AddCoin(reward);
+        m_unbankedReward = SaturatingAdd(m_unbankedReward, reward);
     // Every block of a row is worth more than the one before it, so its value tells which one was reached.
     if (m_finalRewardCreator)
     {
@@ -453,6 +460,14 @@ void MainGameMgr::AddFinalReward(int reward)
             if (row[i]->Data().Reward == reward)
                 m_stars.OnBlockReached(static_cast<int>(i), static_cast<int>(row.size()));
     }
+}
+
+void MainGameMgr::BankReward()
+{
+    if (m_unbankedReward == 0)
+        return;
+    PlayerData().AddCoin(m_unbankedReward);
+    m_unbankedReward = 0;
 }
 
 void MainGameMgr::RegisterAnimal(Animal* animal)

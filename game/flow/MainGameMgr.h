@@ -170,6 +170,7 @@ protected:
     void OnStart() override;
     void Tick(float dt) override;
     void OnDestroy() override;
+    void BankReward();
 
 private:
     void ResetAll();
@@ -198,6 +199,8 @@ private:
     int m_currentFeverNum = 0;
     std::vector<Snow::Ref<Snow::SceneObject>> m_patternRoots;
     int m_addReward = 0;
+    // Bonus-block coins taken this frame and not yet in the store (see AddFinalReward).
+    int m_unbankedReward = 0;
     float m_gameTime = 0.0f;
     int m_currentScore = 0;
     // How far along the course the run is, as the progress bar shows it. [Limits: 0..1]

@@ -1,8 +1,8 @@
 #include "tools/devtools/OverlayFont.h"
 
 #include "engine/core/Log.h"
+#include "engine/font/Font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <imgui.h>
 
 #include <cstdio>
@@ -12,31 +12,6 @@
 namespace
 {
 constexpr const char* kFontName = "HUDFPS label";
-
-std::string FindFontFile()
-{
-    std::string file;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config)
-        return file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-    if (pattern)
-    {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result))
-        {
-            FcChar8* path = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-                file = reinterpret_cast<const char*>(path);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
-    FcConfigDestroy(config);
-    return file;
-}
 }  // namespace
 
 ImFont* OverlayFont::Find()
@@ -57,7 +32,7 @@ void OverlayFont::Prepare(float pixelSize)
     // A built atlas is already on the GPU; a font added now would never reach it.
     if (atlas->IsBuilt() || atlas->Locked)
         return;
-    const std::string file = FindFontFile();
+    const std::string file = Snow::Font::FindFile();
     if (file.empty())
         return;
     // The overlay's default font goes first so that other tools keep it as their font.
