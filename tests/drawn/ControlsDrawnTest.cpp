@@ -9,6 +9,7 @@
 #include "game/ui/CanvasHelper.h"
 #include "game/ui/PauseUI.h"
 #include "tests/drawn/DrawnGameFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <SDL.h>
 
@@ -21,16 +22,6 @@ using ControlsDrawn = DrawnGameTest;
 
 namespace
 {
-void PushKey(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = mod;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
 void PushWindow(Uint8 event)
 {
     SDL_Event e{};

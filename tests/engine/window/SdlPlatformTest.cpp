@@ -1,6 +1,7 @@
 #include "engine/platform/Input.h"
 #include "engine/window/DevGui.h"
 #include "tests/engine/window/WindowFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <SDL.h>
 
@@ -39,16 +40,6 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y)
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
-    SDL_PushEvent(&e);
-}
-
-void PushKey(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = mod;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&e);
 }
 
