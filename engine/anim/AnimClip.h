@@ -64,7 +64,7 @@ private:
 ///     ski->parts = {"Body", "LegL", "LegR"};
 ///     ski->length = 0.8f;
 ///     ski->sample = [](float t, AnimPose& pose) {
-///         const float s = std::sin(t / 0.8f * 2.0f * Mathf::Pi);
+///         const float s = Mathf::Sin(t / 0.8f * 2.0f * Mathf::Pi);
 ///         pose.Rotate(0, {10.0f, 0.0f, 5.0f * s});
 ///         pose.Rotate(1, {20.0f * s, 0.0f, 0.0f});
 ///         pose.Rotate(2, {-20.0f * s, 0.0f, 0.0f});

@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Trig.h"
 
 #include <algorithm>
 #include <array>
@@ -28,11 +29,11 @@ Quaternion PoseRotation(const Vector3& degrees)
     const Vector3 half = degrees * Mathf::Deg2Rad * 0.5f;
     Quaternion q(1, 0, 0, 0);
     if (half.y != 0.0f)
-        q = Quaternion(std::cos(half.y), 0.0f, std::sin(half.y), 0.0f);
+        q = Quaternion(Mathf::Cos(half.y), 0.0f, Mathf::Sin(half.y), 0.0f);
     if (half.x != 0.0f)
-        q = q * Quaternion(std::cos(half.x), std::sin(half.x), 0.0f, 0.0f);
+        q = q * Quaternion(Mathf::Cos(half.x), Mathf::Sin(half.x), 0.0f, 0.0f);
     if (half.z != 0.0f)
-        q = q * Quaternion(std::cos(half.z), 0.0f, 0.0f, std::sin(half.z));
+        q = q * Quaternion(Mathf::Cos(half.z), 0.0f, 0.0f, Mathf::Sin(half.z));
     return q;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/NoiseSource.h"
 #include "engine/core/Math.h"
+#include "engine/core/Trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ std::shared_ptr<const AudioClip> AudioClip::FilteredNoise(const NoiseShape& shap
             s -= hp;
         }
         const float t = static_cast<float>(i) / static_cast<float>(length);
-        const float swell = 1.0f - swellDepth * (0.5f + 0.5f * std::sin(2.0f * Mathf::Pi * cycles * t));
+        const float swell = 1.0f - swellDepth * (0.5f + 0.5f * Mathf::Sin(2.0f * Mathf::Pi * cycles * t));
         const float rough = 1.0f - grainDepth * grain.Next();
         raw[static_cast<size_t>(i)] = s * swell * rough;
     }

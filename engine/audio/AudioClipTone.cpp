@@ -2,6 +2,7 @@
 #include "engine/audio/NoiseSource.h"
 #include "engine/audio/ToneShape.h"
 #include "engine/core/Math.h"
+#include "engine/core/Trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ float Partial(Waveform wave, double phase)
     const float f = static_cast<float>(phase - std::floor(phase));
     if (wave == Waveform::Triangle)
         return f < 0.5f ? 4.0f * f - 1.0f : 3.0f - 4.0f * f;
-    return std::sin(2.0f * Mathf::Pi * f);
+    return Mathf::Sin(2.0f * Mathf::Pi * f);
 }
 
 void Normalise(std::vector<float>& samples, float peak)

@@ -1,4 +1,5 @@
 #include "engine/core/Math.h"
+#include "engine/core/Trig.h"
 
 namespace Snow
 {
@@ -6,9 +7,9 @@ namespace Snow
 Quaternion EulerToQuaternion(const Vector3& degrees)
 {
     const Vector3 r = degrees * Mathf::Deg2Rad;
-    const Quaternion qx = glm::angleAxis(r.x, Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(r.y, Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(r.z, Vector3(0, 0, 1));
+    const Quaternion qx = Mathf::AngleAxis(r.x, Vector3(1, 0, 0));
+    const Quaternion qy = Mathf::AngleAxis(r.y, Vector3(0, 1, 0));
+    const Quaternion qz = Mathf::AngleAxis(r.z, Vector3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -19,18 +20,18 @@ Vector3 QuaternionToEuler(const Quaternion& q)
     // glm is column-major: m[col][row].
     const float m12 = m[2][1];
     const float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = Mathf::Asin(sx);
     float y = 0.0f;
     float z = 0.0f;
     if (std::fabs(sx) < 0.99999f)
     {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = Mathf::Atan2(m[2][0], m[2][2]);
+        z = Mathf::Atan2(m[0][1], m[1][1]);
     }
     else
     {
         // Gimbal lock: z folds into y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = Mathf::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     return {Mathf::WrapDegrees(x * Mathf::Rad2Deg), Mathf::WrapDegrees(y * Mathf::Rad2Deg),

@@ -1,5 +1,6 @@
 #include "engine/nav/NavGeometry.h"
 
+#include "engine/core/Trig.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
@@ -97,8 +98,8 @@ void NavGeometry::AddShape(const WorldShape& s)
         {
             const float angle = static_cast<float>(k) * Mathf::Pi / 4.0f;
             // Out to the circumscribed octagon, so the prism covers the round body.
-            const float r = s.radius / std::cos(Mathf::Pi / 8.0f);
-            points.push_back(end + (u * std::cos(angle) + v * std::sin(angle)) * r);
+            const float r = s.radius / Mathf::Cos(Mathf::Pi / 8.0f);
+            points.push_back(end + (u * Mathf::Cos(angle) + v * Mathf::Sin(angle)) * r);
         }
     std::vector<int> faces;
     for (int k = 0; k < 8; ++k)

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trig.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -307,7 +308,7 @@ void NavMeshWorld::WriteBack(NavMeshAgent& agent, float dt)
     const float speed = std::sqrt(ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2]);
     if (agent.m_updateRotation && speed > 0.05f)
     {
-        const float target = std::atan2(ag->vel[0], ag->vel[2]) * Mathf::Rad2Deg;
+        const float target = Mathf::Atan2(ag->vel[0], ag->vel[2]) * Mathf::Rad2Deg;
         const float current = t.EulerAngles().y;
         float delta = Mathf::WrapDegrees(target - current);
         if (delta > 180.0f)

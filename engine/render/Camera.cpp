@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trig.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -143,7 +144,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const
     }
     else
     {
-        const float t = std::tan(m_fieldOfView * Mathf::Deg2Rad * 0.5f);
+        const float t = Mathf::Tan(m_fieldOfView * Mathf::Deg2Rad * 0.5f);
         // A point at the camera's own plane has no projection; keep it finite rather than dividing by zero.
         const float z = std::fabs(depth) > 1e-6f ? depth : 1e-6f;
         nx = c.x / (z * t * Aspect());
@@ -174,7 +175,7 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const
     }
     else
     {
-        const float t = std::tan(m_fieldOfView * Mathf::Deg2Rad * 0.5f);
+        const float t = Mathf::Tan(m_fieldOfView * Mathf::Deg2Rad * 0.5f);
         local = {nx * depth * t * Aspect(), ny * depth * t, depth};
     }
     const Transform& tr = GetTransform();

@@ -1,5 +1,6 @@
 #include "engine/render/FrameBuilder.h"
 
+#include "engine/core/Trig.h"
 #include "engine/render/FrameStream.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/ParticleSystem.h"
@@ -144,7 +145,7 @@ void FrameBuilder::AppendParticles(RenderWorld& world, FrameData& frame, CameraP
             if (p.rotation != 0.0f && s.squares)
             {
                 const float a = p.rotation * Mathf::Deg2Rad;
-                const float ca = std::cos(a), sa = std::sin(a);
+                const float ca = Mathf::Cos(a), sa = Mathf::Sin(a);
                 const Vector3 r2 = right * ca + up * sa;
                 up = up * ca - right * sa;
                 right = r2;

@@ -1,4 +1,5 @@
 #include "engine/render/MeshBuilder.h"
+#include "engine/core/Trig.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -168,10 +169,10 @@ void MeshBuilder::AddRing(float radiusBottom, float radiusTop, float y0, float y
     {
         const float a0 = 2.0f * Mathf::Pi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2.0f * Mathf::Pi * static_cast<float>(i + 1) / static_cast<float>(segments);
-        const Vector3 b0(radiusBottom * std::cos(a0), y0, radiusBottom * std::sin(a0));
-        const Vector3 b1(radiusBottom * std::cos(a1), y0, radiusBottom * std::sin(a1));
-        const Vector3 t0(radiusTop * std::cos(a0), y1, radiusTop * std::sin(a0));
-        const Vector3 t1(radiusTop * std::cos(a1), y1, radiusTop * std::sin(a1));
+        const Vector3 b0(radiusBottom * Mathf::Cos(a0), y0, radiusBottom * Mathf::Sin(a0));
+        const Vector3 b1(radiusBottom * Mathf::Cos(a1), y0, radiusBottom * Mathf::Sin(a1));
+        const Vector3 t0(radiusTop * Mathf::Cos(a0), y1, radiusTop * Mathf::Sin(a0));
+        const Vector3 t1(radiusTop * Mathf::Cos(a1), y1, radiusTop * Mathf::Sin(a1));
         Vector3 q[4] = {b0, t0, t1, b1};
         const Vector3 centre = (b0 + b1 + t0 + t1) * 0.25f;
         if (glm::dot(QuadNormal(q), centre - axisMid) < 0.0f)
@@ -197,8 +198,8 @@ void MeshBuilder::AddFrustum(float bottom, float top, float height, int segments
             const float a0 = 2.0f * Mathf::Pi * static_cast<float>(i) / static_cast<float>(segments);
             const float a1 = 2.0f * Mathf::Pi * static_cast<float>(i + 1) / static_cast<float>(segments);
             Vector3 p0(0.0f, y, 0.0f);
-            Vector3 p1(r * std::cos(a0), y, r * std::sin(a0));
-            Vector3 p2(r * std::cos(a1), y, r * std::sin(a1));
+            Vector3 p1(r * Mathf::Cos(a0), y, r * Mathf::Sin(a0));
+            Vector3 p2(r * Mathf::Cos(a1), y, r * Mathf::Sin(a1));
             const Vector3 n = FaceNormal(p0, p1, p2);
             if ((n.y > 0.0f) != up)
                 std::swap(p1, p2);
@@ -233,8 +234,8 @@ void MeshBuilder::AddSphere(float radius, int segments, const Color& color, cons
     {
         const float phi = Mathf::Pi * static_cast<float>(ring) / static_cast<float>(rings);
         const float theta = 2.0f * Mathf::Pi * static_cast<float>(seg) / static_cast<float>(segments);
-        return Vector3(radius * std::sin(phi) * std::cos(theta), -radius * std::cos(phi),
-                       radius * std::sin(phi) * std::sin(theta));
+        return Vector3(radius * Mathf::Sin(phi) * Mathf::Cos(theta), -radius * Mathf::Cos(phi),
+                       radius * Mathf::Sin(phi) * Mathf::Sin(theta));
     };
     if (smooth)
     {
@@ -283,12 +284,12 @@ void MeshBuilder::AddCapsule(float radius, float height, int segments, const Col
     for (int i = 1; i <= cap; ++i)
     {
         const float a = 0.5f * Mathf::Pi * static_cast<float>(i) / static_cast<float>(cap);
-        profile.push_back({r * std::sin(a), -half - r * std::cos(a)});
+        profile.push_back({r * Mathf::Sin(a), -half - r * Mathf::Cos(a)});
     }
     for (int i = 0; i <= cap; ++i)
     {
         const float a = 0.5f * Mathf::Pi * static_cast<float>(i) / static_cast<float>(cap);
-        profile.push_back({r * std::cos(a), half + r * std::sin(a)});
+        profile.push_back({r * Mathf::Cos(a), half + r * Mathf::Sin(a)});
     }
     const Color32 c = Color32::From(color);
     const Matrix4 nm = NormalMatrix(placement);

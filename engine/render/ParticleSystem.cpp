@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/Trig.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
@@ -157,17 +158,17 @@ void ParticleSystem::SpawnOne(const Matrix4& emitter, const Quaternion& emitterR
         {
             const float z = Random01() * 2.0f - 1.0f;
             const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-            dir = {r * std::cos(phi), z, r * std::sin(phi)};
+            dir = {r * Mathf::Cos(phi), z, r * Mathf::Sin(phi)};
             pos = dir * (s.shapeRadius * Random01());
             break;
         }
         case ParticleShape::Cone:
         {
             const float a = Random01() * s.shapeAngle * Mathf::Deg2Rad;
-            dir = {std::sin(a) * std::cos(phi), std::cos(a), std::sin(a) * std::sin(phi)};
+            dir = {Mathf::Sin(a) * Mathf::Cos(phi), Mathf::Cos(a), Mathf::Sin(a) * Mathf::Sin(phi)};
             const float rr = s.shapeRadius * std::sqrt(Random01());
             const float phi2 = Random01() * 2.0f * Mathf::Pi;
-            pos = {rr * std::cos(phi2), 0.0f, rr * std::sin(phi2)};
+            pos = {rr * Mathf::Cos(phi2), 0.0f, rr * Mathf::Sin(phi2)};
             break;
         }
         case ParticleShape::Box:

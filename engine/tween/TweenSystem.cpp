@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trig.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -216,7 +217,7 @@ void TweenSystem::ApplyProgress(Record& r, float p)
     {
         Quaternion q;
         if (r.rotateMode == RotateMode::Fast)
-            q = glm::slerp(r.fromRotation, r.toRotation, p);
+            q = Mathf::Slerp(r.fromRotation, r.toRotation, p);
         else if (r.rotateMode == RotateMode::FastBeyond360)
             q = EulerToQuaternion(Vector3(r.from + (r.to - r.from) * p));
         else

@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "engine/core/Trig.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -34,7 +35,7 @@ Vector3 NextShakeDirection(const Vector3& lastOffset, const Vector3& strength, f
         const Vector3 side = random - previous * glm::dot(random, previous);
         direction = previous;
         if (glm::length(side) > 1e-6f)
-            direction = previous * std::cos(angle) + glm::normalize(side) * std::sin(angle);
+            direction = previous * Mathf::Cos(angle) + glm::normalize(side) * Mathf::Sin(angle);
     }
     if (glm::length(direction) < 1e-6f)
         direction = mask;
@@ -50,7 +51,7 @@ Vector3 TweenSystem::VibrationOffset(Record& r, float t)
     {
         // A damped spring: half-swings of falling height, the back-swings scaled by the elasticity.
         const float phase = t * static_cast<float>(r.vibrato + 1) * Mathf::Pi;
-        float s = std::sin(phase);
+        float s = Mathf::Sin(phase);
         if (s < 0.0f)
             s *= r.amount;
         return amount * s * (1.0f - t);

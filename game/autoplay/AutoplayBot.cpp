@@ -2,6 +2,7 @@
 #include "game/autoplay/ShopVisit.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Trig.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -240,7 +241,8 @@ float AutoplayBot::FollowLine() const
     const size_t i = static_cast<size_t>(std::floor(t));
     const size_t j = std::min(i + 1, m_line.size() - 1);
     const float targetX = m_line[i] + (m_line[j] - m_line[i]) * (t - static_cast<float>(i));
-    const float heading = std::atan((targetX - m_crowd.reference.x) / kAimAhead) * 180.0f / 3.14159265f;
+    const float heading =
+        Snow::Mathf::Atan((targetX - m_crowd.reference.x) / kAimAhead) * 180.0f / 3.14159265f;
     return std::clamp(heading / CourseTuning::SkierFullTurnDegrees, -1.0f, 1.0f);
 }
 

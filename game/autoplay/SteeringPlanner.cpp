@@ -1,5 +1,6 @@
 #include "game/autoplay/SteeringPlanner.h"
 
+#include "engine/core/Trig.h"
 #include "game/course/CourseTuning.h"
 #include "game/course/GateTypes.h"
 
@@ -458,6 +459,6 @@ float SteeringPlanner::Plan(const Crowd& crowd, const std::vector<CourseFeature>
         std::min(m_slices - 1, std::max(1, static_cast<int>(std::lround(1.0f / m_settings.sliceDepth))));
     const float slope =
         (m_line[static_cast<size_t>(ahead)] - crowd.reference.x) / (float(ahead) * m_settings.sliceDepth);
-    const float heading = std::atan(slope) * 180.0f / 3.14159265f;
+    const float heading = Snow::Mathf::Atan(slope) * 180.0f / 3.14159265f;
     return std::clamp(heading / CourseTuning::SkierFullTurnDegrees, -1.0f, 1.0f);
 }

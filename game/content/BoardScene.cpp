@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
+#include "engine/core/Trig.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -48,7 +49,8 @@ const Color kSnowShade = Color::FromBytes(196, 212, 238);
 Vector3 OnSlope(float x, float s, float h = 0.0f)
 {
     const float a = kSlopeDegrees * Snow::Mathf::Deg2Rad;
-    return {x, -s * std::sin(a) + h * std::cos(a), s * std::cos(a) + h * std::sin(a)};
+    return {x, -s * Snow::Mathf::Sin(a) + h * Snow::Mathf::Cos(a),
+            s * Snow::Mathf::Cos(a) + h * Snow::Mathf::Sin(a)};
 }
 
 // A fixed scatter, so the slope looks the same on every run whatever the game's seed.
@@ -78,7 +80,7 @@ protected:
     {
         Snow::Transform& t = board->GetTransform();
         const Vector3 p = t.Position();
-        const float s = p.z / std::cos(kSlopeDegrees * Snow::Mathf::Deg2Rad);
+        const float s = p.z / Snow::Mathf::Cos(kSlopeDegrees * Snow::Mathf::Deg2Rad);
         if (s > kSlopeLength - 40.0f || p.y < OnSlope(0.0f, s).y - 5.0f)
         {
             Restart();
@@ -121,7 +123,7 @@ void AddMogulCap(MeshBuilder& snow, float radius, float rise, const Vector3& cen
 {
     constexpr int kRings = 8;
     constexpr int kSegments = 36;
-    const float edge = std::acos(std::clamp((radius - rise) / radius, -1.0f, 1.0f)) * 1.04f;
+    const float edge = Snow::Mathf::Acos(std::clamp((radius - rise) / radius, -1.0f, 1.0f)) * 1.04f;
     Snow::Mesh cap;
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
@@ -135,7 +137,8 @@ void AddMogulCap(MeshBuilder& snow, float radius, float rise, const Vector3& cen
         {
             const float theta =
                 2.0f * Snow::Mathf::Pi * static_cast<float>(k) / static_cast<float>(kSegments);
-            const Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            const Vector3 n(Snow::Mathf::Sin(phi) * Snow::Mathf::Cos(theta), Snow::Mathf::Cos(phi),
+                            Snow::Mathf::Sin(phi) * Snow::Mathf::Sin(theta));
             positions.push_back(n * radius);
             normals.push_back(n);
         }

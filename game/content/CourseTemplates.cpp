@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/core/Trig.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -63,7 +64,7 @@ struct CourseLook
         b.AddTriangle({-w, 0, -l}, {-w, 0, l}, {-w, h, l}, side);
         b.AddTriangle({w, 0, -l}, {w, h, l}, {w, 0, l}, side);
         b.AddBox({2.6f, 0.1f, 0.24f}, Color::White(), MeshBuilder::Place({0.0f, h + 0.02f, l - 0.1f}));
-        const float slope = std::atan2(h, 2.0f * l) * Snow::Mathf::Rad2Deg;
+        const float slope = Snow::Mathf::Atan2(h, 2.0f * l) * Snow::Mathf::Rad2Deg;
         for (int i = 0; i < 2; ++i)
         {
             const float t = 0.3f + 0.3f * static_cast<float>(i);
@@ -252,7 +253,7 @@ std::shared_ptr<const Snow::AnimClip> AnimalClip(float length, bool loop,
 
 void Gait(float t, float length, float swing, float bob, Snow::AnimPose& pose)
 {
-    const float s = std::sin(t / length * 2.0f * Snow::Mathf::Pi);
+    const float s = Snow::Mathf::Sin(t / length * 2.0f * Snow::Mathf::Pi);
     pose.Move(0, {0.0f, bob * std::fabs(s), 0.0f});
     pose.Move(1, {0.0f, bob * std::fabs(s), 0.0f});
     pose.Rotate(2, {swing * s, 0.0f, 0.0f});
@@ -263,25 +264,25 @@ void Gait(float t, float length, float swing, float bob, Snow::AnimPose& pose)
 
 void AddAnimalClips(Snow::Animator& anim)
 {
-    static const auto idle =
-        AnimalClip(1.6f, true,
-                   [](float t, Snow::AnimPose& pose) {
-                       pose.Rotate(1, {8.0f * std::sin(t / 1.6f * 2.0f * Snow::Mathf::Pi), 0.0f, 0.0f});
-                   });
+    static const auto idle = AnimalClip(
+        1.6f, true,
+        [](float t, Snow::AnimPose& pose) {
+            pose.Rotate(1, {8.0f * Snow::Mathf::Sin(t / 1.6f * 2.0f * Snow::Mathf::Pi), 0.0f, 0.0f});
+        });
     static const auto walk =
         AnimalClip(0.7f, true, [](float t, Snow::AnimPose& pose) { Gait(t, 0.7f, 25.0f, 0.03f, pose); });
     static const auto run =
         AnimalClip(0.35f, true, [](float t, Snow::AnimPose& pose) { Gait(t, 0.35f, 45.0f, 0.1f, pose); });
-    static const auto hit = AnimalClip(0.5f, false,
-                                       [](float t, Snow::AnimPose& pose)
-                                       {
-                                           const float k =
-                                               std::sin(Snow::Mathf::Clamp01(t / 0.5f) * Snow::Mathf::Pi);
-                                           pose.Rotate(0, {-25.0f * k, 0.0f, 0.0f});
-                                           pose.Rotate(1, {-35.0f * k, 0.0f, 0.0f});
-                                           pose.Rotate(2, {-40.0f * k, 0.0f, 0.0f});
-                                           pose.Rotate(3, {-40.0f * k, 0.0f, 0.0f});
-                                       });
+    static const auto hit =
+        AnimalClip(0.5f, false,
+                   [](float t, Snow::AnimPose& pose)
+                   {
+                       const float k = Snow::Mathf::Sin(Snow::Mathf::Clamp01(t / 0.5f) * Snow::Mathf::Pi);
+                       pose.Rotate(0, {-25.0f * k, 0.0f, 0.0f});
+                       pose.Rotate(1, {-35.0f * k, 0.0f, 0.0f});
+                       pose.Rotate(2, {-40.0f * k, 0.0f, 0.0f});
+                       pose.Rotate(3, {-40.0f * k, 0.0f, 0.0f});
+                   });
     anim.AddState("Idle", idle);
     anim.AddState("Walk", walk);
     anim.AddState("Run", run);

@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/core/Trig.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -43,8 +44,8 @@ void AddRing(MeshBuilder& b, float inner, float outer, int segments, const Color
     {
         const float a0 = 2.0f * Snow::Mathf::Pi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2.0f * Snow::Mathf::Pi * static_cast<float>(i + 1) / static_cast<float>(segments);
-        const Vector3 d0(std::cos(a0), 0.0f, std::sin(a0));
-        const Vector3 d1(std::cos(a1), 0.0f, std::sin(a1));
+        const Vector3 d0(Snow::Mathf::Cos(a0), 0.0f, Snow::Mathf::Sin(a0));
+        const Vector3 d1(Snow::Mathf::Cos(a1), 0.0f, Snow::Mathf::Sin(a1));
         b.AddQuad(d0 * inner, d1 * inner, d1 * outer, d0 * outer, color);
     }
 }
@@ -125,7 +126,7 @@ void AddAvatarClips(Snow::Animator& anim)
     static const auto idle = MakeClip(2.0f,
                                       [](float t, Snow::AnimPose& pose)
                                       {
-                                          const float s = std::sin(t / 2.0f * 2.0f * Snow::Mathf::Pi);
+                                          const float s = Snow::Mathf::Sin(t / 2.0f * 2.0f * Snow::Mathf::Pi);
                                           pose.Move(0, {0.0f, 0.01f * s, 0.0f});
                                           pose.Move(1, {0.0f, 0.012f * s, 0.0f});
                                           pose.Rotate(2, {0.0f, 0.0f, -6.0f + 3.0f * s});
@@ -134,7 +135,7 @@ void AddAvatarClips(Snow::Animator& anim)
     static const auto ski = MakeClip(0.8f,
                                      [](float t, Snow::AnimPose& pose)
                                      {
-                                         const float s = std::sin(t / 0.8f * 2.0f * Snow::Mathf::Pi);
+                                         const float s = Snow::Mathf::Sin(t / 0.8f * 2.0f * Snow::Mathf::Pi);
                                          const Vector3 crouch(0.0f, -0.07f + 0.02f * s, 0.0f);
                                          pose.Move(0, crouch);
                                          pose.Rotate(0, {18.0f, 0.0f, 3.0f * s});
@@ -152,7 +153,7 @@ void AddAvatarClips(Snow::Animator& anim)
                                      [](float t, Snow::AnimPose& pose)
                                      {
                                          const float hop =
-                                             std::fabs(std::sin(t / 0.6f * Snow::Mathf::Pi)) * 0.12f;
+                                             std::fabs(Snow::Mathf::Sin(t / 0.6f * Snow::Mathf::Pi)) * 0.12f;
                                          for (int i = 0; i < 6; ++i) pose.Move(i, {0.0f, hop, 0.0f});
                                          pose.Rotate(2, {0.0f, 0.0f, -160.0f});
                                          pose.Rotate(3, {0.0f, 0.0f, 160.0f});

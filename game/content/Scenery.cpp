@@ -1,5 +1,6 @@
 #include "game/content/Scenery.h"
 
+#include "engine/core/Trig.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -226,7 +227,8 @@ std::shared_ptr<Snow::Mesh> SnowGroundMesh(float width, float length, float cent
         const float z =
             centerZ - length * 0.5f + length * static_cast<float>(r) / static_cast<float>(rows - 1);
         // Soft drifts down the slope break the long even fade of the fog.
-        const float drift = 0.5f + 0.25f * std::sin(z * 0.11f) + 0.25f * std::sin(z * 0.047f + 1.3f);
+        const float drift =
+            0.5f + 0.25f * Snow::Mathf::Sin(z * 0.11f) + 0.25f * Snow::Mathf::Sin(z * 0.047f + 1.3f);
         for (float x : xs)
         {
             const float edge = std::clamp((std::fabs(x) - 3.0f) / 2.0f, 0.0f, 1.0f);
