@@ -504,4 +504,9 @@ void PreferenceStore::RetrySave()
     Flush();
 }
 
+void PreferenceStore::Commit()
+{
+    Flush();
+}
+
 }  // namespace Snow
