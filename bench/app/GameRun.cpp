@@ -22,6 +22,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace SnowBench
 {
@@ -91,6 +92,29 @@ void GameRun::Fill(int crowd)
     }
 }
 
+void GameRun::FillAmong(int crowd)
+{
+    const std::vector<Avatar*> living = m_ctrl->Avatars();
+    if (living.empty())
+        return;
+    auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+    const std::string human(Consts::Resource::Human);
+    for (int i = m_ctrl->GetAvatarCount(), k = 0; i < crowd; ++i, ++k)
+    {
+        Snow::SceneObject* obj = pools.GetObject(human);
+        Avatar* a = obj ? obj->GetComponent<Avatar>() : nullptr;
+        if (!a)
+            return;
+        // Each newcomer a step behind one of the skiers still running, a little to one side: where the
+        // crowd got through, not a block on the slope it has already passed.
+        const Snow::Vector3 beside = living[static_cast<size_t>(k) % living.size()]->GetTransform().Position();
+        const int round = k / static_cast<int>(living.size());
+        const float side = ((round % 2) ? 0.5f : -0.5f) * kSpacing;
+        a->GetTransform().SetPosition({beside.x + side, beside.y, beside.z - kSpacing * static_cast<float>(round / 2 + 1)});
+        m_ctrl->AddAvatars(a, false);
+    }
+}
+
 void GameRun::Start()
 {
     m_mgr->OnStartUITap();
@@ -106,6 +130,11 @@ void GameRun::Frame()
     m_engine->Tick();
 }
 
+void GameRun::Step()
+{
+    m_engine->Tick();
+}
+
 void GameRun::Rebuild()
 {
     Snow::Input::SetRawButton(0, false);
@@ -118,6 +147,12 @@ void GameRun::Restart(int crowd)
     Rebuild();
     Fill(crowd);
     Start();
+}
+
+void GameRun::RestartWaiting(int crowd)
+{
+    Rebuild();
+    Fill(crowd);
 }
 
 int GameRun::CrowdSize() const

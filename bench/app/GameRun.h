@@ -29,15 +29,22 @@ public:
 
     /// Adds avatars from the pool until the crowd has `crowd` of them, 14 abreast behind the front.
     void Fill(int crowd);
+    /// Adds avatars from the pool until the crowd has `crowd` of them, each just behind a skier still
+    /// running, so a crowd steered through gaps keeps its size past them.
+    void FillAmong(int crowd);
     /// The start screen's tap, with the finger kept down for steering.
     void Start();
     /// One frame with the drag at its next point.
     void Frame();
+    /// One frame with the pointer where the caller left it (a player of its own, such as the bot, steers).
+    void Step();
     /// The finish screen's button: the level is reset and built again (no fade in a scene opened on
     /// its own); the frame that follows flushes the destroyed course.
     void Rebuild();
     /// `Rebuild`, the frame after it, `Fill(crowd)` and `Start`.
     void Restart(int crowd);
+    /// `Rebuild`, the frame after it and `Fill(crowd)`: the start screen is left for the caller's player.
+    void RestartWaiting(int crowd);
 
     int CrowdSize() const;
     GameState State() const;

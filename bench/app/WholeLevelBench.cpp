@@ -1,11 +1,13 @@
 // Whole levels in play, frame by frame: from the start screen's tap to the last bonus block, on several
 // seeds, the crowd held near its size. The game frame benchmark times the first seconds of a level only;
-// this one shows whether the frames late in a level cost more than the early ones.
+// this one shows whether the frames late in a level cost more than the early ones. The careful bot plays,
+// as `--autoplay` does: a blind sweep of the finger no longer gets past the walls and rocks to the finish.
 #include "bench/app/AllocationTracker.h"
 #include "bench/app/GameRun.h"
 
 #include "engine/core/Random.h"
 #include "framework/events/Singleton.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
@@ -25,10 +27,13 @@ namespace
 
 using SnowBench::GameRun;
 
-// The crowd is brought back to its size this often, outside the timing, as the game frame benchmark does.
-constexpr int kHoldFrames = 30;
+// The crowd is brought back to its size this often, outside the timing. Often enough that a crowd threading
+// staggered rows of trees is topped up before the rows take all of it.
+constexpr int kHoldFrames = 5;
 // A level that has not ended by then (a crowd stuck at the bonus row) is cut off there.
 constexpr int kMostFrames = 60 * 120;
+// The bot taps the start screen once it has been shown half a second; it is given this long.
+constexpr int kMostStartFrames = 60 * 10;
 
 int Levels()
 {
@@ -37,7 +42,7 @@ int Levels()
     return n > 0 ? n : 3;
 }
 
-// Tops the crowd up when obstacles took a tenth of it and sends the newest joiners back to the pool when
+// Tops the crowd up, beside the skiers still running, when obstacles took a tenth of it and sends the newest joiners back to the pool when
 // gates grew it by a tenth, so every level is played by about `crowd` skiers from start to end. Only in
 // the run down the course: past the finish line the bonus row takes the crowd, and the level ends when it
 // is gone.
@@ -47,7 +52,7 @@ void Hold(GameRun& run, int crowd)
         return;
     if (run.CrowdSize() * 10 < crowd * 9)
     {
-        run.Fill(crowd);
+        run.FillAmong(crowd);
         return;
     }
     if (run.CrowdSize() * 10 <= crowd * 11)
@@ -127,7 +132,27 @@ bool Playing(const GameRun& run)
 // (valgrind --tool=callgrind --toggle-collect='*WholeLevelFrame*').
 [[gnu::noinline]] void WholeLevelFrame(GameRun& run)
 {
-    run.Frame();
+    run.Step();
+}
+
+// The player's hand, outside the timing: the bot reads the course and writes the raw pointer, which is what
+// the engine's input driver would do at the start of the same frame (a headless screen has no events to
+// pump first), so the frame timed is the game's alone and not the bot's planning.
+void Play(AutoplayBot& bot)
+{
+    bot.Drive();
+}
+
+// A new level with the start screen up, tapped by the bot through the input path; false if it never was.
+bool StartLevel(GameRun& run, AutoplayBot& bot, int crowd)
+{
+    run.RestartWaiting(crowd);
+    for (int i = 0; i < kMostStartFrames && run.State() != GameState::Play; ++i)
+    {
+        Play(bot);
+        run.Step();
+    }
+    return run.State() == GameState::Play;
 }
 
 // Every frame of `Levels()` whole levels (seeds 1, 2, ...) from a fresh game, so the first level's frames
@@ -157,7 +182,14 @@ void BM_WholeLevel(benchmark::State& state)
         for (int level = 0; level < levels; ++level)
         {
             Snow::Random::Seed(static_cast<std::uint64_t>(level + 1));
-            run.Restart(crowd);
+            AutoplayBot::Settings settings = AutoplayBot::ForSkill(AutoplayBot::Skill::Careful);
+            settings.seed = static_cast<std::uint64_t>(level + 1);
+            AutoplayBot bot(settings);
+            if (!StartLevel(run, bot, crowd))
+            {
+                state.SkipWithError("the bot did not get past the start screen");
+                return;
+            }
             frameMs.clear();
             frameCrowd.clear();
             frameCpuMs.clear();
@@ -166,6 +198,7 @@ void BM_WholeLevel(benchmark::State& state)
             {
                 if (frameMs.size() % kHoldFrames == 0)
                     Hold(run, crowd);
+                Play(bot);
                 const std::uint64_t before = SnowBench::AllocationCount();
                 sources.Begin();
                 const double c0 = ThreadCpuMs();

@@ -91,4 +91,9 @@ void PlayerPrefs::RetrySave()
     Store().RetrySave();
 }
 
+void PlayerPrefs::Commit()
+{
+    Store().Commit();
+}
+
 }  // namespace Snow

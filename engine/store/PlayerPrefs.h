@@ -43,6 +43,9 @@ public:
     static const std::string& SaveProblem();
     /// Tries again to write what could not be saved.
     static void RetrySave();
+    /// Writes what is waiting, durably, without folding the journal into the file: see
+    /// `PreferenceStore::Commit`.
+    static void Commit();
 
     /// The store behind the facade.
     static PreferenceStore& Store();

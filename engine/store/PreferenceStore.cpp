@@ -545,4 +545,9 @@ void PreferenceStore::RetrySave()
 #endif
 }
 
+void PreferenceStore::Commit()
+{
+    Flush();
+}
+
 }  // namespace Snow

@@ -67,6 +67,11 @@ public:
     void Save();
     /// Tries again to write the changes that could not be saved; cheap when there are none.
     void RetrySave();
+    /// Writes what is still waiting and leaves the journal as it is. Each commit is already durable once it
+    /// returns (the journal is synced at every commit), and a journal left behind by a killed process is
+    /// replayed at the next open: for writes made every frame, where folding the journal into the main
+    /// file each time would cost more than the frame.
+    void Commit();
 
     /// Empty while progress is being saved; otherwise one short line on why it cannot be ("the disk is
     /// full").

@@ -78,9 +78,10 @@ void PlayerDataMgr::SetCoin(int coin)
 void PlayerDataMgr::AddCoin(int amount)
 {
     // Added by the store, not read here and written back: a second copy of the game banking at the same
-    // time keeps its coins too.
+    // time keeps its coins too. The bonus run banks every frame: committed, not checkpointed, which is as
+    // safe against a kill (the journal is synced and replayed) and leaves the checkpoint to the level's end.
     PlayerPrefs::AddInt(PLAYER_COIN_KEY, amount, 0, 0, INT_MAX);
-    PlayerPrefs::Save();
+    PlayerPrefs::Commit();
 }
 
 int PlayerDataMgr::MaxScore() const
