@@ -131,7 +131,10 @@ TEST(Soak, MemoryAndSceneFollowOnlyThePoolsLevelAfterLevel)
         "objects %d -> %d at %.1f KiB each; the rest trends %.2f KiB per run\n",
         first.run, first.level, first.rssKiB, last.run, last.level, last.rssKiB, last.rssKiB - first.rssKiB,
         first.pooled, last.pooled, perObject, restTrend);
-    EXPECT_LT(restTrend, 32.0) << "resident memory climbs beyond what the pools explain";
+    // Where glibc takes its 3-4 MiB steps moves with the load and the cores (fewer arenas on two), and that
+    // alone fits a trend of up to ~45 KiB a run over 20 runs with nothing leaked (measured); three pooled
+    // skiers' worth a run (~85 KiB) still stands above the limit, and leaked objects show in the drift above.
+    EXPECT_LT(restTrend, 64.0) << "resident memory climbs beyond what the pools explain";
     std::filesystem::remove_all(dir);
 }
 
