@@ -31,10 +31,8 @@ using Snow::Vector3;
 
 namespace
 {
-const Color kPants = Color::FromBytes(34, 44, 84);
 const Color kSleeve = Color::FromBytes(236, 240, 248);
 const Color kGlove = Color::FromBytes(34, 36, 48);
-const Color kBoot = Color::FromBytes(64, 72, 96);
 const Color kPole = Color::FromBytes(200, 206, 218);
 
 // A flat ring lying on the snow, from `inner` to `outer` radius.
@@ -80,7 +78,7 @@ struct HumanLook
                      MeshBuilder::Place({0.0f, -0.8f, -0.2f}, {-155.0f, 0.0f, 0.0f}));
         arm = b.Build();
 
-        leg = SkierParts::Leg(kPants, kBoot);
+        leg = SkierParts::Leg(Palette::kTrousers, Palette::kBoot);
         // White skis: each skier's renderer tints them with a colour of its own.
         board = SkierParts::Skis();
 

@@ -23,10 +23,7 @@ constexpr Color C(int r, int g, int b)
     return Color::FromBytes(r, g, b);
 }
 
-const Color kNavy = C(34, 44, 84);
-const Color kBoot = C(64, 72, 96);
-
-struct LookSpec
+struct LookRecipe
 {
     const char* id;
     Color jacket;
@@ -36,15 +33,15 @@ struct LookSpec
     SkierParts::Headgear head;
     bool snowboard = false;
     std::vector<Color> boards;
-    Color boot = kBoot;
+    Color boot = Palette::kBoot;
 };
 
 // Bright, saturated jackets that stand out on white snow, each with a shade of its own rather than a
 // darkened copy: the toon look lives on the hue shift into shadow.
-const std::vector<LookSpec>& Specs()
+const std::vector<LookRecipe>& Recipes()
 {
-    static const std::vector<LookSpec> specs = {
-        {"classic", Palette::kJacket, Palette::kJacketShade, kNavy, {Gear::Helmet, C(255, 255, 255), C(255, 255, 255)},
+    static const std::vector<LookRecipe> recipes = {
+        {"classic", Palette::kJacket, Palette::kJacketShade, Palette::kTrousers, {Gear::Helmet, C(255, 255, 255), C(255, 255, 255)},
          false, std::vector<Color>(std::begin(Palette::kSkis), std::end(Palette::kSkis))},
         {"glacier", C(40, 150, 255), C(24, 72, 190), C(240, 244, 252), {Gear::Helmet, C(40, 150, 255), C(255, 255, 255), C(120, 230, 255)},
          false, {C(255, 255, 255), C(40, 200, 255)}},
@@ -83,20 +80,20 @@ const std::vector<LookSpec>& Specs()
         {"rainbow", C(255, 255, 255), C(180, 196, 236), C(40, 150, 255), {Gear::Beanie, C(255, 58, 72), C(255, 214, 40), C(120, 230, 90)},
          true, std::vector<Color>(std::begin(Palette::kSkis), std::end(Palette::kSkis))},
     };
-    return specs;
+    return recipes;
 }
 
-std::shared_ptr<const SkierLook> Build(const LookSpec& spec)
+std::shared_ptr<const SkierLook> Build(const LookRecipe& recipe)
 {
     auto look = std::make_shared<SkierLook>();
-    look->jacket = ObjectTemplateParts::Toon(std::string("Jacket-") + spec.id, spec.jacket, spec.jacketShade);
-    look->head = SkierParts::Head(spec.head);
-    look->leg = SkierParts::Leg(spec.trousers, spec.boot);
-    look->board = spec.snowboard ? SkierParts::Snowboard() : SkierParts::Skis();
-    look->boardTints = spec.boards;
-    look->swatch[0] = spec.jacket;
-    look->swatch[1] = spec.trousers;
-    look->swatch[2] = spec.head.main;
+    look->jacket = ObjectTemplateParts::Toon(std::string("Jacket-") + recipe.id, recipe.jacket, recipe.jacketShade);
+    look->head = SkierParts::Head(recipe.head);
+    look->leg = SkierParts::Leg(recipe.trousers, recipe.boot);
+    look->board = recipe.snowboard ? SkierParts::Snowboard() : SkierParts::Skis();
+    look->boardTints = recipe.boards;
+    look->swatch[0] = recipe.jacket;
+    look->swatch[1] = recipe.trousers;
+    look->swatch[2] = recipe.head.main;
     return look;
 }
 
@@ -106,7 +103,7 @@ const std::map<std::string, std::shared_ptr<const SkierLook>, std::less<>>& Look
     static const auto looks = []
     {
         std::map<std::string, std::shared_ptr<const SkierLook>, std::less<>> map;
-        for (const LookSpec& spec : Specs()) map.emplace(spec.id, Build(spec));
+        for (const LookRecipe& recipe : Recipes()) map.emplace(recipe.id, Build(recipe));
         for (const Outfit& o : OutfitCatalog::All())
             if (!map.contains(o.id))
                 Snow::Log::Error("[OutfitLooks] - Outfit \"{0}\" has no look; it is worn as \"{1}\".", o.id,

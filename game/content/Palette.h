@@ -27,9 +27,12 @@ inline constexpr Snow::Color kBark = Snow::Color::FromBytes(122, 80, 56);
 inline constexpr Snow::Color kRock = Snow::Color::FromBytes(128, 138, 160);
 inline constexpr Snow::Color kRockDark = Snow::Color::FromBytes(98, 106, 130);
 
-/// The crowd's jackets, and the faded ones of skiers waiting to be picked up.
+/// The crowd's jackets, trousers and boots in the outfit every player starts in, and the faded jackets of
+/// skiers waiting to be picked up.
 inline constexpr Snow::Color kJacket = Snow::Color::FromBytes(255, 58, 72);
 inline constexpr Snow::Color kJacketShade = Snow::Color::FromBytes(190, 24, 78);
+inline constexpr Snow::Color kTrousers = Snow::Color::FromBytes(34, 44, 84);
+inline constexpr Snow::Color kBoot = Snow::Color::FromBytes(64, 72, 96);
 inline constexpr Snow::Color kWaiting = Snow::Color::FromBytes(168, 176, 192);
 inline constexpr Snow::Color kWaitingShade = Snow::Color::FromBytes(112, 120, 146);
 
