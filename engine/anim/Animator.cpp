@@ -23,17 +23,38 @@ const std::string kNoState;
 
 // A pose's rotation in degrees as a quaternion, in the order of EulerToQuaternion (y, then x, then z).
 // Most parts swing about one axis: an axis at zero adds the identity, so its sine, cosine and product are
-// skipped, which takes most of the cost out of a crowd's poses.
-Quaternion PoseRotation(const Vector3& degrees)
+// skipped, which takes most of the cost out of a crowd's poses. A part's other axes mostly hold still (a
+// lean, a crouch), so each axis keeps the half turn it last worked out and takes it again for the same
+// angle: the same bits, without the sine and cosine.
+Quaternion PoseRotation(const Vector3& degrees, Animator::HalfTurns& turns)
 {
     const Vector3 half = degrees * Mathf::Deg2Rad * 0.5f;
+    const auto turn = [&](int axis, float angle)
+    {
+        const auto bits = std::bit_cast<std::uint32_t>(angle);
+        if (turns.angle[axis] != bits)
+        {
+            turns.angle[axis] = bits;
+            turns.cos[axis] = Mathf::Cos(angle);
+            turns.sin[axis] = Mathf::Sin(angle);
+        }
+    };
     Quaternion q(1, 0, 0, 0);
     if (half.y != 0.0f)
-        q = Quaternion(Mathf::Cos(half.y), 0.0f, Mathf::Sin(half.y), 0.0f);
+    {
+        turn(1, half.y);
+        q = Quaternion(turns.cos[1], 0.0f, turns.sin[1], 0.0f);
+    }
     if (half.x != 0.0f)
-        q = q * Quaternion(Mathf::Cos(half.x), Mathf::Sin(half.x), 0.0f, 0.0f);
+    {
+        turn(0, half.x);
+        q = q * Quaternion(turns.cos[0], turns.sin[0], 0.0f, 0.0f);
+    }
     if (half.z != 0.0f)
-        q = q * Quaternion(Mathf::Cos(half.z), 0.0f, 0.0f, Mathf::Sin(half.z));
+    {
+        turn(2, half.z);
+        q = q * Quaternion(turns.cos[2], 0.0f, 0.0f, turns.sin[2]);
+    }
     return q;
 }
 
@@ -50,6 +71,7 @@ struct SharedSample
     std::uint32_t timeBits = 0;
     std::array<AnimPartPose, kSharedParts> poses{};
     std::array<Quaternion, kSharedParts> rotations{};
+    std::array<Animator::HalfTurns, kSharedParts> turns{};
 };
 
 SharedSample& SharedSampleSlot(const AnimClip* clip, std::uint32_t timeBits)
@@ -300,7 +322,7 @@ bool Animator::Sample()
         std::fill(shared.poses.begin(), shared.poses.end(), AnimPartPose{});
         AnimPose pose(shared.poses.data(), IdentitySlots().data(), count);
         clip.sample(poseTime, pose);
-        for (int i = 0; i < count; ++i) shared.rotations[i] = PoseRotation(shared.poses[i].rotation);
+        for (int i = 0; i < count; ++i) shared.rotations[i] = PoseRotation(shared.poses[i].rotation, shared.turns[i]);
     }
     std::fill(m_sampledRotation.begin(), m_sampledRotation.end(), Quaternion(1, 0, 0, 0));
     for (int i = 0; i < count; ++i)
@@ -337,7 +359,7 @@ void Animator::WritePose()
         {
             // A shared sample brings the rotation of its own unblended pose along.
             const Quaternion offset =
-                rotationsSampled && weight >= 1.0f ? m_sampledRotation[i] : PoseRotation(p.rotation);
+                rotationsSampled && weight >= 1.0f ? m_sampledRotation[i] : PoseRotation(p.rotation, part.turns);
             part.transform->SetLocalRotation(part.restRotation * offset);
         }
         part.written = p;

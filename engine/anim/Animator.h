@@ -3,6 +3,7 @@
 #include "engine/anim/AnimClip.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,15 @@ public:
     /// does this every frame). [Units: seconds]
     void Evaluate(float dt);
 
+    /// The half turns last worked out for each axis of a part's pose rotation (x, y, z), kept so an angle
+    /// that holds still is not turned again. An angle of +0 (whose turn is the identity) is never asked.
+    struct HalfTurns
+    {
+        std::uint32_t angle[3] = {0, 0, 0};
+        float cos[3] = {1.0f, 1.0f, 1.0f};
+        float sin[3] = {0.0f, 0.0f, 0.0f};
+    };
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -82,6 +92,7 @@ private:
         Quaternion restRotation{1, 0, 0, 0};
         AnimPartPose written;
         bool hasWritten = false;
+        HalfTurns turns;
     };
     struct State
     {

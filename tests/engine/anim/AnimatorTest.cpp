@@ -358,3 +358,28 @@ TEST_F(AnimatorTest, SharedSamplesPoseExactlyAsOwnSamples)
     RunFrames(5);
     EXPECT_TRUE(SamePose(ownOffset, sharedOffset));
 }
+
+// A part keeps the half turns of the angles it last used: an axis that holds, changes, leaves zero or
+// goes back to it must give, to the bit, what an animator turning that pose for the first time gives.
+TEST_F(AnimatorTest, HeldAndChangedAnglesTurnAsAFreshAnimatorTurnsThem)
+{
+    auto degrees = std::make_shared<Vector3>(0.0f);
+    auto clip = std::make_shared<AnimClip>();
+    clip->parts = {"Model/Body", "Model/Legs"};
+    clip->sample = [degrees](float, AnimPose& pose)
+    {
+        pose.Rotate(0, *degrees);
+        pose.Rotate(1, -*degrees);
+    };
+    const Skier held = AddSkier(GetScene(), "Held", clip, clip);
+    const Vector3 poses[] = {{18, 0, 5},  {18, 0, 7},  {25, 0, 7}, {25, -3, 7},
+                             {0, -3, 7},  {0, -3, 0},  {7, 7, 7},  {18, 0, 5}};
+    for (const Vector3& d : poses)
+    {
+        *degrees = d;
+        held.anim->Evaluate(0.0f);
+        const Skier fresh = AddSkier(GetScene(), "Fresh", clip, clip);
+        fresh.anim->Evaluate(0.0f);
+        EXPECT_TRUE(SamePose(held, fresh)) << d.x << ", " << d.y << ", " << d.z;
+    }
+}
