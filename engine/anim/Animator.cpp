@@ -316,10 +316,12 @@ bool Animator::Sample()
     const std::int64_t frame = Time::FrameCount();
     if (shared.clip != state.clip || shared.frame != frame || shared.timeBits != timeBits)
     {
-        shared.clip = state.clip;
+        // An entry mostly goes to the same clip at another time: its count is not touched for nothing.
+        if (shared.clip != state.clip)
+            shared.clip = state.clip;
         shared.frame = frame;
         shared.timeBits = timeBits;
-        std::fill(shared.poses.begin(), shared.poses.end(), AnimPartPose{});
+        std::fill_n(shared.poses.begin(), count, AnimPartPose{});
         AnimPose pose(shared.poses.data(), IdentitySlots().data(), count);
         clip.sample(poseTime, pose);
         for (int i = 0; i < count; ++i) shared.rotations[i] = PoseRotation(shared.poses[i].rotation, shared.turns[i]);
