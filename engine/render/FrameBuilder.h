@@ -48,7 +48,7 @@ private:
     void AppendSprites(RenderWorld& world, FrameData& frame, CameraPass& pass);
     void AppendParticles(RenderWorld& world, FrameData& frame, CameraPass& pass);
     void AppendTexts(RenderWorld& world, FrameData& frame, CameraPass& pass);
-    bool ParticlesVisible(const ParticleSystem& ps) const;
+    bool ParticlesVisible(const ParticleSystem& ps, const Matrix4& toWorld) const;
     /// Whether a sphere touches the view of the pass being built.
     bool SphereVisible(const Vector3& centre, float radius) const;
 

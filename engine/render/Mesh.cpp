@@ -9,11 +9,6 @@ namespace Snow
 
 namespace
 {
-std::uint8_t ToByte(float v)
-{
-    return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
-}
-
 template <typename T>
 void Assign(std::vector<T>& dst, std::span<const T> src)
 {
@@ -30,11 +25,6 @@ void Overwrite(std::vector<T>& dst, std::size_t first, std::span<const T> src)
     std::copy_n(src.begin(), n, dst.begin() + static_cast<std::ptrdiff_t>(first));
 }
 }  // namespace
-
-Color32 Color32::From(const Color& c)
-{
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
 
 void Mesh::Touch()
 {

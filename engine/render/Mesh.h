@@ -19,7 +19,13 @@ struct Color32
     std::uint8_t b = 255;
     std::uint8_t a = 255;
 
-    static Color32 From(const Color& c);
+    /// Each channel clamped to [0, 1] and rounded to the nearest byte (inline: every particle and tint of a
+    /// frame goes through it).
+    static Color32 From(const Color& c)
+    {
+        const auto byte = [](float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+        return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    }
     Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
     bool operator==(const Color32&) const = default;
 };
