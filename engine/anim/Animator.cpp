@@ -72,6 +72,18 @@ struct SharedSample
     std::array<AnimPartPose, kSharedParts> poses{};
     std::array<Quaternion, kSharedParts> rotations{};
     std::array<Animator::HalfTurns, kSharedParts> turns{};
+    // Which of `rotations` are worked out for this sample.
+    std::uint32_t rotationsKnown = 0;
+
+    const Quaternion& Rotation(std::size_t part)
+    {
+        if (!(rotationsKnown & (1u << part)))
+        {
+            rotations[part] = PoseRotation(poses[part].rotation, turns[part]);
+            rotationsKnown |= 1u << part;
+        }
+        return rotations[part];
+    }
 };
 
 SharedSample& SharedSampleSlot(const AnimClip* clip, std::uint32_t timeBits)
@@ -90,6 +102,27 @@ const std::array<int, kSharedParts>& IdentitySlots()
         return s;
     }();
     return slots;
+}
+
+// The shared sample of `clip` at `time` this frame, sampled first if no animator has yet.
+SharedSample& FetchSharedSample(const std::shared_ptr<const AnimClip>& clip, int count, float time)
+{
+    const auto timeBits = std::bit_cast<std::uint32_t>(time);
+    SharedSample& shared = SharedSampleSlot(clip.get(), timeBits);
+    const std::int64_t frame = Time::FrameCount();
+    if (shared.clip != clip || shared.frame != frame || shared.timeBits != timeBits)
+    {
+        // An entry mostly goes to the same clip at another time: its count is not touched for nothing.
+        if (shared.clip != clip)
+            shared.clip = clip;
+        shared.frame = frame;
+        shared.timeBits = timeBits;
+        shared.rotationsKnown = 0;
+        std::fill_n(shared.poses.begin(), count, AnimPartPose{});
+        AnimPose pose(shared.poses.data(), IdentitySlots().data(), count);
+        clip->sample(time, pose);
+    }
+    return shared;
 }
 
 // A clip's samples can be shared when each of its parts has a slot of its own: a sample's writes then
@@ -117,10 +150,18 @@ void Animator::AddState(std::string name, std::shared_ptr<const AnimClip> clip)
     }
     // A replaced state or new parts change what the pose due would be: it goes out first.
     WritePoseIfDue();
-    State state{std::move(name), std::move(clip), {}, false};
+    State state{std::move(name), std::move(clip), {}, {}, false};
     state.slots.reserve(state.clip->parts.size());
     for (const std::string& path : state.clip->parts) state.slots.push_back(BindPart(path));
     state.shared = CanShare(*state.clip, state.slots);
+    if (state.shared)
+        for (std::size_t i = 0; i < state.slots.size(); ++i)
+            if (const int slot = state.slots[i]; slot >= 0)
+            {
+                if (state.partOfSlot.size() <= static_cast<std::size_t>(slot))
+                    state.partOfSlot.resize(static_cast<std::size_t>(slot) + 1, -1);
+                state.partOfSlot[static_cast<std::size_t>(slot)] = static_cast<int>(i);
+            }
     m_sampled.resize(m_parts.size());
     m_sampledRotation.resize(m_parts.size(), Quaternion(1, 0, 0, 0));
     m_blendFrom.resize(m_parts.size());
@@ -311,21 +352,7 @@ bool Animator::Sample()
         return false;
     }
 
-    const auto timeBits = std::bit_cast<std::uint32_t>(poseTime);
-    SharedSample& shared = SharedSampleSlot(state.clip.get(), timeBits);
-    const std::int64_t frame = Time::FrameCount();
-    if (shared.clip != state.clip || shared.frame != frame || shared.timeBits != timeBits)
-    {
-        // An entry mostly goes to the same clip at another time: its count is not touched for nothing.
-        if (shared.clip != state.clip)
-            shared.clip = state.clip;
-        shared.frame = frame;
-        shared.timeBits = timeBits;
-        std::fill_n(shared.poses.begin(), count, AnimPartPose{});
-        AnimPose pose(shared.poses.data(), IdentitySlots().data(), count);
-        clip.sample(poseTime, pose);
-        for (int i = 0; i < count; ++i) shared.rotations[i] = PoseRotation(shared.poses[i].rotation, shared.turns[i]);
-    }
+    SharedSample& shared = FetchSharedSample(state.clip, count, poseTime);
     std::fill(m_sampledRotation.begin(), m_sampledRotation.end(), Quaternion(1, 0, 0, 0));
     for (int i = 0; i < count; ++i)
     {
@@ -333,14 +360,44 @@ bool Animator::Sample()
         if (slot < 0)
             continue;
         m_sampled[static_cast<size_t>(slot)] = shared.poses[static_cast<size_t>(i)];
-        m_sampledRotation[static_cast<size_t>(slot)] = shared.rotations[static_cast<size_t>(i)];
+        m_sampledRotation[static_cast<size_t>(slot)] = shared.Rotation(static_cast<size_t>(i));
     }
     return true;
+}
+
+void Animator::WriteSharedPose(const State& state)
+{
+    SharedSample& shared = FetchSharedSample(state.clip, static_cast<int>(state.slots.size()), PoseTime());
+    const std::vector<int>& partOf = state.partOfSlot;
+    // Slot by slot, in the order WritePose writes them, so every transform is marked as it would be.
+    for (size_t i = 0; i < m_parts.size(); ++i)
+    {
+        Part& part = m_parts[i];
+        if (!part.transform)
+            continue;
+        const int j = i < partOf.size() ? partOf[i] : -1;
+        const AnimPartPose p = j >= 0 ? shared.poses[static_cast<size_t>(j)] : AnimPartPose{};
+        if (!part.hasWritten || p.position != part.written.position)
+            part.transform->SetLocalPosition(part.restPosition + p.position);
+        if (!part.hasWritten || p.rotation != part.written.rotation)
+        {
+            const Quaternion offset = j >= 0 ? shared.Rotation(static_cast<size_t>(j)) : Quaternion(1, 0, 0, 0);
+            part.transform->SetLocalRotation(part.restRotation * offset);
+        }
+        part.written = p;
+        part.hasWritten = true;
+    }
 }
 
 void Animator::WritePose()
 {
     m_poseDue = false;
+    if (const State& state = m_states[static_cast<size_t>(m_current)];
+        state.shared && state.clip->sample && m_poseWeight >= 1.0f)
+    {
+        WriteSharedPose(state);
+        return;
+    }
     const bool rotationsSampled = Sample();
     const float weight = m_poseWeight;
     for (size_t i = 0; i < m_parts.size(); ++i)

@@ -99,6 +99,9 @@ private:
         std::string name;
         std::shared_ptr<const AnimClip> clip;
         std::vector<int> slots;
+        // The clip's part posing each slot, -1 for a slot the clip leaves at rest (the inverse of `slots`,
+        // kept for a shared clip, whose slots are all different).
+        std::vector<int> partOfSlot;
         // Whether animators playing this clip at the same time share one sample.
         bool shared = false;
     };
@@ -113,6 +116,9 @@ private:
     bool Sample();
     // Writes the pose of the last evaluation to the parts.
     void WritePose();
+    // WritePose for a shared clip played unblended: straight from the shared sample, each rotation
+    // worked out only for a part whose angles changed.
+    void WriteSharedPose(const State& state);
     void WritePoseIfDue()
     {
         if (m_poseDue)

@@ -383,3 +383,28 @@ TEST_F(AnimatorTest, HeldAndChangedAnglesTurnAsAFreshAnimatorTurnsThem)
         EXPECT_TRUE(SamePose(held, fresh)) << d.x << ", " << d.y << ", " << d.z;
     }
 }
+
+// A shared clip that leaves a part alone puts it back at rest, as a clip sampled for each animator does,
+// also for a part that a later state bound.
+TEST_F(AnimatorTest, ASharedClipLeavesThePartsItDoesNotPoseAtRest)
+{
+    const auto bodyOnly = [](bool share)
+    {
+        auto clip = std::make_shared<AnimClip>();
+        clip->parts = {"Model/Body"};
+        clip->shareSamples = share;
+        clip->sample = [](float t, AnimPose& pose) { pose.Rotate(0, {0, 0, 40.0f * t}); };
+        return clip;
+    };
+    const Skier shared = AddSkier(GetScene(), "Shared", bodyOnly(true), SwingClip(false, true));
+    const Skier own = AddSkier(GetScene(), "Own", bodyOnly(false), SwingClip(false, false));
+    for (const Skier* s : {&shared, &own}) s->anim->Play("Hit");
+    RunFrames(10);
+    for (const Skier* s : {&shared, &own}) s->anim->Play("Swing");
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        RunFrames(1);
+        ASSERT_TRUE(SamePose(shared, own)) << "frame " << frame;
+    }
+    EXPECT_EQ(shared.legs->LocalPosition(), Vector3(0, 0.5f, 0));
+}
