@@ -61,7 +61,7 @@ Quaternion PoseRotation(const Vector3& degrees, Animator::HalfTurns& turns)
 // Samples shared by the animators of one frame (clips that allow it): a crowd that joined together plays
 // its clips at a handful of distinct times. Direct-mapped on the clip and the time. An entry holds its
 // clip, so no other clip can take that address while the entry may still match.
-constexpr std::size_t kSharedParts = 16;
+constexpr std::size_t kSharedParts = Animator::kSharedParts;
 constexpr std::size_t kSharedEntries = 64;
 
 struct SharedSample
@@ -131,6 +131,9 @@ bool CanShare(const AnimClip& clip, const std::vector<int>& slots)
 {
     if (!clip.shareSamples || slots.size() > kSharedParts)
         return false;
+    for (const int slot : slots)
+        if (slot >= static_cast<int>(kSharedParts))
+            return false;
     for (std::size_t i = 0; i < slots.size(); ++i)
         for (std::size_t j = i + 1; j < slots.size(); ++j)
             if (slots[i] >= 0 && slots[i] == slots[j])
@@ -154,14 +157,11 @@ void Animator::AddState(std::string name, std::shared_ptr<const AnimClip> clip)
     state.slots.reserve(state.clip->parts.size());
     for (const std::string& path : state.clip->parts) state.slots.push_back(BindPart(path));
     state.shared = CanShare(*state.clip, state.slots);
+    state.partOfSlot.fill(-1);
     if (state.shared)
         for (std::size_t i = 0; i < state.slots.size(); ++i)
             if (const int slot = state.slots[i]; slot >= 0)
-            {
-                if (state.partOfSlot.size() <= static_cast<std::size_t>(slot))
-                    state.partOfSlot.resize(static_cast<std::size_t>(slot) + 1, -1);
-                state.partOfSlot[static_cast<std::size_t>(slot)] = static_cast<int>(i);
-            }
+                state.partOfSlot[static_cast<std::size_t>(slot)] = static_cast<std::int8_t>(i);
     m_sampled.resize(m_parts.size());
     m_sampledRotation.resize(m_parts.size(), Quaternion(1, 0, 0, 0));
     m_blendFrom.resize(m_parts.size());
@@ -368,7 +368,7 @@ bool Animator::Sample()
 void Animator::WriteSharedPose(const State& state)
 {
     SharedSample& shared = FetchSharedSample(state.clip, static_cast<int>(state.slots.size()), PoseTime());
-    const std::vector<int>& partOf = state.partOfSlot;
+    const auto& partOf = state.partOfSlot;
     // Slot by slot, in the order WritePose writes them, so every transform is marked as it would be.
     for (size_t i = 0; i < m_parts.size(); ++i)
     {

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimClip.h"
 #include "engine/scene/Component.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ public:
     float StateTime() const { return m_stateTime; }
     /// Whether the current state is a one-shot clip that has reached its end.
     bool IsStateFinished() const;
+
+    /// Most parts (and bound parts) of a model whose clips animators may share samples of.
+    static constexpr std::size_t kSharedParts = 16;
 
     /// Seconds a state change blends over. [Limits: value >= 0; default 0.15]
     void SetBlendTime(float seconds) { m_blendTime = seconds < 0.0f ? 0.0f : seconds; }
@@ -100,8 +104,9 @@ private:
         std::shared_ptr<const AnimClip> clip;
         std::vector<int> slots;
         // The clip's part posing each slot, -1 for a slot the clip leaves at rest (the inverse of `slots`,
-        // kept for a shared clip, whose slots are all different).
-        std::vector<int> partOfSlot;
+        // kept for a shared clip, whose slots are all different and below kSharedParts). In place, so a
+        // skier made in play allocates nothing more for it.
+        std::array<std::int8_t, kSharedParts> partOfSlot{};
         // Whether animators playing this clip at the same time share one sample.
         bool shared = false;
     };
