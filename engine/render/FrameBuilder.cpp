@@ -57,6 +57,13 @@ Bounds VertexBounds(const Mesh& mesh)
     return {(lo + hi) * 0.5f, hi - lo};
 }
 
+// `w * Vector4(p, 1)` without the call, summed in glm's order ((c0 x + c1 y) + (c2 z + c3)), so the very
+// same bits: the frame places a sphere for every moving renderer.
+Vector3 Placed(const Matrix4& w, const Vector3& p)
+{
+    return (Vector3(w[0]) * p.x + Vector3(w[1]) * p.y) + (Vector3(w[2]) * p.z + Vector3(w[3]));
+}
+
 // Vertex `i` of a dynamic mesh as the stream holds it: placed by `w` (unless `identity`), tinted (if
 // `tinted`), missing arrays filled in.
 StreamVertex StreamedVertex(const Mesh& mesh, size_t i, const Matrix4& w, bool identity, const Color32& tint,
@@ -118,7 +125,7 @@ void StreamLooseQuads(const Mesh& mesh, const Matrix4& w, const Color32& tint, F
     const bool tinted = !(tint == Color32{});
     const float scale = identity ? 1.0f : MaxScale(w);
     const auto seen = [&](const Vector4& s)
-    { return s.w >= 0.0f && visible(identity ? Vector3(s) : Vector3(w * Vector4(Vector3(s), 1.0f)), s.w * scale); };
+    { return s.w >= 0.0f && visible(identity ? Vector3(s) : Placed(w, Vector3(s)), s.w * scale); };
     const std::span<const Vector4> spheres = mesh.QuadSpheres();
     const std::span<const Vector4> groups = mesh.QuadGroupSpheres();
     for (size_t g = 0; g < groups.size(); ++g)
@@ -232,18 +239,22 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
                 const Matrix4& w = r->WorldMatrix();
                 if (r->m_vertexBoundsVersion != mesh.Version())
                 {
-                    r->m_vertexBounds = VertexBounds(mesh);
                     r->m_looseQuadsHold = mesh.HasLooseQuads() && mesh.KeepsLooseQuads();
+                    // Loose quads are passed group by group: the whole mesh's box would only say less.
+                    if (!r->m_looseQuadsHold)
+                        r->m_vertexBounds = VertexBounds(mesh);
                     r->m_vertexBoundsVersion = mesh.Version();
                 }
+                if (r->m_looseQuadsHold)
+                {
+                    StreamLooseQuads(mesh, w, Color32::From(r->Tint()), frame, visible);
+                    continue;
+                }
                 const Bounds& b = r->m_vertexBounds;
-                if (!visible(Vector3(w * Vector4(b.center, 1.0f)), 0.5f * glm::length(b.size) * MaxScale(w)))
+                if (!visible(Placed(w, b.center), 0.5f * glm::length(b.size) * MaxScale(w)))
                     continue;
                 // A mesh that breaks the loose-quad promise is streamed whole.
-                if (r->m_looseQuadsHold)
-                    StreamLooseQuads(mesh, w, Color32::From(r->Tint()), frame, visible);
-                else
-                    StreamMesh(mesh, w, Color32::From(r->Tint()), frame);
+                StreamMesh(mesh, w, Color32::From(r->Tint()), frame);
             }
             const int count = static_cast<int>(frame.indices.size()) - firstIndex;
             if (count > 0)
@@ -269,7 +280,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
             if (r->m_sphereWorldVersion != r->m_worldVersion || r->m_sphereMesh != &mesh ||
                 r->m_sphereMeshVersion != mesh.Version())
             {
-                r->m_sphereCentre = Vector3(w * Vector4(b.center, 1.0f));
+                r->m_sphereCentre = Placed(w, b.center);
                 r->m_sphereRadius = localRadius * MaxScale(w);
                 r->m_sphereWorldVersion = r->m_worldVersion;
                 r->m_sphereMesh = &mesh;
@@ -351,21 +362,6 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
     AppendSprites(world, frame, pass);
     AppendParticles(world, frame, pass);
     AppendTexts(world, frame, pass);
-}
-
-bool FrameBuilder::SphereVisible(const Vector3& c, float r) const
-{
-    const auto out = [&](int i) { return glm::dot(Vector3(m_planes[i]), c) + m_planes[i].w < -r * m_planeLengths[i]; };
-    const int first = m_lastOutPlane;
-    if (out(first))
-        return false;
-    for (int i = 0; i < 6; ++i)
-        if (i != first && out(i))
-        {
-            m_lastOutPlane = i;
-            return false;
-        }
-    return true;
 }
 
 void FrameBuilder::AppendBlobShadows(const RenderSettings& settings, FrameData& frame, CameraPass& pass)
