@@ -489,8 +489,8 @@ TEST_F(BuiltFrameTest, SpritesOfOneTextureShareACallAndOthersSplitIt)
 
 }  // namespace SnowTest
 
-// The stream buffers get storage once and keep it: frames take turns over a ring of buffer sets, each made
-// on its first turn, and only a frame that outgrows its set's buffer makes it anew, with room to spare.
+// The stream buffers get storage once, before any frame, and keep it: frames take turns over a ring of
+// buffer sets, and only a frame that outgrows its set's buffer makes it anew, with room to spare.
 TEST(StreamStorage, BuffersGrowOnlyWhenAFrameOutgrowsThem)
 {
     Snow::StreamStorage storage;
@@ -505,7 +505,7 @@ TEST(StreamStorage, BuffersGrowOnlyWhenAFrameOutgrowsThem)
     for (int set = 0; set < Snow::StreamStorage::kRing; ++set)
     {
         const Snow::StreamUploadStats first = fill(100, 150);
-        EXPECT_EQ(first.allocations, 3) << "every buffer of a set is made on its first turn, the empty one too";
+        EXPECT_EQ(first.allocations, 0) << "a set's buffers are made before its first turn";
         EXPECT_EQ(first.bytes, 100 * sizeof(Snow::StreamVertex) + 150 * sizeof(std::uint32_t));
     }
     for (int turn = 0; turn < 2 * Snow::StreamStorage::kRing; ++turn)
