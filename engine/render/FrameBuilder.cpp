@@ -114,8 +114,8 @@ void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameDa
 
 // Appends the quads of a mesh that keeps its loose quads (Mesh::KeepsLooseQuads) that `visible` may see,
 // each as StreamMesh would put it but with only its own four vertices; what a quad out of view or unused
-// leaves out draws no pixel. A trail reaches far up the slope out of view: whole groups of its quads are
-// passed by their group's sphere, the rest by their own, both kept by the mesh as its quads are written.
+// leaves out draws no pixel. A trail reaches far up the slope out of view: the whole trail or whole groups
+// of its quads are passed by one sphere, the rest by their own, all kept by the mesh as quads are written.
 template <typename Visible>
 void StreamLooseQuads(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameData& frame,
                       Visible&& visible)
@@ -126,6 +126,8 @@ void StreamLooseQuads(const Mesh& mesh, const Matrix4& w, const Color32& tint, F
     const float scale = identity ? 1.0f : MaxScale(w);
     const auto seen = [&](const Vector4& s)
     { return s.w >= 0.0f && visible(identity ? Vector3(s) : Placed(w, Vector3(s)), s.w * scale); };
+    if (!seen(mesh.LooseQuadsSphere()))
+        return;
     const std::span<const Vector4> spheres = mesh.QuadSpheres();
     const std::span<const Vector4> groups = mesh.QuadGroupSpheres();
     for (size_t g = 0; g < groups.size(); ++g)

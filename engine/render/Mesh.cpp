@@ -155,8 +155,40 @@ std::span<const Vector4> Mesh::QuadSpheres() const
 std::span<const Vector4> Mesh::QuadGroupSpheres() const
 {
     RefreshQuads();
-    return std::span(m_quadSpheres).subspan(m_quads);
+    return m_quadSpheres.empty() ? std::span<const Vector4>()
+                                 : std::span(m_quadSpheres).subspan(m_quads, m_quadSpheres.size() - m_quads - 1);
 }
+
+Vector4 Mesh::LooseQuadsSphere() const
+{
+    RefreshQuads();
+    return m_quadSpheres.empty() ? Vector4(0.0f, 0.0f, 0.0f, -1.0f) : m_quadSpheres.back();
+}
+
+namespace
+{
+// A sphere round `spheres` (those of radius -1 or less left out), a little larger than it needs to be so
+// rounding never leaves one poking out; radius -1 when there are none.
+Vector4 SphereRound(std::span<const Vector4> spheres)
+{
+    Vector3 lo(std::numeric_limits<float>::max());
+    Vector3 hi(std::numeric_limits<float>::lowest());
+    for (const Vector4& s : spheres)
+        if (s.w >= 0.0f)
+        {
+            lo = glm::min(lo, Vector3(s) - s.w);
+            hi = glm::max(hi, Vector3(s) + s.w);
+        }
+    if (lo.x > hi.x)
+        return Vector4(0.0f, 0.0f, 0.0f, -1.0f);
+    const Vector3 centre = (lo + hi) * 0.5f;
+    float radius = 0.0f;
+    for (const Vector4& s : spheres)
+        if (s.w >= 0.0f)
+            radius = std::max(radius, glm::length(Vector3(s) - centre) + s.w);
+    return Vector4(centre, radius * 1.0001f + 1e-4f);
+}
+}  // namespace
 
 void Mesh::RefreshQuads() const
 {
@@ -175,9 +207,9 @@ void Mesh::RefreshQuads() const
         return;
     }
     const std::size_t groups = (quads + kQuadGroup - 1) / kQuadGroup;
-    if (m_quads != quads || m_quadSpheres.size() != quads + groups)
+    if (m_quads != quads || m_quadSpheres.size() != quads + groups + 1)
     {
-        m_quadSpheres.assign(quads + groups, Vector4(0.0f, 0.0f, 0.0f, kUnused));
+        m_quadSpheres.assign(quads + groups + 1, Vector4(0.0f, 0.0f, 0.0f, kUnused));
         m_quads = quads;
         m_brokenQuads = 0;
         m_quadsFirst = 0;
@@ -210,29 +242,11 @@ void Mesh::RefreshQuads() const
     }
     for (std::size_t g = m_quadsFirst / kQuadGroup; g * kQuadGroup < end; ++g)
     {
-        Vector3 lo(std::numeric_limits<float>::max());
-        Vector3 hi(std::numeric_limits<float>::lowest());
-        const std::size_t last = std::min(quads, (g + 1) * kQuadGroup);
-        for (std::size_t q = g * kQuadGroup; q < last; ++q)
-            if (const Vector4& s = m_quadSpheres[q]; s.w >= 0.0f)
-            {
-                lo = glm::min(lo, Vector3(s) - s.w);
-                hi = glm::max(hi, Vector3(s) + s.w);
-            }
-        Vector4& group = m_quadSpheres[quads + g];
-        if (lo.x > hi.x)
-        {
-            group = Vector4(0.0f, 0.0f, 0.0f, kUnused);
-            continue;
-        }
-        const Vector3 centre = (lo + hi) * 0.5f;
-        float radius = 0.0f;
-        for (std::size_t q = g * kQuadGroup; q < last; ++q)
-            if (const Vector4& s = m_quadSpheres[q]; s.w >= 0.0f)
-                radius = std::max(radius, glm::length(Vector3(s) - centre) + s.w);
-        // Rounding must never leave a quad's sphere poking out of its group's.
-        group = Vector4(centre, radius * 1.0001f + 1e-4f);
+        const std::size_t first = g * kQuadGroup;
+        m_quadSpheres[quads + g] =
+            SphereRound(std::span(m_quadSpheres).subspan(first, std::min(quads, first + kQuadGroup) - first));
     }
+    m_quadSpheres.back() = SphereRound(std::span(m_quadSpheres).subspan(quads, groups));
     m_quadsFirst = m_quadsEnd = 0;
 }
 

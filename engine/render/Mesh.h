@@ -82,6 +82,9 @@ public:
     /// A sphere round each run of `kQuadGroup` quads' spheres (radius -1 when all are unused), a little
     /// larger than they need, so a group out of view has every one of its quads out of view.
     std::span<const Vector4> QuadGroupSpheres() const;
+    /// A sphere round all the groups' spheres (radius -1 when every quad is unused): a trail far out of
+    /// view is passed by one test. Undefined for a mesh that does not keep its loose quads.
+    Vector4 LooseQuadsSphere() const;
 
     void SetVertices(std::span<const Vector3> positions);
     void SetNormals(std::span<const Vector3> normals);
@@ -148,7 +151,8 @@ private:
     bool m_looseQuads = false;
     std::uint64_t m_version = 1;
     mutable std::unique_ptr<GpuResource> m_gpu;
-    // The loose quads' spheres (radius -2 for a quad that breaks the promise), then their groups', kept up
+    // The loose quads' spheres (radius -2 for a quad that breaks the promise), their groups', then the
+    // whole mesh's, kept up
     // to date lazily: the quads from m_quadsFirst to before m_quadsEnd are stale. One array, so a trail
     // made in play allocates once more, not once per kind.
     mutable std::vector<Vector4> m_quadSpheres;
