@@ -18,15 +18,6 @@ namespace
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The report less what the wall clock decides.
-json Played(const fs::path& report)
-{
-    json j = json::parse(ReadText(report));
-    for (json& run : j["runs"])
-        run.erase("wallMs");
-    return j;
-}
-
 int Count(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -52,9 +43,9 @@ void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs,
                    dir, bothEnv),
               0)
         << ReadText(dir / "stderr.txt");
-    const json recorded = Played(dir / "recorded.json");
+    const json recorded = PlayedReport(dir / "recorded.json");
     ASSERT_FALSE(recorded["runs"].empty());
-    EXPECT_EQ(Played(dir / "replayed.json"), recorded);
+    EXPECT_EQ(PlayedReport(dir / "replayed.json"), recorded);
     // The replay played in a folder of its own: the player's save is as the recorded run left it.
     EXPECT_EQ(ReadText(dir / "data" / "prefs.sqlite3"), before);
 }
@@ -82,7 +73,7 @@ TEST(ReplayRunTest, WatchingLevelsAgainInTheMiddleOfPlayLeavesTheGameWhereItWas)
     // The session beside completes a level once the live one has answered its finish screen.
     EXPECT_EQ(Count(log, "as the game did"), kLevels - 1) << log;
     EXPECT_EQ(Count(log, "differently from the game"), 0) << log;
-    const json recorded = Played(dir / "recorded.json");
+    const json recorded = PlayedReport(dir / "recorded.json");
     // What each rewatch ran: its level, and the fade and the finish screen's answer since the last one.
     std::vector<long> fed;
     const std::string ran = "which ran ";
@@ -101,7 +92,7 @@ TEST(ReplayRunTest, WatchingLevelsAgainInTheMiddleOfPlayLeavesTheGameWhereItWas)
                        "' --report '" + (dir / "next.json").string() + "'",
                    dir),
               0);
-    const json next = Played(dir / "next.json");
+    const json next = PlayedReport(dir / "next.json");
     EXPECT_EQ(next["runs"][0]["level"], last["level"].get<int>() + (last["won"].get<bool>() ? 1 : 0));
 }
 
@@ -128,7 +119,7 @@ TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
     ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5",
                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'",
                             "SNOW_ASSETS_DIR='" + assets.string() + "'");
-    const json recorded = Played(dir / "recorded.json");
+    const json recorded = PlayedReport(dir / "recorded.json");
     EXPECT_FALSE(recorded["runs"][0]["won"].get<bool>());
     EXPECT_GT(recorded["runs"][0]["score"].get<int>(), 0) << "the crowd was steered into the trees' scores";
 }
@@ -150,7 +141,7 @@ TEST(ReplayRunTest, TheOutfitWornAndAShoppingTripReplayAsPlayed)
             store->SetString("PLAYER_OUTFIT_WORN_KEY", "glacier");
         }
         ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 1 --seed 4");
-        const json recorded = Played(dir / "recorded.json");
+        const json recorded = PlayedReport(dir / "recorded.json");
         if (coins == 0)
         {
             EXPECT_EQ(recorded["runs"][0]["outfit"], "glacier");
@@ -183,8 +174,8 @@ TEST(ReplayRunTest, ATornReplayPlaysUpToItsLastWholeChunk)
         << ReadText(dir / "stderr.txt");
     EXPECT_NE(ReadText(dir / "stderr.txt").find("plays up to its last whole one"), std::string::npos)
         << ReadText(dir / "stderr.txt");
-    const json recorded = Played(dir / "recorded.json")["runs"];
-    const json replayed = Played(dir / "replayed.json")["runs"];
+    const json recorded = PlayedReport(dir / "recorded.json")["runs"];
+    const json replayed = PlayedReport(dir / "replayed.json")["runs"];
     ASSERT_GE(replayed.size(), 1u);
     ASSERT_LT(replayed.size(), recorded.size());
     for (std::size_t i = 0; i < replayed.size(); ++i) EXPECT_EQ(replayed[i], recorded[i]) << "run " << i + 1;
