@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SessionState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/RenderSystem.h"

@@ -6,7 +6,6 @@
 #include "app/PlatformFactory.h"
 #include "app/ReplayLink.h"
 #include "app/RunRecorder.h"
-#include "engine/core/SessionState.h"
 #include "engine/store/DataDirLock.h"
 
 #include <cstdint>
