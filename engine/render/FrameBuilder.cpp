@@ -117,8 +117,8 @@ void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameDa
 // leaves out draws no pixel. A trail reaches far up the slope out of view: the whole trail or whole groups
 // of its quads are passed by one sphere, the rest by their own, all kept by the mesh as quads are written.
 template <typename Visible>
-void StreamLooseQuads(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameData& frame,
-                      Visible&& visible)
+void StreamLooseQuads(const Mesh& mesh, const Vector4& meshSphere, const Matrix4& w, const Color32& tint,
+                      FrameData& frame, Visible&& visible)
 {
     const auto& idx = mesh.Indices();
     const bool identity = w == Matrix4(1.0f);
@@ -126,7 +126,7 @@ void StreamLooseQuads(const Mesh& mesh, const Matrix4& w, const Color32& tint, F
     const float scale = identity ? 1.0f : MaxScale(w);
     const auto seen = [&](const Vector4& s)
     { return s.w >= 0.0f && visible(identity ? Vector3(s) : Placed(w, Vector3(s)), s.w * scale); };
-    if (!seen(mesh.LooseQuadsSphere()))
+    if (!seen(meshSphere))
         return;
     const std::span<const Vector4> spheres = mesh.QuadSpheres();
     const std::span<const Vector4> groups = mesh.QuadGroupSpheres();
@@ -242,14 +242,16 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
                 if (r->m_vertexBoundsVersion != mesh.Version())
                 {
                     r->m_looseQuadsHold = mesh.HasLooseQuads() && mesh.KeepsLooseQuads();
-                    // Loose quads are passed group by group: the whole mesh's box would only say less.
-                    if (!r->m_looseQuadsHold)
+                    // Loose quads are passed by the spheres the mesh keeps round them.
+                    if (r->m_looseQuadsHold)
+                        r->m_looseQuadsSphere = mesh.LooseQuadsSphere();
+                    else
                         r->m_vertexBounds = VertexBounds(mesh);
                     r->m_vertexBoundsVersion = mesh.Version();
                 }
                 if (r->m_looseQuadsHold)
                 {
-                    StreamLooseQuads(mesh, w, Color32::From(r->Tint()), frame, visible);
+                    StreamLooseQuads(mesh, r->m_looseQuadsSphere, w, Color32::From(r->Tint()), frame, visible);
                     continue;
                 }
                 const Bounds& b = r->m_vertexBounds;
