@@ -125,11 +125,9 @@ bool GameSession::Open()
     Snow::PlayerPrefs::Open(dataDir);
     m_replay.ApplyPlayerData();
     OpenAnalytics();
-    m_recorder.onRunCompleted = [this](const LevelRun& run)
-    {
-        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
-        m_replay.OnLevelRun();
-    };
+    m_recorder.onRunEnded = [](int number, const LevelRun& run)
+    { std::cout << SummaryLine(number, run) << std::endl; };
+    m_recorder.onRunCompleted = [this](const LevelRun&) { m_replay.OnLevelRun(); };
     if (!StartEngine(std::move(platform), scene))
         return false;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 void RunRecorder::OnGameStarted(std::string_view level)
 {
@@ -21,6 +22,7 @@ void RunRecorder::OnGameStarted(std::string_view level)
     m_started = Clock::now();
     m_ended = false;
     m_screenShown = false;
+    m_endNotified = false;
 }
 
 void RunRecorder::OnGameFinished(bool won, int score)
@@ -50,6 +52,7 @@ void RunRecorder::AfterFrame(float dt)
         m_screenShown = true;
         run.reward = *reward;
         run.stars = LevelReport::Stars();
+        NotifyEnded();
     }
     else if (m_screenShown)
     {
@@ -57,10 +60,9 @@ void RunRecorder::AfterFrame(float dt)
     }
 }
 
-void RunRecorder::Complete()
+LevelRun RunRecorder::Snapshot() const
 {
-    LevelRun run = std::move(*m_current);
-    m_current.reset();
+    LevelRun run = *m_current;
     run.coins = LevelReport::Coins();
     run.wallMs = std::chrono::duration<float, std::milli>(Clock::now() - m_started).count();
     if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
@@ -68,7 +70,22 @@ void RunRecorder::Complete()
     run.pooled = LevelReport::PooledObjects();
     run.outfit = LevelReport::Outfit();
     run.owned = LevelReport::OwnedOutfits();
-    m_runs.push_back(std::move(run));
+    return run;
+}
+
+void RunRecorder::NotifyEnded()
+{
+    if (std::exchange(m_endNotified, true) || !onRunEnded)
+        return;
+    onRunEnded(Completed() + 1, Snapshot());
+}
+
+void RunRecorder::Complete()
+{
+    // A run answered without its screen ever being seen ends here.
+    NotifyEnded();
+    m_runs.push_back(Snapshot());
+    m_current.reset();
     if (onRunCompleted)
         onRunCompleted(m_runs.back());
 }
