@@ -121,8 +121,8 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     if (Given(app, "--crowd") && (!o.recordFile.empty() || !o.replayFile.empty()))
     {
         // A replay feeds recorded input to the game alone; the skiers the hold adds would not be in it.
-        std::cerr << "snowcrowd: --crowd cannot be used with " << (o.recordFile.empty() ? "--replay" : "--record")
-                  << "\n";
+        std::cerr << "snowcrowd: --crowd cannot be used with "
+                  << (o.recordFile.empty() ? "--replay" : "--record") << "\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -94,7 +94,8 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: unknown scene \"" << scene << "\"\n";
         return false;
     }
-    for (const auto& [flag, given] : {std::pair{"--levels", m_options.levels > 0}, {"--crowd", m_options.crowd > 0}})
+    for (const auto& [flag, given] :
+         {std::pair{"--levels", m_options.levels > 0}, {"--crowd", m_options.crowd > 0}})
         if (given && !PlaysLevels(scene))
         {
             std::cerr << "snowcrowd: the scene \"" << scene << "\" plays no level runs; " << flag
@@ -374,8 +375,8 @@ bool GameSession::Step()
         // The replay ran the very tap that asked for it once more.
         m_watchAsked = false;
     }
-    if (!m_options.headless && !m_replay.Replaying() && !m_crowdHold && Snow::Input::GetKeyDown(Snow::KeyCode::R) &&
-        !Snow::Input::TextInputWanted())
+    if (!m_options.headless && !m_replay.Replaying() && !m_crowdHold &&
+        Snow::Input::GetKeyDown(Snow::KeyCode::R) && !Snow::Input::TextInputWanted())
         m_replay.ToggleFile();
 
     // A headless run has nobody to rescue it: give up with a clear line rather than run forever. A

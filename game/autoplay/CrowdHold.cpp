@@ -39,18 +39,18 @@ void CrowdHold::BeforeFrame()
         return;
     switch (flow->State())
     {
-    case GameState::Init:
-        m_frame = 0;
-        Fill(*ctrl, m_crowd);
-        return;
-    case GameState::Play:
-        if (m_frame++ % kHoldFrames == 0)
-            Hold(*ctrl, m_crowd);
-        return;
-    case GameState::Finish:
-    case GameState::Failed:
-    case GameState::BonusFinish:
-        return;
+        case GameState::Init:
+            m_frame = 0;
+            Fill(*ctrl, m_crowd);
+            return;
+        case GameState::Play:
+            if (m_frame++ % kHoldFrames == 0)
+                Hold(*ctrl, m_crowd);
+            return;
+        case GameState::Finish:
+        case GameState::Failed:
+        case GameState::BonusFinish:
+            return;
     }
 }
 
@@ -86,7 +86,8 @@ void CrowdHold::FillAmong(PlayerController& ctrl, int crowd)
             return;
         // Each newcomer a step behind one of the skiers still running, a little to one side: where the
         // crowd got through, not a block on the slope it has already passed.
-        const Snow::Vector3 beside = living[static_cast<size_t>(k) % living.size()]->GetTransform().Position();
+        const Snow::Vector3 beside =
+            living[static_cast<size_t>(k) % living.size()]->GetTransform().Position();
         const int round = k / static_cast<int>(living.size());
         const float side = ((round % 2) ? 0.5f : -0.5f) * kSpacing;
         a->GetTransform().SetPosition(
