@@ -191,6 +191,8 @@ test('what keeps the game from running is said in the page, not left as a blank 
       expect: /could not be downloaded/ },
     { name: 'a flag a browser has no use for', query: '?report=r.json', expect: /could not start/,
       line: /not expected: .*--report/ },
+    { name: 'a crowd out of range', query: '?autoplay&crowd=5000', expect: /could not start/,
+      line: /--crowd expects a whole number of skiers from 1 to 3000 \(got "5000"\)/ },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
