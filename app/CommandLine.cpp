@@ -90,8 +90,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "Hold the crowd at about N skiers while levels are played (1 to " +
                        std::to_string(CrowdHold::kMost) + "), to see a frame at a known crowd");
     app.add_flag("--watch-replays", o.watchReplays,
-                 "With --autoplay: the bot watches the replay of every level it finishes before going on"
-                 " (headless, with --record)");
+                 "With --autoplay: the bot watches the replay of every level it finishes before going on");
 #ifdef __EMSCRIPTEN__
     // A page has no files of the player's to name, no window to size and nothing to run headless: those
     // flags are unknown there, and refused as any unknown flag is.

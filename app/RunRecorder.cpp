@@ -58,6 +58,8 @@ void RunRecorder::AfterFrame(float dt)
     LevelRun& run = *m_current;
     ++run.frames;
     run.seconds += dt;
+    // FNV-1a over the frames' crowd sizes.
+    run.crowdTrace = (run.crowdTrace ^ static_cast<std::uint64_t>(LevelReport::CrowdSize())) * 0x100000001b3ULL;
     if (!m_ended)
         run.crowdMax = std::max(run.crowdMax, LevelReport::CrowdSize());
     else if (run.won)
