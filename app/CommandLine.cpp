@@ -117,13 +117,17 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         exitCode = 2;
         return std::nullopt;
     }
-    if (Given(app, "--crowd") && (!o.recordFile.empty() || !o.replayFile.empty()))
+    // A replay feeds recorded input to the game alone; the skiers the hold adds would not be in it.
+    for (const auto& [flag, given] : {std::pair{"--record", !o.recordFile.empty()},
+                                      {"--replay", !o.replayFile.empty()},
+                                      {"--watch-replays", o.watchReplays}})
     {
-        // A replay feeds recorded input to the game alone; the skiers the hold adds would not be in it.
-        std::cerr << "snowcrowd: --crowd cannot be used with "
-                  << (o.recordFile.empty() ? "--replay" : "--record") << "\n";
-        exitCode = 2;
-        return std::nullopt;
+        if (Given(app, "--crowd") && given)
+        {
+            std::cerr << "snowcrowd: --crowd cannot be used with " << flag << "\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     if (o.watchReplays && !o.autoplay)
     {

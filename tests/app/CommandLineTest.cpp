@@ -154,6 +154,7 @@ TEST(CommandLine, RefusalsSayTheRangeInPlainNumbers)
         {{"--crowd", "3e2"}, "from 1 to 3000"},
         {{"--crowd", "300", "--record", "r.snowreplay"}, "--crowd cannot be used with --record"},
         {{"--crowd", "300", "--replay", "r.snowreplay"}, "--crowd cannot be used with --replay"},
+        {{"--crowd", "300", "--autoplay", "--watch-replays"}, "--crowd cannot be used with --watch-replays"},
     };
     for (const Case& c : cases)
     {
