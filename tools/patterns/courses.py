@@ -317,22 +317,24 @@ def level10(p):
 def easy_avenue(p):
     # An easy stretch opens every course above level 10, where the crowd is one skier: its skiers and
     # gates come before its wall, as on the first ten courses, so the crowd has grown when the wall comes.
+    # The avenue stands off the centre line, one of its rows on it, and the gate leads across to the
+    # wall's opening on the other side: the crowd grows only on a line that is steered.
     p.column(0.0, 6.0, 2)
-    p.avenue(14.0, 4, 8.0)
-    p.column(0.0, 18.0, 3, step=8.0)
-    p.gate(0.0, 44.0, "+5")
+    p.avenue(18.0, 4, 8.0, centre=-1.5)
+    p.column(-1.5, 22.0, 3, step=8.0)
+    p.gate(0.8, 48.0, "+5")
     # Every stretch has a wall: a crowd that runs straight or hugs a bank meets one sooner or later. The
     # easy ones leave a wide opening and time to reach it.
-    p.wall(54.0, 2.3, gap=4.6)
-    p.end(60.0)
+    p.wall(57.0, 2.6, gap=4.2)
+    p.end(63.0)
 
 
 @pattern(12, "Easy: a slalom with skiers on the inside line, then a plus gate")
 def easy_slalom(p):
     p.slalom(12.0, 4, 8.0, offset=1.6)
     p.column(0.0, 8.0, 4, step=8.0)
-    p.gate(0.0, 44.0, "+4")
-    p.wall(54.0, -2.0, gap=4.4)
+    p.gate(1.6, 44.0, "+4")
+    p.wall(54.0, 2.5, gap=3.8)
     p.end(62.0)
 
 
@@ -351,8 +353,8 @@ def easy_hop(p):
     p.ramp(0.0, 10.0)
     p.trees(18.0, [-3.0, 3.0], 1.4)
     p.column(0.0, 34.0, 3)
-    p.gate(0.0, 46.0, "+4")
-    p.wall(56.0, 2.0, gap=4.4)
+    p.gate(1.4, 46.0, "+4")
+    p.wall(56.0, 2.6, gap=4.0)
     p.end(64.0)
 
 
@@ -383,8 +385,9 @@ def medium_walls(p):
 
 @pattern(17, "Medium: an animal by the right bank, skiers along the left")
 def medium_animal(p):
+    # The wall opens on the animal's side: through it, then across, away from the animal.
     p.column(-1.0, 6.0, 2)
-    p.wall(15.0, -2.0, gap=4.0)
+    p.wall(15.0, 1.6, gap=4.0)
     p.animal(3.8, 28.0, facing=180.0)
     p.column(-2.8, 22.0, 3)
     p.slalom(40.0, 2, 6.0, offset=1.4)
@@ -407,9 +410,9 @@ def medium_copse(p):
 
 @pattern(19, "Medium: a needle of three gates, the prize in the middle")
 def medium_needle(p):
-    p.column(0.0, 6.0, 3)
+    p.column(0.0, 6.0, 2)
     p.avenue(20.0, 2, 8.0)
-    p.wall(35.0, -2.0, gap=4.0)
+    p.wall(35.0, -2.0, gap=3.6)
     p.needle(42.0, "-4", "x2")
     p.trees(52.0, [-3.0, 3.0], 1.4)
     p.end(60.0)
@@ -483,10 +486,10 @@ def hard_wall_jump(p):
 
 @pattern(25, "Hard: a long narrow avenue of big trees that trims a wide crowd")
 def hard_avenue(p):
-    p.wall(12.0, 1.4, gap=4.0)
+    p.wall(12.0, 2.4, gap=4.0)
     p.avenue(20.0, 6, 7.0, size=1.4, gap=3.2)
     p.column(0.0, 23.5, 5, step=7.0)
-    p.wall(64.0, 1.4, gap=3.8)
+    p.wall(64.0, 2.2, gap=3.8)
     p.choice(76.0, "-10", "x2")
     p.end(86.0)
 
