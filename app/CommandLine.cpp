@@ -76,8 +76,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_flag("--jitter-steps", o.jitterSteps,
                  "Headless: vary the frame step between 1/144 and 1/30 s (seeded), as a real screen does");
     app.add_flag("--watch-replays", o.watchReplays,
-                 "With --autoplay: the bot watches the replay of every level it finishes before going on"
-                 " (headless, with --record)");
+                 "With --autoplay: the bot watches the replay of every level it finishes before going on");
 #ifdef __EMSCRIPTEN__
     // A page has no files of the player's to name, no window to size and nothing to run headless: those
     // flags are unknown there, and refused as any unknown flag is.

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SessionState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -291,41 +292,56 @@ void GameSession::WatchLevelReplay()
     }
     Snow::Log::Info("Showing the replay of the last level (frames {0} to {1} of {2})", span->start, span->end,
                     replay->frames.size());
-    const std::filesystem::path scratch = ReplayLink::MakeScratchDataDir();
-    if (scratch.empty())
+    // A level watched twice lies behind the session beside already: only a new one can show it again.
+    if (m_beside && !m_beside->CanShow(*replay, *span))
     {
-        Snow::Log::Error("Cannot show the replay: no temporary data folder");
-        return;
+        Snow::Log::Info("The level was shown before: the replay starts the session over");
+        m_beside.reset();
+        m_runsCompared = 0;
     }
-    // Everything the player has is on the disk before the session starts over beside it.
+    if (!m_beside)
+    {
+        const std::filesystem::path scratch = ReplayLink::MakeScratchDataDir();
+        if (scratch.empty())
+        {
+            Snow::Log::Error("Cannot show the replay: no temporary data folder");
+            return;
+        }
+        m_beside = std::make_unique<BesideSession>(scratch, m_seed);
+    }
+    // Everything the player has is on the disk before the live session is parked.
     Snow::PlayerPrefs::Save();
     Snow::PlayerPrefs::Close();
     Snow::Analytics::UseMemoryBackend();
     m_replay.Recorder().Pause();
-    std::unique_ptr<Snow::Platform> platform = m_engine->ReleasePlatform();
-    m_engine.reset();
+    Snow::SessionState live;
+    live.Park();
+    const LevelRewatch::Played played = m_beside->Show(m_engine->GetPlatform(), *replay, *span);
+    live.Resume();
 
-    // The session's start, as a fresh program makes it: the recorded data, the seed, the first scene.
-    Snow::PlayerPrefs::Open(scratch);
-    ReplayLink::ApplyPlayerData(replay->header);
-    Snow::Random::Seed(m_seed);
-    Quarn::Utils::ShuffleUtility::SeedFromEngineRandom();
-    const bool started = StartEngine(std::move(platform), replay->header.scene);
-    const bool open = started && LevelRewatch::Play(*m_engine, *replay, *span);
-    if (!open)
-        m_engine->RequestQuit();
-
-    // Back to live play, which now stands where it was when the player asked.
-    Snow::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
+    // Back to live play, which stands where it was when the player asked.
     Snow::PlayerPrefs::Open(m_dataDir);
     OpenAnalytics();
     m_replay.Recorder().Resume();
-    m_replay.AttachLive(*m_engine);
-    if (m_bot)
-        m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
-    Snow::Log::Info("Back to the game after the replay");
+    if (!played.open)
+        m_engine->RequestQuit();
+    Snow::Log::Info("Back to the game after the replay, which ran {0} frames", played.frames);
+    CompareWatchedRuns();
+}
+
+void GameSession::CompareWatchedRuns()
+{
+    const std::vector<LevelRun>& again = m_beside->Runs();
+    const std::vector<LevelRun>& live = m_recorder.Runs();
+    for (; m_runsCompared < again.size() && m_runsCompared < live.size(); ++m_runsCompared)
+    {
+        const LevelRun& run = live[m_runsCompared];
+        if (const std::string differs = BesideSession::Difference(run, again[m_runsCompared]); !differs.empty())
+            Snow::Log::Error("The replay played run {0} (level {1}) differently from the game: {2}",
+                             m_runsCompared + 1, run.level, differs);
+        else
+            Snow::Log::Info("The replay played run {0} (level {1}) as the game did", m_runsCompared + 1, run.level);
+    }
 }
 
 bool GameSession::Finished() const
@@ -475,4 +491,6 @@ void GameSession::Close()
     m_bot.reset();
     Snow::Analytics::Close();
     Snow::PlayerPrefs::Close();
+    // With the player's store closed: the session beside writes only into its own as it goes.
+    m_beside.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BesideSession.h"
 #include "app/CommandLine.h"
 #include "app/LevelRewatch.h"
 #include "app/PlatformFactory.h"
@@ -68,9 +69,12 @@ private:
     void OpenAnalytics();
     /// A new engine on `platform` with `scene` loaded (and the developer tools where asked for).
     bool StartEngine(std::unique_ptr<Snow::Platform> platform, const std::string& scene);
-    /// The finish screen asked to show the level just played: see `LevelRewatch`. The player's data is
-    /// saved and left alone meanwhile; the replay plays in a data folder of its own.
+    /// The finish screen asked to show the level just played: the live session is parked while the session
+    /// beside it shows the level (see `BesideSession`). The player's data is saved and left alone meanwhile;
+    /// the replay plays in a data folder of its own.
     void WatchLevelReplay();
+    /// Says in the log whether the session beside played the levels it completed as they were played live.
+    void CompareWatchedRuns();
     bool Finished() const;
     /// Draws one more frame and writes it to the screenshot file; false, with the reason printed, if not.
     bool TakeScreenshot();
@@ -87,6 +91,8 @@ private:
     std::filesystem::path m_dataDir;
     Snow::DataDirLock m_lock;
     LevelRewatch m_rewatch;
+    std::unique_ptr<BesideSession> m_beside;
+    std::size_t m_runsCompared = 0;
     bool m_watchAsked = false;
     float m_secondsWithoutRun = 0.0f;
     bool m_waitsForLevels = false;

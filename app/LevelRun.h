@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,14 @@ struct LevelRun
     /// Live scene objects and objects held by the game's pools once the run was complete (soak checks).
     int objects = 0;
     int pooled = 0;
+    /// Heap the program had in use once the run was complete: what the allocator handed out and has not
+    /// been given back, unlike resident memory, which moves with the allocator's own caching. Depends on
+    /// the build and the C library, so it is not part of what a seed decides. [Units: KiB]
+    long heapKiB = 0;
     /// The outfit the crowd wore once the run was complete (its id), and how many outfits are owned.
     std::string outfit;
     int owned = 1;
+    /// The crowd's size in every frame of the run, folded into one number: two runs with the same trace had
+    /// the same crowd frame by frame. Not reported; it tells whether a run played again played the same.
+    std::uint64_t crowdTrace = 0xcbf29ce484222325ULL;
 };

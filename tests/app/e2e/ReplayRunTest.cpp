@@ -10,20 +10,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// The report less what the wall clock decides.
-json Played(const fs::path& report)
-{
-    json j = json::parse(ReadText(report));
-    for (json& run : j["runs"])
-        run.erase("wallMs");
-    return j;
-}
 
 int Count(const std::string& text, const std::string& what)
 {
@@ -50,9 +43,9 @@ void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs,
                    dir, bothEnv),
               0)
         << ReadText(dir / "stderr.txt");
-    const json recorded = Played(dir / "recorded.json");
+    const json recorded = PlayedReport(dir / "recorded.json");
     ASSERT_FALSE(recorded["runs"].empty());
-    EXPECT_EQ(Played(dir / "replayed.json"), recorded);
+    EXPECT_EQ(PlayedReport(dir / "replayed.json"), recorded);
     // The replay played in a folder of its own: the player's save is as the recorded run left it.
     EXPECT_EQ(ReadText(dir / "data" / "prefs.sqlite3"), before);
 }
@@ -65,21 +58,41 @@ TEST(ReplayRunTest, AHeadlessRunWithJitteredStepsReplaysToTheSameReport)
     EXPECT_LT(fs::file_size(dir / "run.snowreplay"), 120u * 1024u);
 }
 
-// Watching a level again starts the session over beside the live one and runs it up to the moment the
-// player asked: play must go on exactly where it was, and the player's own save must be the live one.
+// Watching a level again plays it in a session beside the live one, which waits between rewatches and goes
+// on from where it stood: play must go on exactly where it was, the player's own save must be the live one,
+// each level shown must be the level played, and a rewatch must run about its own level, not the session so
+// far (which grows with every level).
 TEST(ReplayRunTest, WatchingLevelsAgainInTheMiddleOfPlayLeavesTheGameWhereItWas)
 {
     const fs::path dir = Scratch("replay-watch");
-    ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 4 --seed 3 --jitter-steps --watch-replays");
-    EXPECT_EQ(Count(ReadText(dir / "recorded-log.txt"), "Showing the replay of the last level"), 4);
-    const json recorded = Played(dir / "recorded.json");
+    constexpr int kLevels = 6;
+    ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels " + std::to_string(kLevels) +
+                                     " --seed 3 --jitter-steps --watch-replays");
+    const std::string log = ReadText(dir / "recorded-log.txt");
+    EXPECT_EQ(Count(log, "Showing the replay of the last level"), kLevels);
+    // The session beside completes a level once the live one has answered its finish screen.
+    EXPECT_EQ(Count(log, "as the game did"), kLevels - 1) << log;
+    EXPECT_EQ(Count(log, "differently from the game"), 0) << log;
+    const json recorded = PlayedReport(dir / "recorded.json");
+    // What each rewatch ran: its level, and the fade and the finish screen's answer since the last one.
+    std::vector<long> fed;
+    const std::string ran = "which ran ";
+    for (std::size_t at = log.find(ran); at != std::string::npos; at = log.find(ran, at + 1))
+        fed.push_back(std::stol(log.substr(at + ran.size())));
+    ASSERT_EQ(fed.size(), static_cast<std::size_t>(kLevels));
+    for (int i = 1; i < kLevels; ++i)
+    {
+        SCOPED_TRACE(i + 1);
+        const long own = recorded["runs"][i]["frames"].get<long>();
+        EXPECT_LE(fed[static_cast<std::size_t>(i)], own + 200) << "a rewatch ran more than its own level";
+    }
     const json& last = recorded["runs"].back();
     // The next session on the same save starts where the watched one stopped.
     ASSERT_EQ(Play("--headless --autoplay --levels 1 --seed 3 --data-dir '" + (dir / "data").string() +
                        "' --report '" + (dir / "next.json").string() + "'",
                    dir),
               0);
-    const json next = Played(dir / "next.json");
+    const json next = PlayedReport(dir / "next.json");
     EXPECT_EQ(next["runs"][0]["level"], last["level"].get<int>() + (last["won"].get<bool>() ? 1 : 0));
 }
 
@@ -106,7 +119,7 @@ TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
     ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5",
                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'",
                             "SNOW_ASSETS_DIR='" + assets.string() + "'");
-    const json recorded = Played(dir / "recorded.json");
+    const json recorded = PlayedReport(dir / "recorded.json");
     EXPECT_FALSE(recorded["runs"][0]["won"].get<bool>());
     EXPECT_GT(recorded["runs"][0]["score"].get<int>(), 0) << "the crowd was steered into the trees' scores";
 }
@@ -128,7 +141,7 @@ TEST(ReplayRunTest, TheOutfitWornAndAShoppingTripReplayAsPlayed)
             store->SetString("PLAYER_OUTFIT_WORN_KEY", "glacier");
         }
         ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 1 --seed 4");
-        const json recorded = Played(dir / "recorded.json");
+        const json recorded = PlayedReport(dir / "recorded.json");
         if (coins == 0)
         {
             EXPECT_EQ(recorded["runs"][0]["outfit"], "glacier");
@@ -161,8 +174,8 @@ TEST(ReplayRunTest, ATornReplayPlaysUpToItsLastWholeChunk)
         << ReadText(dir / "stderr.txt");
     EXPECT_NE(ReadText(dir / "stderr.txt").find("plays up to its last whole one"), std::string::npos)
         << ReadText(dir / "stderr.txt");
-    const json recorded = Played(dir / "recorded.json")["runs"];
-    const json replayed = Played(dir / "replayed.json")["runs"];
+    const json recorded = PlayedReport(dir / "recorded.json")["runs"];
+    const json replayed = PlayedReport(dir / "replayed.json")["runs"];
     ASSERT_GE(replayed.size(), 1u);
     ASSERT_LT(replayed.size(), recorded.size());
     for (std::size_t i = 0; i < replayed.size(); ++i) EXPECT_EQ(replayed[i], recorded[i]) << "run " << i + 1;
