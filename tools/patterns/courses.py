@@ -199,8 +199,8 @@ def level6(p):
 def level7(p):
     p.column(0.0, 14.0, 3)
     p.rescues(26.0, [-0.8, 0.8])
-    p.gate(0.0, 38.0, "x2")
-    p.wall(48.0, -2.2, gap=4.0)
+    p.wall(38.0, -2.2, gap=4.0)
+    p.gate(-1.6, 46.0, "x2")
     # The first animal on the right; the skiers on the left show the safe line.
     p.animal(3.8, 62.0, facing=180.0)
     p.rescue(-2.6, 56.0, help=True)
@@ -229,7 +229,7 @@ def level8(p):
     # From here on a course asks for a line before the crowd has grown: two skiers, then walls whose
     # openings move, each with a skier waiting behind it for the crowd that found it.
     p.column(0.0, 14.0, 2)
-    p.wall(30.0, -2.2)
+    p.wall(30.0, -2.2, gap=4.0)
     p.rescue(-2.2, 34.0)
     p.wall(44.0, 1.8)
     p.rescue(1.8, 48.0)
