@@ -95,12 +95,14 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: unknown scene \"" << scene << "\"\n";
         return false;
     }
-    if (m_options.levels > 0 && !PlaysLevels(scene))
-    {
-        std::cerr << "snowcrowd: the scene \"" << scene
-                  << "\" plays no level runs; --levels needs the scene Startup or MainGame\n";
-        return false;
-    }
+    for (const auto& [flag, given] :
+         {std::pair{"--levels", m_options.levels > 0}, {"--crowd", m_options.crowd > 0}})
+        if (given && !PlaysLevels(scene))
+        {
+            std::cerr << "snowcrowd: the scene \"" << scene << "\" plays no level runs; " << flag
+                      << " needs the scene Startup or MainGame\n";
+            return false;
+        }
     // A replay plays only the game's own scenes, so a recording of another would be refused when played.
     if (!m_options.recordFile.empty() && !ReplayLink::IsPlayerScene(scene))
     {
@@ -125,11 +127,9 @@ bool GameSession::Open()
     Snow::PlayerPrefs::Open(dataDir);
     m_replay.ApplyPlayerData();
     OpenAnalytics();
-    m_recorder.onRunCompleted = [this](const LevelRun& run)
-    {
-        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
-        m_replay.OnLevelRun();
-    };
+    m_recorder.onRunEnded = [](int number, const LevelRun& run)
+    { std::cout << SummaryLine(number, run) << std::endl; };
+    m_recorder.onRunCompleted = [this](const LevelRun&) { m_replay.OnLevelRun(); };
     if (!StartEngine(std::move(platform), scene))
         return false;
 
@@ -147,7 +147,10 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: " << replayError << "\n";
         return false;
     }
-    if (m_replay.OffersLevelReplays())
+    if (m_options.crowd > 0)
+        m_crowdHold.emplace(m_options.crowd);
+    // A replay would play the level without the skiers the hold added.
+    if (m_replay.OffersLevelReplays() && !m_crowdHold)
         ReplayOffer::Set([this] { m_watchAsked = true; });
     return true;
 }
@@ -376,6 +379,8 @@ bool GameSession::Step()
 {
     if (Finished())
         return false;
+    if (m_crowdHold)
+        m_crowdHold->BeforeFrame();
     m_engine->Tick();
     m_recorder.AfterFrame(Snow::Time::DeltaTime());
     m_rewatch.AfterFrame(m_replay.Recorder().Frames(), m_recorder.InRun(), m_recorder.RunEnded());
@@ -386,8 +391,8 @@ bool GameSession::Step()
         // The replay ran the very tap that asked for it once more.
         m_watchAsked = false;
     }
-    if (!m_options.headless && !m_replay.Replaying() && Snow::Input::GetKeyDown(Snow::KeyCode::R) &&
-        !Snow::Input::TextInputWanted())
+    if (!m_options.headless && !m_replay.Replaying() && !m_crowdHold &&
+        Snow::Input::GetKeyDown(Snow::KeyCode::R) && !Snow::Input::TextInputWanted())
         m_replay.ToggleFile();
 
     // A headless run has nobody to rescue it: give up with a clear line rather than run forever. A

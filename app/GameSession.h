@@ -7,10 +7,12 @@
 #include "app/ReplayLink.h"
 #include "app/RunRecorder.h"
 #include "engine/store/DataDirLock.h"
+#include "game/autoplay/CrowdHold.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,7 @@ private:
     ReplayLink m_replay;
     std::unique_ptr<Snow::Engine> m_engine;
     std::unique_ptr<AutoplayBot> m_bot;
+    std::optional<CrowdHold> m_crowdHold;
     std::filesystem::path m_dataDir;
     Snow::DataDirLock m_lock;
     LevelRewatch m_rewatch;
