@@ -11,6 +11,7 @@
 #include "framework/pools/PoolManager.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
+#include "game/objects/PoolReserve.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace
@@ -42,6 +44,16 @@ int Levels()
     return n > 0 ? n : 3;
 }
 
+// The skiers added here come from no gate of the course, so its build made nothing for what the gates
+// ahead may make of them: that is made here, outside the timing, as the build does for its own crowd.
+void Reserve(GameRun& run)
+{
+    PlayerController& ctrl = *PlayerController::Instance();
+    float rear = std::numeric_limits<float>::infinity();
+    for (const Avatar* a : ctrl.Avatars()) rear = std::min(rear, a->GetTransform().Position().z);
+    PoolReserve::Make(run.CrowdSize(), rear);
+}
+
 // Tops the crowd up, beside the skiers still running, when obstacles took a tenth of it and sends the newest joiners back to the pool when
 // gates grew it by a tenth, so every level is played by about `crowd` skiers from start to end. Only in
 // the run down the course: past the finish line the bonus row takes the crowd, and the level ends when it
@@ -53,6 +65,7 @@ void Hold(GameRun& run, int crowd)
     if (run.CrowdSize() * 10 < crowd * 9)
     {
         run.FillAmong(crowd);
+        Reserve(run);
         return;
     }
     if (run.CrowdSize() * 10 <= crowd * 11)
@@ -147,6 +160,7 @@ void Play(AutoplayBot& bot)
 bool StartLevel(GameRun& run, AutoplayBot& bot, int crowd)
 {
     run.RestartWaiting(crowd);
+    Reserve(run);
     for (int i = 0; i < kMostStartFrames && run.State() != GameState::Play; ++i)
     {
         Play(bot);
