@@ -198,8 +198,8 @@ void BM_WholeLevel(benchmark::State& state)
             Snow::Random::Seed(static_cast<std::uint64_t>(level + 1));
             AutoplayBot::Settings settings = AutoplayBot::ForSkill(AutoplayBot::Skill::Careful);
             settings.seed = static_cast<std::uint64_t>(level + 1);
-            // The shop is no part of a level's frames, and after a bonus row's coins the bot's visit to it
-            // never ended on this screen (the second level's start screen was never tapped).
+            // The frames of play are what is timed; a bot that has won enough coins would otherwise spend
+            // the start screen in the shop, which these runs do not measure.
             settings.shops = false;
             AutoplayBot bot(settings);
             if (!StartLevel(run, bot, crowd))

@@ -1,6 +1,7 @@
 #include "engine/physics/BroadphaseGrid.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace Snow
@@ -45,14 +46,14 @@ void BroadphaseGrid::PushAt(int list, List& l, int k, std::uint32_t id)
     Cell& cell = l.buckets[static_cast<size_t>(k - l.origin)];
     if (cell.size == 0)
         Occupy(list, k, true);
-    Push(cell, id);
+    Push(cell, k, id);
 }
 
 void BroadphaseGrid::EraseAt(int list, List& l, int k, std::uint32_t id)
 {
     Cell& cell = l.buckets[static_cast<size_t>(k - l.origin)];
     const std::uint32_t before = cell.size;
-    Erase(cell, id);
+    Erase(cell, k, id);
     if (before > 0 && cell.size == 0)
         Occupy(list, k, false);
 }
@@ -90,7 +91,33 @@ void BroadphaseGrid::ReleaseChunk(std::int32_t c)
     --m_chunksInUse;
 }
 
-void BroadphaseGrid::Push(Cell& cell, std::uint32_t id)
+std::int32_t* BroadphaseGrid::KnownSlot(std::uint32_t id, int k)
+{
+    if (id >= m_seats.size())
+        return nullptr;
+    Seat& seat = m_seats[id];
+    const long long i = static_cast<long long>(k) - seat.lo;
+    return i >= 0 && i < kKnownBuckets ? &seat.slot[i] : nullptr;
+}
+
+// The entry's buckets now start at `lo`: the slots known in buckets it keeps move along with the first.
+void BroadphaseGrid::SetFirstBucket(std::uint32_t id, int lo)
+{
+    if (id >= m_seats.size())
+        m_seats.resize(static_cast<size_t>(id) + 1);
+    Seat& seat = m_seats[id];
+    const long long shift = static_cast<long long>(lo) - seat.lo;
+    std::int32_t slot[kKnownBuckets];
+    for (int i = 0; i < kKnownBuckets; ++i)
+    {
+        const long long from = i + shift;
+        slot[i] = from >= 0 && from < kKnownBuckets ? seat.slot[from] : -1;
+    }
+    std::copy(std::begin(slot), std::end(slot), seat.slot);
+    seat.lo = lo;
+}
+
+void BroadphaseGrid::Push(Cell& cell, int k, std::uint32_t id)
 {
     if (cell.size % kChunk == 0)
     {
@@ -102,32 +129,46 @@ void BroadphaseGrid::Push(Cell& cell, std::uint32_t id)
             cell.head = c;
         cell.tail = c;
     }
-    m_chunks[static_cast<size_t>(cell.tail)].ids[cell.size % kChunk] = id;
+    const std::uint32_t at = cell.size % kChunk;
+    m_chunks[static_cast<size_t>(cell.tail)].ids[at] = id;
+    if (std::int32_t* known = KnownSlot(id, k))
+        *known = cell.tail * kChunk + static_cast<std::int32_t>(at);
     ++cell.size;
 }
 
 // As an array's find, swap with the last and pop, so the order stays what one array would have.
-void BroadphaseGrid::Erase(Cell& cell, std::uint32_t id)
+void BroadphaseGrid::Erase(Cell& cell, int k, std::uint32_t id)
 {
-    std::uint32_t left = cell.size;
-    std::uint32_t* hole = nullptr;
-    for (std::int32_t c = cell.head; left > 0 && !hole; c = m_chunks[static_cast<size_t>(c)].next)
+    std::int32_t* known = KnownSlot(id, k);
+    std::int32_t holeSlot = known ? *known : -1;
+    if (holeSlot < 0)
     {
-        Chunk& chunk = m_chunks[static_cast<size_t>(c)];
-        const std::uint32_t n = std::min<std::uint32_t>(left, kChunk);
-        for (std::uint32_t j = 0; j < n; ++j)
-            if (chunk.ids[j] == id)
-            {
-                hole = &chunk.ids[j];
-                break;
-            }
-        left -= n;
+        std::uint32_t left = cell.size;
+        for (std::int32_t c = cell.head; left > 0 && holeSlot < 0; c = m_chunks[static_cast<size_t>(c)].next)
+        {
+            const Chunk& chunk = m_chunks[static_cast<size_t>(c)];
+            const std::uint32_t n = std::min<std::uint32_t>(left, kChunk);
+            for (std::uint32_t j = 0; j < n; ++j)
+                if (chunk.ids[j] == id)
+                {
+                    holeSlot = c * kChunk + static_cast<std::int32_t>(j);
+                    break;
+                }
+            left -= n;
+        }
+        if (holeSlot < 0)
+            return;
     }
-    if (!hole)
-        return;
+    if (known)
+        *known = -1;
+    std::uint32_t& hole = m_chunks[static_cast<size_t>(holeSlot / kChunk)].ids[holeSlot % kChunk];
     --cell.size;
     Chunk& tail = m_chunks[static_cast<size_t>(cell.tail)];
-    *hole = tail.ids[cell.size % kChunk];
+    const std::uint32_t last = tail.ids[cell.size % kChunk];
+    hole = last;
+    if (last != id)
+        if (std::int32_t* lastKnown = KnownSlot(last, k))
+            *lastKnown = holeSlot;
     if (cell.size % kChunk != 0)
         return;
     const std::int32_t prev = tail.prev;
@@ -204,6 +245,7 @@ void BroadphaseGrid::Move(std::uint32_t id, int list, float zmin, float zmax, Gr
             for (int k = range.lo; k <= range.hi; ++k)
                 if (k < lo || k > hi)
                     EraseAt(list, l, k, id);
+            SetFirstBucket(id, lo);
             for (int k = lo; k <= hi; ++k)
                 if (k < range.lo || k > range.hi)
                     PushAt(list, l, k, id);
@@ -221,7 +263,10 @@ void BroadphaseGrid::Move(std::uint32_t id, int list, float zmin, float zmax, Gr
             m_oversizeLists |= std::uint64_t{1} << list;
     }
     else
+    {
+        SetFirstBucket(id, lo);
         for (int k = lo; k <= hi; ++k) PushAt(list, l, k, id);
+    }
     range.lo = lo;
     range.hi = hi;
     range.oversize = over;

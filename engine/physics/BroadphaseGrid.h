@@ -31,7 +31,8 @@ struct GridRange
 /// an emptied chunk goes back to the pool. So once the pool has grown to the most entries play has held
 /// at once, entries moving into buckets that never held any (a crowd or knocked-out parts reaching a new
 /// stretch) cost no heap allocation. Within a bucket the order is that of one array: an entry is added at
-/// the end, and a removed one is replaced by the last.
+/// the end, and a removed one is replaced by the last. Where an entry sits in its first two buckets is
+/// kept, so taking it out of a bucket crowded with a level's debris does not search the bucket.
 class BroadphaseGrid
 {
     struct Chunk;
@@ -218,13 +219,25 @@ private:
     static void Keep(GridRange& range);
     bool Reserve(List& l, int lo, int hi);
     static void Erase(std::vector<std::uint32_t>& v, std::uint32_t id);
-    void Erase(Cell& cell, std::uint32_t id);
-    void Push(Cell& cell, std::uint32_t id);
+    void Erase(Cell& cell, int k, std::uint32_t id);
+    void Push(Cell& cell, int k, std::uint32_t id);
+    std::int32_t* KnownSlot(std::uint32_t id, int k);
+    void SetFirstBucket(std::uint32_t id, int lo);
     std::int32_t TakeChunk();
     void ReleaseChunk(std::int32_t c);
 
+    // Where an entry sits (chunk * kChunk + index) in the first kKnownBuckets buckets from `lo`, its first
+    // one; -1 where it is not in them. An entry spanning more buckets is searched for in the others.
+    static constexpr int kKnownBuckets = 2;
+    struct Seat
+    {
+        int lo = 0;
+        std::int32_t slot[kKnownBuckets] = {-1, -1};
+    };
+
     std::vector<List> m_lists;
     std::vector<Chunk> m_chunks;
+    std::vector<Seat> m_seats;
     std::int32_t m_freeChunk = -1;
     int m_chunksInUse = 0;
     std::uint64_t m_nonEmpty = 0;

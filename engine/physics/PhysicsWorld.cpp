@@ -311,6 +311,7 @@ void PhysicsWorld::SyncSolid(Proxy& p, bool layerChanged)
         m_bullet->RemoveSolid(p.bullet);
         p.bullet = kNone;
     }
+    const bool wasStale = p.bulletStale;
     p.bulletStale = false;
     if (!wanted)
         return;
@@ -320,6 +321,8 @@ void PhysicsWorld::SyncSolid(Proxy& p, bool layerChanged)
     {
         p.bulletStale = true;
         m_bulletStale = true;
+        if (!wasStale)
+            m_staleSolids.push_back(static_cast<std::uint32_t>(&p - m_proxies.data()));
         return;
     }
     if (p.bullet == kNone)
@@ -332,14 +335,29 @@ void PhysicsWorld::FlushStaleSolids()
 {
     if (!m_bulletStale || !m_dynamicLayersGrew)
         return;
-    m_bulletStale = false;
     m_dynamicLayersGrew = false;
-    for (std::uint32_t id : m_live)
-    {
-        Proxy& p = m_proxies[id];
-        if (p.bulletStale)
-            SyncSolid(p, false);
-    }
+    // Handed to Bullet in the order of the live list, as a walk over it would: Bullet's order is play's.
+    // A stale solid no body can touch yet would only be found stale again, so it waits on.
+    m_staleFlush.clear();
+    // A slot that left and came back stale may be listed twice.
+    std::sort(m_staleSolids.begin(), m_staleSolids.end());
+    m_staleSolids.erase(std::unique(m_staleSolids.begin(), m_staleSolids.end()), m_staleSolids.end());
+    std::erase_if(m_staleSolids,
+                  [&](std::uint32_t id)
+                  {
+                      const Proxy& p = m_proxies[id];
+                      if (p.liveIndex == kNone || !p.bulletStale)
+                          return true;
+                      if (!(m_layerMasks[static_cast<size_t>(p.layer)] & m_dynamicLayers))
+                          return false;
+                      m_staleFlush.push_back(id);
+                      return true;
+                  });
+    std::sort(m_staleFlush.begin(), m_staleFlush.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return m_proxies[a].liveIndex < m_proxies[b].liveIndex; });
+    m_staleFlush.erase(std::unique(m_staleFlush.begin(), m_staleFlush.end()), m_staleFlush.end());
+    for (std::uint32_t id : m_staleFlush) SyncSolid(m_proxies[id], false);
+    m_bulletStale = !m_staleSolids.empty();
 }
 
 }  // namespace Snow

@@ -238,6 +238,10 @@ private:
     unsigned m_layerVersion = 0;
     int m_dynamicCount = 0;
     bool m_bulletStale = false;
+    // The proxies marked stale (some may have been dealt with since, or be gone): the level's debris lies
+    // stale by the thousand, so the flush looks at these instead of every live proxy.
+    std::vector<std::uint32_t> m_staleSolids;
+    std::vector<std::uint32_t> m_staleFlush;
     // Layers of the dynamic bodies in Bullet: a solid goes to Bullet only once a body could touch it.
     unsigned m_dynamicLayers = 0;
     bool m_dynamicLayersGrew = false;

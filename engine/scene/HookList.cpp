@@ -3,12 +3,14 @@
 #include "engine/scene/Component.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Snow
 {
 
-std::size_t HookList::After(std::uint64_t order) const
+std::size_t HookList::After(std::uint64_t order)
 {
+    MergeWaiting();
     const auto it = std::upper_bound(m_items.begin(), m_items.end(), order,
                                      [](std::uint64_t o, const Entry& e) { return o < e.order; });
     return static_cast<std::size_t>(it - m_items.begin());
@@ -49,24 +51,53 @@ void HookList::Add(Component* c)
         --m_gaps;
         return;
     }
-    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), Entry{order, c});
+    if (at == m_items.size())
+        m_items.push_back(Entry{order, c});
+    else
+        m_waiting.push_back(Entry{order, c});
 }
 
 void HookList::Remove(Component* c)
 {
     const std::size_t at = NotBefore(c->m_order);
-    if (at == m_items.size() || m_items[at].component != c)
+    if (at < m_items.size() && m_items[at].component == c)
+    {
+        m_items[at].component = nullptr;
+        ++m_gaps;
+        ++m_changes;
         return;
-    m_items[at].component = nullptr;
-    ++m_gaps;
+    }
+    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Entry& e) { return e.component == c; });
+    if (waiting == m_waiting.end())
+        return;
+    m_waiting.erase(waiting);
     ++m_changes;
 }
 
 void HookList::Clear()
 {
     m_items.clear();
+    m_waiting.clear();
     m_gaps = 0;
     ++m_changes;
+}
+
+void HookList::MergeWaiting()
+{
+    if (m_waiting.empty())
+        return;
+    const auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
+    std::sort(m_waiting.begin(), m_waiting.end(), byOrder);
+    // A component added twice while waiting is listed once, as it would be had it joined at once.
+    m_waiting.erase(std::unique(m_waiting.begin(), m_waiting.end(),
+                                [](const Entry& a, const Entry& b) { return a.order == b.order; }),
+                    m_waiting.end());
+    m_mergeScratch.clear();
+    m_mergeScratch.reserve(m_items.size() + m_waiting.size());
+    std::merge(m_items.begin(), m_items.end(), m_waiting.begin(), m_waiting.end(), std::back_inserter(m_mergeScratch),
+               byOrder);
+    m_items.swap(m_mergeScratch);
+    m_waiting.clear();
 }
 
 void HookList::Squeeze()

@@ -16,19 +16,22 @@ class Component;
 ///
 /// A leaving component leaves a gap that keeps its place in the order, so pooled objects that come and go
 /// every frame cost a search, not a shift of the whole list; gaps are squeezed out between passes once
-/// they are many.
+/// they are many. A component that joins between two others with no gap beside it waits aside and is
+/// merged in with the others waiting before the list is next walked: a pool that grows by thousands of
+/// objects in one frame shifts the list once, not once for each.
 class HookList
 {
 public:
     void Add(Component* c);
     void Remove(Component* c);
     void Clear();
-    std::size_t Size() const { return m_items.size() - m_gaps; }
+    std::size_t Size() const { return m_items.size() - m_gaps + m_waiting.size(); }
 
     /// Calls `call(c)` for each member made before `orderLimit`, in creation order.
     template <typename F>
     void Dispatch(std::uint64_t orderLimit, F&& call)
     {
+        MergeWaiting();
         if (m_gaps > 32 && m_gaps * 4 > m_items.size())
             Squeeze();
         std::size_t i = 0;
@@ -55,12 +58,17 @@ private:
         Component* component;
     };
 
-    // Index of the first entry made after `order`, and of the first not made before it.
-    std::size_t After(std::uint64_t order) const;
+    // Index of the first entry made after `order` (the waiting ones merged in first), and of the first
+    // listed entry not made before it.
+    std::size_t After(std::uint64_t order);
     std::size_t NotBefore(std::uint64_t order) const;
+    void MergeWaiting();
     void Squeeze();
 
     std::vector<Entry> m_items;
+    // Joined, not yet merged into m_items; in no particular order.
+    std::vector<Entry> m_waiting;
+    std::vector<Entry> m_mergeScratch;
     std::size_t m_gaps = 0;
     std::uint32_t m_changes = 0;
 };

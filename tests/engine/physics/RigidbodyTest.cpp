@@ -106,6 +106,29 @@ TEST_F(Bodies, BodiesPairWithEachOtherOnlyWhereTheirLayersMeet)
     EXPECT_GT(right->GetTransform().Position().x, 0.25f - 0.02f);
 }
 
+// Solids made while no body could touch them join Bullet once one of a layer they meet appears, each in
+// its turn: a body of another layer leaves them waiting, and one that left meanwhile never joins.
+TEST_F(Bodies, SolidsJoinBulletOnceABodyOfALayerTheyMeetAppears)
+{
+    Physics::IgnoreLayerCollision(3, 5);
+    Box("waits", {0, -0.5f, 0}, {4, 1, 4}, false, 5);
+    Box("met", {10, -0.5f, 0}, {4, 1, 4}, false, 6);
+    BoxCollider* gone = Box("gone", {20, -0.5f, 0}, {4, 1, 4}, false, 5);
+    Step(5);
+    gone->SetEnabled(false);
+    Rigidbody* first = Ball("first", {10, 2, 0}, false, 3);
+    Rigidbody* passing = Ball("passing", {0, 2, 0}, false, 3);
+    Step(100);
+    EXPECT_NEAR(first->GetTransform().Position().y, 0.25f, 0.05f);
+    EXPECT_LT(passing->GetTransform().Position().y, -1.0f);
+
+    Rigidbody* second = Ball("second", {0, 2, 0}, false, 4);
+    Rigidbody* through = Ball("through", {20, 2, 0}, false, 4);
+    Step(100);
+    EXPECT_NEAR(second->GetTransform().Position().y, 0.25f, 0.05f);
+    EXPECT_LT(through->GetTransform().Position().y, -1.0f);
+}
+
 TEST_F(Bodies, SwitchingToDynamicStartsFromTheObjectsPlacementAndBackStopsIt)
 {
     Physics::SetGravity({0, 0, 0});

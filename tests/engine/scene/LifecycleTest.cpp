@@ -275,3 +275,45 @@ TEST_F(LifecycleTest, HooksRunHoweverTheirOverridesAreDeclared)
         EXPECT_GT(c->physicsTicks, 0);
     }
 }
+
+// Components that join between others with no gap beside them (a pool's objects made long before, started
+// or switched back on at last) are ticked in creation order, whether they join between frames, several in
+// one frame, or ahead of the pass that switches them on.
+TEST_F(LifecycleTest, ComponentsJoiningBetweenOthersTickInCreationOrder)
+{
+    std::vector<Actor*> a;
+    std::vector<SceneObject*> objects;
+    std::vector<std::string> all;
+    for (int i = 0; i < 80; ++i)
+    {
+        objects.push_back(GetScene().CreateObject("o"));
+        a.push_back(objects.back()->AddComponent<Actor>());
+        a.back()->label = std::to_string(i);
+        all.push_back(a.back()->label);
+        // Every third one waits, never started, between started ones.
+        if (i % 3 == 1)
+            objects.back()->SetActive(false);
+    }
+    RunFrames(1);
+    for (int i = 1; i < 80; i += 3) objects[static_cast<size_t>(i)]->SetActive(true);
+    journal.clear();
+    RunFrames(1);
+    EXPECT_EQ(journal, all);
+
+    // Half of them leave, so the list closes up over their places; they come back in the middle of a pass
+    // and, being ahead of it, are ticked in it.
+    for (int i = 1; i < 80; i += 2) a[static_cast<size_t>(i)]->SetEnabled(false);
+    RunFrames(1);
+    a[0]->act = [&]
+    {
+        for (int i = 79; i > 0; i -= 2) a[static_cast<size_t>(i)]->SetEnabled(true);
+        a[41]->SetEnabled(false);
+        a[41]->SetEnabled(true);
+        a[43]->SetEnabled(false);
+    };
+    journal.clear();
+    RunFrames(1);
+    std::vector<std::string> expected = all;
+    std::erase(expected, "43");
+    EXPECT_EQ(journal, expected);
+}
