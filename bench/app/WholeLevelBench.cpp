@@ -6,12 +6,9 @@
 #include "bench/app/GameRun.h"
 
 #include "engine/core/Random.h"
-#include "framework/events/Singleton.h"
 #include "game/autoplay/AutoplayBot.h"
-#include "framework/pools/PoolManager.h"
-#include "game/crowd/Avatar.h"
+#include "game/autoplay/CrowdHold.h"
 #include "game/crowd/PlayerController.h"
-#include "game/objects/PoolReserve.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 namespace
@@ -44,40 +40,12 @@ int Levels()
     return n > 0 ? n : 3;
 }
 
-// The skiers added here come from no gate of the course, so its build made nothing for what the gates
-// ahead may make of them: that is made here, outside the timing, as the build does for its own crowd.
-void Reserve(GameRun& run)
-{
-    PlayerController& ctrl = *PlayerController::Instance();
-    float rear = std::numeric_limits<float>::infinity();
-    for (const Avatar* a : ctrl.Avatars()) rear = std::min(rear, a->GetTransform().Position().z);
-    PoolReserve::Make(run.CrowdSize(), rear);
-}
-
-// Tops the crowd up, beside the skiers still running, when obstacles took a tenth of it and sends the newest joiners back to the pool when
-// gates grew it by a tenth, so every level is played by about `crowd` skiers from start to end. Only in
-// the run down the course: past the finish line the bonus row takes the crowd, and the level ends when it
-// is gone.
+// Only in the run down the course: past the finish line the bonus row takes the crowd, and the level ends
+// when it is gone.
 void Hold(GameRun& run, int crowd)
 {
-    if (run.State() != GameState::Play)
-        return;
-    if (run.CrowdSize() * 10 < crowd * 9)
-    {
-        run.FillAmong(crowd);
-        Reserve(run);
-        return;
-    }
-    if (run.CrowdSize() * 10 <= crowd * 11)
-        return;
-    PlayerController& ctrl = *PlayerController::Instance();
-    auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    while (ctrl.GetAvatarCount() > crowd)
-    {
-        Avatar* newest = ctrl.Avatars().back();
-        ctrl.RemoveAvatar(newest);
-        pools.RecoverObject(&newest->GetSceneObject());
-    }
+    if (run.State() == GameState::Play)
+        CrowdHold::Hold(*PlayerController::Instance(), crowd);
 }
 
 // With SNOW_BENCH_LEVEL_ALLOC_SOURCES=<file>, every frame's allocations are charged to the first function
@@ -160,7 +128,6 @@ void Play(AutoplayBot& bot)
 bool StartLevel(GameRun& run, AutoplayBot& bot, int crowd)
 {
     run.RestartWaiting(crowd);
-    Reserve(run);
     for (int i = 0; i < kMostStartFrames && run.State() != GameState::Play; ++i)
     {
         Play(bot);
