@@ -23,24 +23,45 @@ const std::string kNoState;
 
 // A pose's rotation in degrees as a quaternion, in the order of EulerToQuaternion (y, then x, then z).
 // Most parts swing about one axis: an axis at zero adds the identity, so its sine, cosine and product are
-// skipped, which takes most of the cost out of a crowd's poses.
-Quaternion PoseRotation(const Vector3& degrees)
+// skipped, which takes most of the cost out of a crowd's poses. A part's other axes mostly hold still (a
+// lean, a crouch), so each axis keeps the half turn it last worked out and takes it again for the same
+// angle: the same bits, without the sine and cosine.
+Quaternion PoseRotation(const Vector3& degrees, Animator::HalfTurns& turns)
 {
     const Vector3 half = degrees * Mathf::Deg2Rad * 0.5f;
+    const auto turn = [&](int axis, float angle)
+    {
+        const auto bits = std::bit_cast<std::uint32_t>(angle);
+        if (turns.angle[axis] != bits)
+        {
+            turns.angle[axis] = bits;
+            turns.cos[axis] = Mathf::Cos(angle);
+            turns.sin[axis] = Mathf::Sin(angle);
+        }
+    };
     Quaternion q(1, 0, 0, 0);
     if (half.y != 0.0f)
-        q = Quaternion(Mathf::Cos(half.y), 0.0f, Mathf::Sin(half.y), 0.0f);
+    {
+        turn(1, half.y);
+        q = Quaternion(turns.cos[1], 0.0f, turns.sin[1], 0.0f);
+    }
     if (half.x != 0.0f)
-        q = q * Quaternion(Mathf::Cos(half.x), Mathf::Sin(half.x), 0.0f, 0.0f);
+    {
+        turn(0, half.x);
+        q = q * Quaternion(turns.cos[0], turns.sin[0], 0.0f, 0.0f);
+    }
     if (half.z != 0.0f)
-        q = q * Quaternion(Mathf::Cos(half.z), 0.0f, 0.0f, Mathf::Sin(half.z));
+    {
+        turn(2, half.z);
+        q = q * Quaternion(turns.cos[2], 0.0f, 0.0f, turns.sin[2]);
+    }
     return q;
 }
 
 // Samples shared by the animators of one frame (clips that allow it): a crowd that joined together plays
 // its clips at a handful of distinct times. Direct-mapped on the clip and the time. An entry holds its
 // clip, so no other clip can take that address while the entry may still match.
-constexpr std::size_t kSharedParts = 16;
+constexpr std::size_t kSharedParts = Animator::kSharedParts;
 constexpr std::size_t kSharedEntries = 64;
 
 struct SharedSample
@@ -50,6 +71,19 @@ struct SharedSample
     std::uint32_t timeBits = 0;
     std::array<AnimPartPose, kSharedParts> poses{};
     std::array<Quaternion, kSharedParts> rotations{};
+    std::array<Animator::HalfTurns, kSharedParts> turns{};
+    // Which of `rotations` are worked out for this sample.
+    std::uint32_t rotationsKnown = 0;
+
+    const Quaternion& Rotation(std::size_t part)
+    {
+        if (!(rotationsKnown & (1u << part)))
+        {
+            rotations[part] = PoseRotation(poses[part].rotation, turns[part]);
+            rotationsKnown |= 1u << part;
+        }
+        return rotations[part];
+    }
 };
 
 SharedSample& SharedSampleSlot(const AnimClip* clip, std::uint32_t timeBits)
@@ -70,12 +104,36 @@ const std::array<int, kSharedParts>& IdentitySlots()
     return slots;
 }
 
+// The shared sample of `clip` at `time` this frame, sampled first if no animator has yet.
+SharedSample& FetchSharedSample(const std::shared_ptr<const AnimClip>& clip, int count, float time)
+{
+    const auto timeBits = std::bit_cast<std::uint32_t>(time);
+    SharedSample& shared = SharedSampleSlot(clip.get(), timeBits);
+    const std::int64_t frame = Time::FrameCount();
+    if (shared.clip != clip || shared.frame != frame || shared.timeBits != timeBits)
+    {
+        // An entry mostly goes to the same clip at another time: its count is not touched for nothing.
+        if (shared.clip != clip)
+            shared.clip = clip;
+        shared.frame = frame;
+        shared.timeBits = timeBits;
+        shared.rotationsKnown = 0;
+        std::fill_n(shared.poses.begin(), count, AnimPartPose{});
+        AnimPose pose(shared.poses.data(), IdentitySlots().data(), count);
+        clip->sample(time, pose);
+    }
+    return shared;
+}
+
 // A clip's samples can be shared when each of its parts has a slot of its own: a sample's writes then
 // land in one place whether they go through a shared pose or straight into the animator's.
 bool CanShare(const AnimClip& clip, const std::vector<int>& slots)
 {
     if (!clip.shareSamples || slots.size() > kSharedParts)
         return false;
+    for (const int slot : slots)
+        if (slot >= static_cast<int>(kSharedParts))
+            return false;
     for (std::size_t i = 0; i < slots.size(); ++i)
         for (std::size_t j = i + 1; j < slots.size(); ++j)
             if (slots[i] >= 0 && slots[i] == slots[j])
@@ -95,10 +153,15 @@ void Animator::AddState(std::string name, std::shared_ptr<const AnimClip> clip)
     }
     // A replaced state or new parts change what the pose due would be: it goes out first.
     WritePoseIfDue();
-    State state{std::move(name), std::move(clip), {}, false};
+    State state{std::move(name), std::move(clip), {}, {}, false};
     state.slots.reserve(state.clip->parts.size());
     for (const std::string& path : state.clip->parts) state.slots.push_back(BindPart(path));
     state.shared = CanShare(*state.clip, state.slots);
+    state.partOfSlot.fill(-1);
+    if (state.shared)
+        for (std::size_t i = 0; i < state.slots.size(); ++i)
+            if (const int slot = state.slots[i]; slot >= 0)
+                state.partOfSlot[static_cast<std::size_t>(slot)] = static_cast<std::int8_t>(i);
     m_sampled.resize(m_parts.size());
     m_sampledRotation.resize(m_parts.size(), Quaternion(1, 0, 0, 0));
     m_blendFrom.resize(m_parts.size());
@@ -289,19 +352,7 @@ bool Animator::Sample()
         return false;
     }
 
-    const auto timeBits = std::bit_cast<std::uint32_t>(poseTime);
-    SharedSample& shared = SharedSampleSlot(state.clip.get(), timeBits);
-    const std::int64_t frame = Time::FrameCount();
-    if (shared.clip != state.clip || shared.frame != frame || shared.timeBits != timeBits)
-    {
-        shared.clip = state.clip;
-        shared.frame = frame;
-        shared.timeBits = timeBits;
-        std::fill(shared.poses.begin(), shared.poses.end(), AnimPartPose{});
-        AnimPose pose(shared.poses.data(), IdentitySlots().data(), count);
-        clip.sample(poseTime, pose);
-        for (int i = 0; i < count; ++i) shared.rotations[i] = PoseRotation(shared.poses[i].rotation);
-    }
+    SharedSample& shared = FetchSharedSample(state.clip, count, poseTime);
     std::fill(m_sampledRotation.begin(), m_sampledRotation.end(), Quaternion(1, 0, 0, 0));
     for (int i = 0; i < count; ++i)
     {
@@ -309,14 +360,44 @@ bool Animator::Sample()
         if (slot < 0)
             continue;
         m_sampled[static_cast<size_t>(slot)] = shared.poses[static_cast<size_t>(i)];
-        m_sampledRotation[static_cast<size_t>(slot)] = shared.rotations[static_cast<size_t>(i)];
+        m_sampledRotation[static_cast<size_t>(slot)] = shared.Rotation(static_cast<size_t>(i));
     }
     return true;
+}
+
+void Animator::WriteSharedPose(const State& state)
+{
+    SharedSample& shared = FetchSharedSample(state.clip, static_cast<int>(state.slots.size()), PoseTime());
+    const auto& partOf = state.partOfSlot;
+    // Slot by slot, in the order WritePose writes them, so every transform is marked as it would be.
+    for (size_t i = 0; i < m_parts.size(); ++i)
+    {
+        Part& part = m_parts[i];
+        if (!part.transform)
+            continue;
+        const int j = i < partOf.size() ? partOf[i] : -1;
+        const AnimPartPose p = j >= 0 ? shared.poses[static_cast<size_t>(j)] : AnimPartPose{};
+        if (!part.hasWritten || p.position != part.written.position)
+            part.transform->SetLocalPosition(part.restPosition + p.position);
+        if (!part.hasWritten || p.rotation != part.written.rotation)
+        {
+            const Quaternion offset = j >= 0 ? shared.Rotation(static_cast<size_t>(j)) : Quaternion(1, 0, 0, 0);
+            part.transform->SetLocalRotation(part.restRotation * offset);
+        }
+        part.written = p;
+        part.hasWritten = true;
+    }
 }
 
 void Animator::WritePose()
 {
     m_poseDue = false;
+    if (const State& state = m_states[static_cast<size_t>(m_current)];
+        state.shared && state.clip->sample && m_poseWeight >= 1.0f)
+    {
+        WriteSharedPose(state);
+        return;
+    }
     const bool rotationsSampled = Sample();
     const float weight = m_poseWeight;
     for (size_t i = 0; i < m_parts.size(); ++i)
@@ -337,7 +418,7 @@ void Animator::WritePose()
         {
             // A shared sample brings the rotation of its own unblended pose along.
             const Quaternion offset =
-                rotationsSampled && weight >= 1.0f ? m_sampledRotation[i] : PoseRotation(p.rotation);
+                rotationsSampled && weight >= 1.0f ? m_sampledRotation[i] : PoseRotation(p.rotation, part.turns);
             part.transform->SetLocalRotation(part.restRotation * offset);
         }
         part.written = p;

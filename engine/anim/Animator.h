@@ -3,6 +3,8 @@
 #include "engine/anim/AnimClip.h"
 #include "engine/scene/Component.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +44,9 @@ public:
     /// Whether the current state is a one-shot clip that has reached its end.
     bool IsStateFinished() const;
 
+    /// Most parts (and bound parts) of a model whose clips animators may share samples of.
+    static constexpr std::size_t kSharedParts = 16;
+
     /// Seconds a state change blends over. [Limits: value >= 0; default 0.15]
     void SetBlendTime(float seconds) { m_blendTime = seconds < 0.0f ? 0.0f : seconds; }
     float BlendTime() const { return m_blendTime; }
@@ -68,6 +73,15 @@ public:
     /// does this every frame). [Units: seconds]
     void Evaluate(float dt);
 
+    /// The half turns last worked out for each axis of a part's pose rotation (x, y, z), kept so an angle
+    /// that holds still is not turned again. An angle of +0 (whose turn is the identity) is never asked.
+    struct HalfTurns
+    {
+        std::uint32_t angle[3] = {0, 0, 0};
+        float cos[3] = {1.0f, 1.0f, 1.0f};
+        float sin[3] = {0.0f, 0.0f, 0.0f};
+    };
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -82,12 +96,17 @@ private:
         Quaternion restRotation{1, 0, 0, 0};
         AnimPartPose written;
         bool hasWritten = false;
+        HalfTurns turns;
     };
     struct State
     {
         std::string name;
         std::shared_ptr<const AnimClip> clip;
         std::vector<int> slots;
+        // The clip's part posing each slot, -1 for a slot the clip leaves at rest (the inverse of `slots`,
+        // kept for a shared clip, whose slots are all different and below kSharedParts). In place, so a
+        // skier made in play allocates nothing more for it.
+        std::array<std::int8_t, kSharedParts> partOfSlot{};
         // Whether animators playing this clip at the same time share one sample.
         bool shared = false;
     };
@@ -102,6 +121,9 @@ private:
     bool Sample();
     // Writes the pose of the last evaluation to the parts.
     void WritePose();
+    // WritePose for a shared clip played unblended: straight from the shared sample, each rotation
+    // worked out only for a part whose angles changed.
+    void WriteSharedPose(const State& state);
     void WritePoseIfDue()
     {
         if (m_poseDue)

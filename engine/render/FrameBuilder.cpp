@@ -57,6 +57,13 @@ Bounds VertexBounds(const Mesh& mesh)
     return {(lo + hi) * 0.5f, hi - lo};
 }
 
+// `w * Vector4(p, 1)` without the call, summed in glm's order ((c0 x + c1 y) + (c2 z + c3)), so the very
+// same bits: the frame places a sphere for every moving renderer.
+Vector3 Placed(const Matrix4& w, const Vector3& p)
+{
+    return (Vector3(w[0]) * p.x + Vector3(w[1]) * p.y) + (Vector3(w[2]) * p.z + Vector3(w[3]));
+}
+
 // Vertex `i` of a dynamic mesh as the stream holds it: placed by `w` (unless `identity`), tinted (if
 // `tinted`), missing arrays filled in.
 StreamVertex StreamedVertex(const Mesh& mesh, size_t i, const Matrix4& w, bool identity, const Color32& tint,
@@ -105,56 +112,40 @@ void StreamMesh(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameDa
     for (size_t j = 0; j < idx.size(); ++j) ix[j] = base + (idx[j] < count ? idx[j] : 0u);
 }
 
-// Whether the six indices of a quad all meet in one vertex: it draws nothing.
-bool Unused(const std::uint32_t* qi)
-{
-    return qi[0] == qi[1] && qi[0] == qi[2] && qi[0] == qi[3] && qi[0] == qi[4] && qi[0] == qi[5];
-}
-
-// Whether every six indices of `mesh` point into their own four vertices or are unused, as a loose-quad
-// mesh promises.
-bool HoldsLooseQuads(const Mesh& mesh)
-{
-    const auto& idx = mesh.Indices();
-    const size_t quads = mesh.Vertices().size() / 4;
-    if (mesh.Vertices().size() != quads * 4 || idx.size() != quads * 6)
-        return false;
-    for (size_t q = 0; q < quads; ++q)
-        if (!Unused(&idx[q * 6]))
-            for (size_t j = 0; j < 6; ++j)
-                if (idx[q * 6 + j] - q * 4 >= 4u)
-                    return false;
-    return true;
-}
-
-// Appends the quads of a loose-quad mesh (one that holds them, see HoldsLooseQuads) that `visible` may
-// see, each as StreamMesh would put it but with only its own four vertices; what a quad out of view or
-// unused leaves out draws no pixel.
+// Appends the quads of a mesh that keeps its loose quads (Mesh::KeepsLooseQuads) that `visible` may see,
+// each as StreamMesh would put it but with only its own four vertices; what a quad out of view or unused
+// leaves out draws no pixel. A trail reaches far up the slope out of view: the whole trail or whole groups
+// of its quads are passed by one sphere, the rest by their own, all kept by the mesh as quads are written.
 template <typename Visible>
-void StreamLooseQuads(const Mesh& mesh, const Matrix4& w, const Color32& tint, FrameData& frame,
-                      Visible&& visible)
+void StreamLooseQuads(const Mesh& mesh, const Vector4& meshSphere, const Matrix4& w, const Color32& tint,
+                      FrameData& frame, Visible&& visible)
 {
-    const auto& pos = mesh.Vertices();
     const auto& idx = mesh.Indices();
     const bool identity = w == Matrix4(1.0f);
     const bool tinted = !(tint == Color32{});
     const float scale = identity ? 1.0f : MaxScale(w);
-    for (size_t q = 0; q < pos.size() / 4; ++q)
+    const auto seen = [&](const Vector4& s)
+    { return s.w >= 0.0f && visible(identity ? Vector3(s) : Placed(w, Vector3(s)), s.w * scale); };
+    if (!seen(meshSphere))
+        return;
+    const std::span<const Vector4> spheres = mesh.QuadSpheres();
+    const std::span<const Vector4> groups = mesh.QuadGroupSpheres();
+    for (size_t g = 0; g < groups.size(); ++g)
     {
-        const std::uint32_t* qi = &idx[q * 6];
-        if (Unused(qi))
+        if (!seen(groups[g]))
             continue;
-        const Vector3* p = &pos[q * 4];
-        const Vector3 centre = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
-        float reach = 0.0f;
-        for (int k = 0; k < 4; ++k) reach = std::max(reach, glm::dot(p[k] - centre, p[k] - centre));
-        if (!visible(identity ? centre : Vector3(w * Vector4(centre, 1.0f)), std::sqrt(reach) * scale))
-            continue;
-        const auto base = static_cast<std::uint32_t>(frame.vertices.size());
-        StreamVertex* out = Extend(frame.vertices, 4);
-        for (size_t k = 0; k < 4; ++k) out[k] = StreamedVertex(mesh, q * 4 + k, w, identity, tint, tinted);
-        std::uint32_t* ix = Extend(frame.indices, 6);
-        for (size_t j = 0; j < 6; ++j) ix[j] = base + (qi[j] - static_cast<std::uint32_t>(q * 4));
+        const size_t last = std::min(spheres.size(), (g + 1) * Mesh::kQuadGroup);
+        for (size_t q = g * Mesh::kQuadGroup; q < last; ++q)
+        {
+            if (!seen(spheres[q]))
+                continue;
+            const std::uint32_t* qi = &idx[q * 6];
+            const auto base = static_cast<std::uint32_t>(frame.vertices.size());
+            StreamVertex* out = Extend(frame.vertices, 4);
+            for (size_t k = 0; k < 4; ++k) out[k] = StreamedVertex(mesh, q * 4 + k, w, identity, tint, tinted);
+            std::uint32_t* ix = Extend(frame.indices, 6);
+            for (size_t j = 0; j < 6; ++j) ix[j] = base + (qi[j] - static_cast<std::uint32_t>(q * 4));
+        }
     }
 }
 
@@ -250,18 +241,24 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
                 const Matrix4& w = r->WorldMatrix();
                 if (r->m_vertexBoundsVersion != mesh.Version())
                 {
-                    r->m_vertexBounds = VertexBounds(mesh);
-                    r->m_looseQuadsHold = mesh.HasLooseQuads() && HoldsLooseQuads(mesh);
+                    r->m_looseQuadsHold = mesh.HasLooseQuads() && mesh.KeepsLooseQuads();
+                    // Loose quads are passed by the spheres the mesh keeps round them.
+                    if (r->m_looseQuadsHold)
+                        r->m_looseQuadsSphere = mesh.LooseQuadsSphere();
+                    else
+                        r->m_vertexBounds = VertexBounds(mesh);
                     r->m_vertexBoundsVersion = mesh.Version();
                 }
+                if (r->m_looseQuadsHold)
+                {
+                    StreamLooseQuads(mesh, r->m_looseQuadsSphere, w, Color32::From(r->Tint()), frame, visible);
+                    continue;
+                }
                 const Bounds& b = r->m_vertexBounds;
-                if (!visible(Vector3(w * Vector4(b.center, 1.0f)), 0.5f * glm::length(b.size) * MaxScale(w)))
+                if (!visible(Placed(w, b.center), 0.5f * glm::length(b.size) * MaxScale(w)))
                     continue;
                 // A mesh that breaks the loose-quad promise is streamed whole.
-                if (r->m_looseQuadsHold)
-                    StreamLooseQuads(mesh, w, Color32::From(r->Tint()), frame, visible);
-                else
-                    StreamMesh(mesh, w, Color32::From(r->Tint()), frame);
+                StreamMesh(mesh, w, Color32::From(r->Tint()), frame);
             }
             const int count = static_cast<int>(frame.indices.size()) - firstIndex;
             if (count > 0)
@@ -287,7 +284,7 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
             if (r->m_sphereWorldVersion != r->m_worldVersion || r->m_sphereMesh != &mesh ||
                 r->m_sphereMeshVersion != mesh.Version())
             {
-                r->m_sphereCentre = Vector3(w * Vector4(b.center, 1.0f));
+                r->m_sphereCentre = Placed(w, b.center);
                 r->m_sphereRadius = localRadius * MaxScale(w);
                 r->m_sphereWorldVersion = r->m_worldVersion;
                 r->m_sphereMesh = &mesh;
@@ -369,21 +366,6 @@ void FrameBuilder::BuildPass(Camera& camera, RenderWorld& world, const RenderSet
     AppendSprites(world, frame, pass);
     AppendParticles(world, frame, pass);
     AppendTexts(world, frame, pass);
-}
-
-bool FrameBuilder::SphereVisible(const Vector3& c, float r) const
-{
-    const auto out = [&](int i) { return glm::dot(Vector3(m_planes[i]), c) + m_planes[i].w < -r * m_planeLengths[i]; };
-    const int first = m_lastOutPlane;
-    if (out(first))
-        return false;
-    for (int i = 0; i < 6; ++i)
-        if (i != first && out(i))
-        {
-            m_lastOutPlane = i;
-            return false;
-        }
-    return true;
 }
 
 void FrameBuilder::AppendBlobShadows(const RenderSettings& settings, FrameData& frame, CameraPass& pass)

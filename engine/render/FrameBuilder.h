@@ -48,9 +48,25 @@ private:
     void AppendSprites(RenderWorld& world, FrameData& frame, CameraPass& pass);
     void AppendParticles(RenderWorld& world, FrameData& frame, CameraPass& pass);
     void AppendTexts(RenderWorld& world, FrameData& frame, CameraPass& pass);
-    bool ParticlesVisible(const ParticleSystem& ps) const;
+    bool ParticlesVisible(const ParticleSystem& ps, const Matrix4& toWorld) const;
     /// Whether a sphere touches the view of the pass being built.
-    bool SphereVisible(const Vector3& centre, float radius) const;
+    bool SphereVisible(const Vector3& centre, float radius) const
+    {
+        // Any plane that leaves the sphere out gives the answer; the one that left the last sphere out is
+        // asked first, as neighbours in a batch tend to leave by the same side.
+        const auto out = [&](int i)
+        { return glm::dot(Vector3(m_planes[i]), centre) + m_planes[i].w < -radius * m_planeLengths[i]; };
+        const int first = m_lastOutPlane;
+        if (out(first))
+            return false;
+        for (int i = 0; i < 6; ++i)
+            if (i != first && out(i))
+            {
+                m_lastOutPlane = i;
+                return false;
+            }
+        return true;
+    }
 
     struct Blob
     {

@@ -114,7 +114,8 @@ void FrameBuilder::AppendParticles(RenderWorld& world, FrameData& frame, CameraP
     for (const SortEntry& e : m_sort)
     {
         ParticleSystem& ps = *systems[static_cast<size_t>(e.index)];
-        if (!ParticlesVisible(ps))
+        const Matrix4 toWorld = ps.SimulationToWorld();
+        if (!ParticlesVisible(ps, toWorld))
             continue;
         const Material* mat = ps.GetMaterial() ? ps.GetMaterial().get() : m_particleMaterial.get();
         if (mat != runMaterial)
@@ -127,7 +128,6 @@ void FrameBuilder::AppendParticles(RenderWorld& world, FrameData& frame, CameraP
         const Vector4 uv = !builtIn    ? Vector4(0, 0, 1, 1)
                            : s.squares ? Vector4(kWhiteU - 0.1f, 0.4f, kWhiteU + 0.1f, 0.6f)
                                        : Vector4(kSoftU0, 0.0f, kSoftU1, 1.0f);
-        const Matrix4 toWorld = ps.SimulationToWorld();
         const bool identity = s.worldSpace;
         const auto& particles = ps.Particles();
         for (int i = 0; i < ps.ParticleCount(); ++i)
@@ -158,7 +158,7 @@ void FrameBuilder::AppendParticles(RenderWorld& world, FrameData& frame, CameraP
     flush();
 }
 
-bool FrameBuilder::ParticlesVisible(const ParticleSystem& ps) const
+bool FrameBuilder::ParticlesVisible(const ParticleSystem& ps, const Matrix4& toWorld) const
 {
     // The box of the live particles: world-space particles stay where they were born, so the emitter's
     // own place says little about where they are.
@@ -174,7 +174,6 @@ bool FrameBuilder::ParticlesVisible(const ParticleSystem& ps) const
         size = std::max(size, p.size);
     }
     size *= std::max(1.0f, ps.Settings().sizeEnd);
-    const Matrix4 toWorld = ps.SimulationToWorld();
     const Vector3 centre(toWorld * Vector4((lo + hi) * 0.5f, 1.0f));
     const float radius = (0.5f * glm::length(hi - lo) + size) * MaxScale(toWorld);
     return SphereVisible(centre, radius);

@@ -103,7 +103,18 @@ bool GlBackend::Init()
         glBindBuffer(GL_ARRAY_BUFFER, set.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, set.ibo);
         SetVertexLayout();
+        // The storage is made here, before play, at the size StreamStorage starts from.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(StreamStorage::InitialBytes(StreamStorage::kVertices)),
+                     nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(StreamStorage::InitialBytes(StreamStorage::kIndices)), nullptr,
+                     GL_STREAM_DRAW);
         glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, set.instances);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(StreamStorage::InitialBytes(StreamStorage::kInstances)), nullptr,
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
     Log::Info("Renderer: {0} ({1})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),

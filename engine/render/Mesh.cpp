@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Snow
@@ -8,11 +9,6 @@ namespace Snow
 
 namespace
 {
-std::uint8_t ToByte(float v)
-{
-    return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
-}
-
 template <typename T>
 void Assign(std::vector<T>& dst, std::span<const T> src)
 {
@@ -30,11 +26,6 @@ void Overwrite(std::vector<T>& dst, std::size_t first, std::span<const T> src)
 }
 }  // namespace
 
-Color32 Color32::From(const Color& c)
-{
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
-
 void Mesh::Touch()
 {
     ++m_version;
@@ -45,6 +36,7 @@ void Mesh::Touch()
 void Mesh::SetVertices(std::span<const Vector3> positions)
 {
     Assign(m_positions, positions);
+    DirtyAllQuads();
     Touch();
 }
 
@@ -81,6 +73,10 @@ void Mesh::SetUVs(std::span<const Vector2> uvs)
 void Mesh::SetIndices(std::span<const std::uint32_t> indices)
 {
     Assign(m_indices, indices);
+    DirtyAllQuads();
+    // Sized where the mesh is laid out (a trail's first marks), not at its first draw.
+    if (m_looseQuads)
+        RefreshQuads();
     ++m_version;
 }
 
@@ -89,6 +85,9 @@ void Mesh::SetTriangles(std::span<const int> indices)
     m_indices.resize(indices.size());
     for (size_t i = 0; i < indices.size(); ++i)
         m_indices[i] = static_cast<std::uint32_t>(std::max(indices[i], 0));
+    DirtyAllQuads();
+    if (m_looseQuads)
+        RefreshQuads();
     ++m_version;
 }
 
@@ -104,12 +103,16 @@ void Mesh::WriteVertices(std::size_t first, std::span<const Vector3> positions, 
     if (positions.empty())
         ++m_version;
     else
+    {
+        DirtyQuads(first / 4, (first + positions.size() + 3) / 4);
         Touch();
+    }
 }
 
 void Mesh::WriteIndices(std::size_t first, std::span<const std::uint32_t> indices)
 {
     Overwrite(m_indices, first, indices);
+    DirtyQuads(first / 6, (first + indices.size() + 5) / 6);
     ++m_version;
 }
 
@@ -121,7 +124,130 @@ void Mesh::Clear()
     m_colors.clear();
     m_uvs.clear();
     m_indices.clear();
+    DirtyAllQuads();
     Touch();
+}
+
+void Mesh::DirtyQuads(std::size_t first, std::size_t end)
+{
+    if (m_quadsFirst >= m_quadsEnd)
+    {
+        m_quadsFirst = first;
+        m_quadsEnd = end;
+        return;
+    }
+    m_quadsFirst = std::min(m_quadsFirst, first);
+    m_quadsEnd = std::max(m_quadsEnd, end);
+}
+
+bool Mesh::KeepsLooseQuads() const
+{
+    RefreshQuads();
+    return m_quadsKept && m_brokenQuads == 0;
+}
+
+std::span<const Vector4> Mesh::QuadSpheres() const
+{
+    RefreshQuads();
+    return std::span(m_quadSpheres).first(m_quads);
+}
+
+std::span<const Vector4> Mesh::QuadGroupSpheres() const
+{
+    RefreshQuads();
+    return m_quadSpheres.empty() ? std::span<const Vector4>()
+                                 : std::span(m_quadSpheres).subspan(m_quads, m_quadSpheres.size() - m_quads - 1);
+}
+
+Vector4 Mesh::LooseQuadsSphere() const
+{
+    RefreshQuads();
+    return m_quadSpheres.empty() ? Vector4(0.0f, 0.0f, 0.0f, -1.0f) : m_quadSpheres.back();
+}
+
+namespace
+{
+// A sphere round `spheres` (those of radius -1 or less left out), a little larger than it needs to be so
+// rounding never leaves one poking out; radius -1 when there are none.
+Vector4 SphereRound(std::span<const Vector4> spheres)
+{
+    Vector3 lo(std::numeric_limits<float>::max());
+    Vector3 hi(std::numeric_limits<float>::lowest());
+    for (const Vector4& s : spheres)
+        if (s.w >= 0.0f)
+        {
+            lo = glm::min(lo, Vector3(s) - s.w);
+            hi = glm::max(hi, Vector3(s) + s.w);
+        }
+    if (lo.x > hi.x)
+        return Vector4(0.0f, 0.0f, 0.0f, -1.0f);
+    const Vector3 centre = (lo + hi) * 0.5f;
+    float radius = 0.0f;
+    for (const Vector4& s : spheres)
+        if (s.w >= 0.0f)
+            radius = std::max(radius, glm::length(Vector3(s) - centre) + s.w);
+    return Vector4(centre, radius * 1.0001f + 1e-4f);
+}
+}  // namespace
+
+void Mesh::RefreshQuads() const
+{
+    if (m_quadsFirst >= m_quadsEnd)
+        return;
+    constexpr float kUnused = -1.0f;
+    constexpr float kBroken = -2.0f;
+    const std::size_t quads = m_positions.size() / 4;
+    m_quadsKept = m_looseQuads && m_positions.size() == quads * 4 && m_indices.size() == quads * 6;
+    if (!m_quadsKept)
+    {
+        m_quadSpheres.clear();
+        m_quads = 0;
+        m_brokenQuads = 0;
+        m_quadsFirst = m_quadsEnd = 0;
+        return;
+    }
+    const std::size_t groups = (quads + kQuadGroup - 1) / kQuadGroup;
+    if (m_quads != quads || m_quadSpheres.size() != quads + groups + 1)
+    {
+        m_quadSpheres.assign(quads + groups + 1, Vector4(0.0f, 0.0f, 0.0f, kUnused));
+        m_quads = quads;
+        m_brokenQuads = 0;
+        m_quadsFirst = 0;
+        m_quadsEnd = quads;
+    }
+    const std::size_t end = std::min(m_quadsEnd, quads);
+    for (std::size_t q = m_quadsFirst; q < end; ++q)
+    {
+        Vector4& sphere = m_quadSpheres[q];
+        m_brokenQuads -= sphere.w == kBroken ? 1 : 0;
+        const std::uint32_t* qi = &m_indices[q * 6];
+        if (qi[0] == qi[1] && qi[0] == qi[2] && qi[0] == qi[3] && qi[0] == qi[4] && qi[0] == qi[5])
+        {
+            sphere = Vector4(0.0f, 0.0f, 0.0f, kUnused);
+            continue;
+        }
+        bool breaks = false;
+        for (std::size_t j = 0; j < 6; ++j) breaks = breaks || qi[j] - q * 4 >= 4u;
+        if (breaks)
+        {
+            sphere = Vector4(0.0f, 0.0f, 0.0f, kBroken);
+            ++m_brokenQuads;
+            continue;
+        }
+        const Vector3* p = &m_positions[q * 4];
+        const Vector3 centre = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
+        float reach = 0.0f;
+        for (int k = 0; k < 4; ++k) reach = std::max(reach, glm::dot(p[k] - centre, p[k] - centre));
+        sphere = Vector4(centre, std::sqrt(reach));
+    }
+    for (std::size_t g = m_quadsFirst / kQuadGroup; g * kQuadGroup < end; ++g)
+    {
+        const std::size_t first = g * kQuadGroup;
+        m_quadSpheres[quads + g] =
+            SphereRound(std::span(m_quadSpheres).subspan(first, std::min(quads, first + kQuadGroup) - first));
+    }
+    m_quadSpheres.back() = SphereRound(std::span(m_quadSpheres).subspan(quads, groups));
+    m_quadsFirst = m_quadsEnd = 0;
 }
 
 const Bounds& Mesh::GetBounds() const

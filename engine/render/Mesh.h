@@ -19,7 +19,13 @@ struct Color32
     std::uint8_t b = 255;
     std::uint8_t a = 255;
 
-    static Color32 From(const Color& c);
+    /// Each channel clamped to [0, 1] and rounded to the nearest byte (inline: every particle and tint of a
+    /// frame goes through it).
+    static Color32 From(const Color& c)
+    {
+        const auto byte = [](float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+        return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    }
     Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
     bool operator==(const Color32&) const = default;
 };
@@ -58,8 +64,27 @@ public:
     /// Every four vertices make one quad of their own, drawn by its own six indices into them, or unused,
     /// its six indices all one (a trail of skid marks, which reaches far out of the view). A dynamic mesh
     /// so marked is streamed quad by quad, leaving out the quads out of view and the unused ones.
-    void MarkLooseQuads() { m_looseQuads = true; }
+    void MarkLooseQuads()
+    {
+        m_looseQuads = true;
+        DirtyAllQuads();
+    }
     bool HasLooseQuads() const { return m_looseQuads; }
+    /// Quads a group's sphere holds, see `QuadGroupSpheres`.
+    static constexpr std::size_t kQuadGroup = 8;
+    /// Whether a mesh marked for loose quads keeps the promise: four vertices and six indices a quad, each
+    /// used quad's indices into its own four vertices.
+    bool KeepsLooseQuads() const;
+    /// Of a mesh that keeps its loose quads: each quad's bounding sphere (centre, radius), the radius -1 for
+    /// an unused quad. Worked out again only for the quads written since the last call (a trail rewrites
+    /// one mark of its 32 at a time). Empty for a mesh that does not keep them.
+    std::span<const Vector4> QuadSpheres() const;
+    /// A sphere round each run of `kQuadGroup` quads' spheres (radius -1 when all are unused), a little
+    /// larger than they need, so a group out of view has every one of its quads out of view.
+    std::span<const Vector4> QuadGroupSpheres() const;
+    /// A sphere round all the groups' spheres (radius -1 when every quad is unused): a trail far out of
+    /// view is passed by one test. Undefined for a mesh that does not keep its loose quads.
+    Vector4 LooseQuadsSphere() const;
 
     void SetVertices(std::span<const Vector3> positions);
     void SetNormals(std::span<const Vector3> normals);
@@ -108,6 +133,10 @@ public:
 
 private:
     void Touch();
+    // The quads from `first` to before `end` changed; their spheres are worked out at the next look.
+    void DirtyQuads(std::size_t first, std::size_t end);
+    void DirtyAllQuads() { DirtyQuads(0, SIZE_MAX); }
+    void RefreshQuads() const;
 
     std::vector<Vector3> m_positions;
     std::vector<Vector3> m_normals;
@@ -122,6 +151,16 @@ private:
     bool m_looseQuads = false;
     std::uint64_t m_version = 1;
     mutable std::unique_ptr<GpuResource> m_gpu;
+    // The loose quads' spheres (radius -2 for a quad that breaks the promise), their groups', then the
+    // whole mesh's, kept up
+    // to date lazily: the quads from m_quadsFirst to before m_quadsEnd are stale. One array, so a trail
+    // made in play allocates once more, not once per kind.
+    mutable std::vector<Vector4> m_quadSpheres;
+    mutable std::size_t m_quads = 0;
+    mutable std::size_t m_brokenQuads = 0;
+    mutable bool m_quadsKept = false;
+    mutable std::size_t m_quadsFirst = 0;
+    mutable std::size_t m_quadsEnd = SIZE_MAX;
 };
 
 }  // namespace Snow

@@ -84,8 +84,11 @@ private:
     // Dynamic meshes often carry huge fixed bounds so they are never culled; the renderer keeps the real
     // bounds of their vertices, refreshed when the mesh changes, to cull them anyway.
     Bounds m_vertexBounds;
-    // Whether the mesh keeps its loose-quad promise (Mesh::MarkLooseQuads), as of the same version.
+    // Whether the mesh keeps its loose-quad promise (Mesh::MarkLooseQuads), as of the same version, and
+    // then the sphere round its quads (Mesh::LooseQuadsSphere), kept here so a trail out of view is
+    // passed without a look into its mesh's arrays.
     bool m_looseQuadsHold = false;
+    Vector4 m_looseQuadsSphere{0.0f, 0.0f, 0.0f, -1.0f};
     std::uint64_t m_vertexBoundsVersion = 0;
     // The world sphere round a batched mesh's bounds, as of the matrix's version and the mesh's: most of
     // what a frame draws (the course, the debris of a level) stands still.

@@ -59,16 +59,37 @@ public:
     }
     int Set() const { return m_set; }
 
+    /// The storage every buffer is made with, before any frame: room for a crowd of thousands in view, so
+    /// play does not grow the buffers in its first frames. [Units: bytes]
+    static constexpr std::size_t InitialBytes(Buffer b)
+    {
+        switch (b)
+        {
+            case kInstances:
+                return 256 * 1024;
+            case kVertices:
+                return 1024 * 1024;
+            default:
+                return 256 * 1024;
+        }
+    }
+
+    StreamStorage()
+    {
+        for (auto& set : m_capacity)
+            for (int b = 0; b < kBuffers; ++b) set[b] = InitialBytes(static_cast<Buffer>(b));
+    }
+
     /// Whether buffer `b` of the current set needs new storage for `bytes` (its capacity is then what to
     /// make).
     bool Grow(Buffer b, std::size_t bytes)
     {
         std::size_t& capacity = m_capacity[m_set][b];
-        if (bytes <= capacity && capacity != 0)
+        if (bytes <= capacity)
             return false;
         // Half as much again as the frame that outgrew it: a crowd that grows by a gate does not
         // re-allocate frame after frame.
-        capacity = std::max<std::size_t>(kMinBytes, bytes + bytes / 2);
+        capacity = bytes + bytes / 2;
         return true;
     }
     std::size_t Capacity(Buffer b) const { return m_capacity[m_set][b]; }
@@ -88,7 +109,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMinBytes = 64 * 1024;
     std::size_t m_capacity[kRing][kBuffers] = {};
     int m_set = kRing - 1;
 };

@@ -100,8 +100,8 @@ public:
     void ChangeColor();
     /// Builds the course of the current level from stored patterns.
     void CreateMap();
-    /// One random pattern number for levels above 10, in four difficulty bands, leaning to the harder ones
-    /// from level 31 on. [Result: 11..28]
+    /// One random pattern number for levels above 10, in four difficulty bands, leaning to the easier ones
+    /// at levels 11 to 20 and to the harder ones from level 31 on. [Result: 11..28]
     int GetRandomPatternIdx() const;
     /// Builds and chains the patterns until the course reaches z 500, then the finish line and bonus blocks.
     /// When none of them can be built, the course is drawn from the stretches 11..28 instead, with an error

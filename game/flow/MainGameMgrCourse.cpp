@@ -36,8 +36,9 @@ constexpr float kRewardRowOffset = 20.0f;
 constexpr int kRandomCoursePatterns = 9;
 constexpr int kLastFixedLevel = 10;
 constexpr int kLastRandomPattern = 28;
+constexpr int kFirstPlainLevel = 21;
 constexpr int kFirstLeaningLevel = 31;
-constexpr int kMostLean = 2;
+constexpr int kMostLean = 3;
 constexpr float kReferenceAspect = 0.5625f;
 constexpr float kBoundaryHeight = 0.7f;
 constexpr float kBoundaryZ = -18.0f;
@@ -113,11 +114,15 @@ void MainGameMgr::CreateMap()
 
 int MainGameMgr::GetRandomPatternIdx() const
 {
-    // From level 31 on the draw leans one band harder every ten levels, at most two: the crowd's speed is
-    // at its top from level 21, so without it every level past there would be as hard as the one before.
+    // The draw leans a band every ten levels: one band kinder at levels 11 to 20, where a player comes
+    // from the stored courses, as it stands at 21 to 30, then one band harder every ten levels from 31,
+    // at most three: the crowd's speed is at its top from level 21, so without it every level past there
+    // would be as hard as the one before.
     const int level = PlayerData().MapLevel();
-    const int lean = level < kFirstLeaningLevel ? 0 : std::min(kMostLean, (level - kFirstLeaningLevel) / 10 + 1);
-    const int r = std::min(7, Snow::Random::Range(0, 8) + lean);
+    const int lean = level < kFirstPlainLevel     ? -1
+                     : level < kFirstLeaningLevel ? 0
+                                                  : std::min(kMostLean, (level - kFirstLeaningLevel) / 10 + 1);
+    const int r = std::clamp(Snow::Random::Range(0, 8) + lean, 0, 7);
     if (r <= 2)
         return Snow::Random::Range(11, 16);
     if (r <= 4)

@@ -3,7 +3,9 @@
 Patterns 1-10 are the first ten levels, one whole course each, bringing in one thing at a time.
 Patterns 11-28 are stretches that levels above 10 chain at random, in four bands: 11-15 easy,
 16-20 medium, 21-25 hard, 26-28 hardest. A stretch may open a course with a crowd of one, so each
-can be run by a lone skier who steers well, from wherever the previous stretch left it.
+can be run by a lone skier who steers well, from wherever the previous stretch left it. A small crowd
+is what a wall takes, so the bands differ most before their first wall: the easy ones grow the crowd
+first, the harder ones less and sooner.
 
 Rules every layout keeps (tests/game/patterns checks them on the written files):
 - a lane at least 3 wide between trunks, minus gates and animals runs through the whole pattern;
@@ -167,11 +169,13 @@ def level5(p):
 
 @pattern(6, "Minus gates: always beside a better one, and a ramp to jump the one in the middle")
 def level6(p):
-    p.column(0.0, 14.0, 4)
-    p.choice(32.0, "x2", "-2")
-    p.avenue(46.0, 3, 8.0)
-    p.column(0.0, 50.0, 2, step=8.0)
-    p.choice(72.0, "-3", "+6")
+    p.column(0.0, 14.0, 3)
+    p.wall(28.0, 2.0, gap=4.4)
+    p.rescue(2.0, 32.0)
+    p.choice(40.0, "x2", "-2")
+    p.avenue(50.0, 3, 8.0)
+    p.column(0.0, 54.0, 2, step=8.0)
+    p.choice(74.0, "-3", "+6")
     p.slalom(86.0, 4, 8.0, offset=1.6)
     p.column(0.0, 90.0, 3, step=8.0)
     p.needle(118.0, "-5", "x2")
@@ -195,8 +199,8 @@ def level6(p):
 def level7(p):
     p.column(0.0, 14.0, 3)
     p.rescues(26.0, [-0.8, 0.8])
-    p.gate(0.0, 38.0, "x2")
-    p.wall(48.0, -2.2, gap=4.0)
+    p.wall(38.0, -2.2, gap=4.0)
+    p.gate(-1.6, 46.0, "x2")
     # The first animal on the right; the skiers on the left show the safe line.
     p.animal(3.8, 62.0, facing=180.0)
     p.rescue(-2.6, 56.0, help=True)
@@ -222,12 +226,14 @@ def level7(p):
 
 @pattern(8, "Walls with moving openings, a copse to jump, a needle of gates")
 def level8(p):
-    p.column(0.0, 14.0, 3)
-    p.choice(28.0, "x2", "+3")
-    p.wall(44.0, -2.2)
-    p.rescue(-2.2, 48.0)
-    p.wall(58.0, 1.8)
-    p.rescue(1.8, 62.0)
+    # From here on a course asks for a line before the crowd has grown: two skiers, then walls whose
+    # openings move, each with a skier waiting behind it for the crowd that found it.
+    p.column(0.0, 14.0, 2)
+    p.wall(30.0, -2.2, gap=4.0)
+    p.rescue(-2.2, 34.0)
+    p.wall(44.0, 1.8)
+    p.rescue(1.8, 48.0)
+    p.choice(60.0, "x2", "+3")
     p.ramp(0.0, 76.0)
     p.copse(0.0, 84.0)
     p.rescue(-2.8, 87.0)
@@ -249,11 +255,13 @@ def level8(p):
 
 @pattern(9, "Tighter lanes, two animals and harder gate choices")
 def level9(p):
-    p.column(0.0, 14.0, 3)
-    p.choice(28.0, "+3", "x2")
-    p.slalom(42.0, 5, 7.0, offset=1.3)
-    p.column(0.0, 45.5, 4, step=7.0)
-    p.wall(82.0, 2.0)
+    p.column(0.0, 14.0, 2)
+    p.wall(26.0, 2.0, gap=3.6)
+    p.rescue(2.0, 30.0)
+    p.choice(38.0, "+3", "x2")
+    p.slalom(48.0, 5, 7.0, offset=1.3)
+    p.column(0.0, 51.5, 4, step=7.0)
+    p.wall(84.0, 2.0)
     p.wall(96.0, -2.0)
     p.rescue(-2.0, 100.0)
     p.choice(112.0, "x2", "-8")
@@ -274,11 +282,11 @@ def level9(p):
 
 @pattern(10, "The whole mountain: everything the first nine levels brought, one after another")
 def level10(p):
-    p.column(0.0, 14.0, 3)
-    p.gate(0.0, 28.0, "x2")
-    p.wall(42.0, -2.0)
-    p.wall(54.0, 2.0)
-    p.rescue(2.0, 58.0)
+    p.column(0.0, 12.0, 3, step=2.5)
+    p.wall(26.0, -2.0, gap=4.0)
+    p.wall(36.0, 2.0, gap=4.0)
+    p.rescue(2.0, 40.0)
+    p.gate(0.0, 52.0, "x2")
     p.choice(70.0, "-6", "+6")
     p.ramp(0.0, 84.0)
     p.copse(0.0, 92.0)
@@ -305,33 +313,39 @@ def level10(p):
 # Stretches 11-15: easy
 
 
-@pattern(11, "Easy: an avenue with skiers down its middle")
+@pattern(11, "Easy: skiers down the middle of an avenue, then a plus gate")
 def easy_avenue(p):
-    p.avenue(8.0, 4, 8.0)
-    p.column(0.0, 12.0, 3, step=8.0)
+    # An easy stretch opens every course above level 10, where the crowd is one skier: its skiers and
+    # gates come before its wall, as on the first ten courses, so the crowd has grown when the wall comes.
+    # The avenue stands off the centre line, one of its rows on it, and the gate leads across to the
+    # wall's opening on the other side: the crowd grows only on a line that is steered.
+    p.column(0.0, 6.0, 2)
+    p.avenue(18.0, 4, 8.0, centre=-1.5)
+    p.column(-1.5, 22.0, 3, step=8.0)
+    p.gate(0.8, 48.0, "+5")
     # Every stretch has a wall: a crowd that runs straight or hugs a bank meets one sooner or later. The
     # easy ones leave a wide opening and time to reach it.
-    p.wall(42.0, 2.3, gap=4.6)
-    p.end(48.0)
+    p.wall(57.0, 2.6, gap=4.2)
+    p.end(63.0)
 
 
 @pattern(12, "Easy: a slalom with skiers on the inside line, then a plus gate")
 def easy_slalom(p):
     p.slalom(12.0, 4, 8.0, offset=1.6)
-    p.column(0.0, 16.0, 3, step=8.0)
-    p.wall(41.0, -2.0, gap=4.0)
-    p.gate(0.0, 46.0, "+4")
-    p.end(54.0)
+    p.column(0.0, 8.0, 4, step=8.0)
+    p.gate(1.6, 44.0, "+4")
+    p.wall(54.0, 2.5, gap=3.8)
+    p.end(62.0)
 
 
 @pattern(13, "Easy: two good gates to choose from between the trees")
 def easy_choice(p):
     p.column(0.0, 8.0, 3)
-    p.wall(19.0, -2.0, gap=4.0)
-    p.choice(26.0, "x2", "+3")
-    p.trees(34.0, [-4.0, 4.0], 1.8)
-    p.pair(40.0)
-    p.end(50.0)
+    p.choice(22.0, "x2", "+3")
+    p.trees(30.0, [-4.0, 4.0], 1.8)
+    p.wall(38.0, -2.0, gap=4.4)
+    p.pair(48.0)
+    p.end(56.0)
 
 
 @pattern(14, "Easy: a ramp, with skiers waiting where the crowd lands")
@@ -339,17 +353,18 @@ def easy_hop(p):
     p.ramp(0.0, 10.0)
     p.trees(18.0, [-3.0, 3.0], 1.4)
     p.column(0.0, 34.0, 3)
-    p.wall(46.0, 2.0, gap=4.0)
-    p.end(56.0)
+    p.gate(1.4, 46.0, "+4")
+    p.wall(56.0, 2.6, gap=4.0)
+    p.end(64.0)
 
 
 @pattern(15, "Easy: a first small minus beside a plus")
 def easy_minus(p):
-    p.column(0.0, 8.0, 2)
-    p.avenue(18.0, 2, 8.0)
-    p.wall(31.0, -2.3, gap=4.6)
-    p.choice(38.0, "+4", "-2")
-    p.end(50.0)
+    p.column(0.0, 8.0, 3)
+    p.avenue(20.0, 2, 8.0)
+    p.choice(34.0, "+4", "-2")
+    p.wall(44.0, -2.3, gap=4.6)
+    p.end(52.0)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -358,10 +373,11 @@ def easy_minus(p):
 
 @pattern(16, "Medium: three tree walls with the opening moving left, right, centre")
 def medium_walls(p):
-    p.wall(14.0, -2.0)
-    p.rescue(-2.0, 18.0)
-    p.wall(28.0, 2.0)
-    p.rescue(2.0, 32.0)
+    p.column(0.0, 5.0, 2)
+    p.wall(16.0, -2.0, gap=4.0)
+    p.rescue(-2.0, 20.0)
+    p.wall(29.0, 2.0)
+    p.rescue(2.0, 33.0)
     p.wall(42.0, 0.0)
     p.gate(0.0, 54.0, "x2")
     p.end(64.0)
@@ -369,8 +385,9 @@ def medium_walls(p):
 
 @pattern(17, "Medium: an animal by the right bank, skiers along the left")
 def medium_animal(p):
+    # The wall opens on the animal's side: through it, then across, away from the animal.
     p.column(-1.0, 6.0, 2)
-    p.wall(15.0, -2.0, gap=4.0)
+    p.wall(15.0, 1.6, gap=4.0)
     p.animal(3.8, 28.0, facing=180.0)
     p.column(-2.8, 22.0, 3)
     p.slalom(40.0, 2, 6.0, offset=1.4)
@@ -393,9 +410,9 @@ def medium_copse(p):
 
 @pattern(19, "Medium: a needle of three gates, the prize in the middle")
 def medium_needle(p):
-    p.column(0.0, 6.0, 3)
+    p.column(0.0, 6.0, 2)
     p.avenue(20.0, 2, 8.0)
-    p.wall(35.0, -2.0, gap=4.0)
+    p.wall(35.0, -2.0, gap=3.6)
     p.needle(42.0, "-4", "x2")
     p.trees(52.0, [-3.0, 3.0], 1.4)
     p.end(60.0)
@@ -429,12 +446,14 @@ def hard_animals(p):
 
 @pattern(22, "Hard: walls whose openings zigzag, then a big minus beside a multiply")
 def hard_zigzag(p):
-    p.wall(12.0, -2.2)
-    p.wall(24.0, 2.2)
-    p.rescue(2.2, 28.0)
-    p.wall(36.0, -2.2)
-    p.wall(48.0, 2.2)
-    p.rescue(2.2, 52.0)
+    # A crowd of one that opens a course on this stretch meets its first wall with two skiers beside it.
+    p.column(0.0, 5.0, 2)
+    p.wall(17.0, -2.2, gap=4.0)
+    p.wall(28.0, 2.2)
+    p.rescue(2.2, 32.0)
+    p.wall(39.0, -2.2)
+    p.wall(50.0, 2.2)
+    p.rescue(2.2, 54.0)
     p.choice(64.0, "x2", "-8")
     p.end(76.0)
 
@@ -454,8 +473,9 @@ def hard_minus_field(p):
 
 @pattern(24, "Hard: jump a wall, land beside an animal")
 def hard_wall_jump(p):
+    # Two ways past the wall, on either side: over it from the ramp, or through its opening.
     p.rescue(0.0, 4.0)
-    p.ramp(0.0, 12.0)
+    p.ramp(1.8, 12.0)
     p.wall(22.0, -2.6, gap=3.6)
     p.animal(3.8, 44.0, facing=180.0)
     p.column(-2.8, 40.0, 3)
@@ -466,11 +486,12 @@ def hard_wall_jump(p):
 
 @pattern(25, "Hard: a long narrow avenue of big trees that trims a wide crowd")
 def hard_avenue(p):
-    p.avenue(10.0, 6, 7.0, size=1.4, gap=3.2)
-    p.column(0.0, 13.5, 5, step=7.0)
-    p.wall(58.0, 1.4, gap=3.8)
-    p.choice(72.0, "-10", "x2")
-    p.end(84.0)
+    p.wall(12.0, 2.4, gap=4.0)
+    p.avenue(20.0, 6, 7.0, size=1.4, gap=3.2)
+    p.column(0.0, 23.5, 5, step=7.0)
+    p.wall(64.0, 2.2, gap=3.8)
+    p.choice(76.0, "-10", "x2")
+    p.end(86.0)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -479,9 +500,11 @@ def hard_avenue(p):
 
 @pattern(26, "Hardest: a gauntlet of walls, an animal, and a needle")
 def hardest_gauntlet(p):
-    p.wall(12.0, 2.2)
-    p.wall(23.0, -2.2)
-    p.rescue(-2.2, 27.0)
+    # A crowd of one that opens a course on this stretch meets its first wall with two skiers beside it.
+    p.column(0.0, 5.0, 2)
+    p.wall(17.0, 2.2)
+    p.wall(28.0, -2.2)
+    p.rescue(-2.2, 32.0)
     p.animal(3.8, 42.0, facing=180.0)
     p.wall(56.0, -1.6)
     p.wall(67.0, 2.0)
@@ -492,9 +515,10 @@ def hardest_gauntlet(p):
 @pattern(27, "Hardest: three animals taking turns on the banks")
 def hardest_pack(p):
     p.column(0.0, 4.0, 2)
-    p.animal(3.8, 22.0, facing=180.0)
-    p.rescue(-3.0, 22.0)
-    p.wall(34.0, -2.0, gap=4.0)
+    p.wall(16.0, 2.0, gap=3.8)
+    p.animal(3.8, 26.0, facing=180.0)
+    p.rescue(-3.0, 26.0)
+    p.wall(36.0, -2.0, gap=4.0)
     p.animal(-3.8, 46.0)
     p.rescue(3.0, 46.0)
     p.pair(58.0)

@@ -358,3 +358,53 @@ TEST_F(AnimatorTest, SharedSamplesPoseExactlyAsOwnSamples)
     RunFrames(5);
     EXPECT_TRUE(SamePose(ownOffset, sharedOffset));
 }
+
+// A part keeps the half turns of the angles it last used: an axis that holds, changes, leaves zero or
+// goes back to it must give, to the bit, what an animator turning that pose for the first time gives.
+TEST_F(AnimatorTest, HeldAndChangedAnglesTurnAsAFreshAnimatorTurnsThem)
+{
+    auto degrees = std::make_shared<Vector3>(0.0f);
+    auto clip = std::make_shared<AnimClip>();
+    clip->parts = {"Model/Body", "Model/Legs"};
+    clip->sample = [degrees](float, AnimPose& pose)
+    {
+        pose.Rotate(0, *degrees);
+        pose.Rotate(1, -*degrees);
+    };
+    const Skier held = AddSkier(GetScene(), "Held", clip, clip);
+    const Vector3 poses[] = {{18, 0, 5},  {18, 0, 7},  {25, 0, 7}, {25, -3, 7},
+                             {0, -3, 7},  {0, -3, 0},  {7, 7, 7},  {18, 0, 5}};
+    for (const Vector3& d : poses)
+    {
+        *degrees = d;
+        held.anim->Evaluate(0.0f);
+        const Skier fresh = AddSkier(GetScene(), "Fresh", clip, clip);
+        fresh.anim->Evaluate(0.0f);
+        EXPECT_TRUE(SamePose(held, fresh)) << d.x << ", " << d.y << ", " << d.z;
+    }
+}
+
+// A shared clip that leaves a part alone puts it back at rest, as a clip sampled for each animator does,
+// also for a part that a later state bound.
+TEST_F(AnimatorTest, ASharedClipLeavesThePartsItDoesNotPoseAtRest)
+{
+    const auto bodyOnly = [](bool share)
+    {
+        auto clip = std::make_shared<AnimClip>();
+        clip->parts = {"Model/Body"};
+        clip->shareSamples = share;
+        clip->sample = [](float t, AnimPose& pose) { pose.Rotate(0, {0, 0, 40.0f * t}); };
+        return clip;
+    };
+    const Skier shared = AddSkier(GetScene(), "Shared", bodyOnly(true), SwingClip(false, true));
+    const Skier own = AddSkier(GetScene(), "Own", bodyOnly(false), SwingClip(false, false));
+    for (const Skier* s : {&shared, &own}) s->anim->Play("Hit");
+    RunFrames(10);
+    for (const Skier* s : {&shared, &own}) s->anim->Play("Swing");
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        RunFrames(1);
+        ASSERT_TRUE(SamePose(shared, own)) << "frame " << frame;
+    }
+    EXPECT_EQ(shared.legs->LocalPosition(), Vector3(0, 0.5f, 0));
+}

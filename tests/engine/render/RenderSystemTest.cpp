@@ -367,6 +367,79 @@ TEST_F(BuiltFrameTest, LooseQuadsOutOfViewOrUnusedAreLeftOutOfTheStream)
     world.Remove(*r);
 }
 
+// A trail rewrites a mark at a time, and the mesh works out again only the quads written: a quad moved into
+// view, made unused, used again or made to break the promise is streamed (or not) at the next frame exactly
+// as a mesh set afresh would be, whichever group of quads it lies in.
+TEST_F(BuiltFrameTest, LooseQuadsWrittenOneAtATimeStreamAsIfSetAfresh)
+{
+    constexpr size_t kQuads = 20;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->MarkDynamic();
+    mesh->MarkLooseQuads();
+    const auto quadAt = [](const Vector3& at)
+    {
+        std::vector<Vector3> q;
+        for (const Vector3& corner : {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(1, 1, 0)})
+            q.push_back(at + corner);
+        return q;
+    };
+    const auto ownIndices = [](std::uint32_t quad)
+    {
+        const std::uint32_t b = quad * 4;
+        return std::vector<std::uint32_t>{b, b + 2, b + 1, b + 2, b + 3, b + 1};
+    };
+    std::vector<Vector3> v;
+    std::vector<std::uint32_t> idx;
+    for (std::uint32_t q = 0; q < kQuads; ++q)
+    {
+        const auto corners = quadAt({500.0f + 3.0f * static_cast<float>(q), 0, 0});
+        v.insert(v.end(), corners.begin(), corners.end());
+        const auto own = ownIndices(q);
+        idx.insert(idx.end(), own.begin(), own.end());
+    }
+    mesh->SetVertices(v);
+    mesh->SetIndices(idx);
+    auto* r = GetScene().CreateObject("Trail")->AddComponent<MeshRenderer>();
+    r->SetMesh(mesh);
+    r->SetMaterial(std::make_shared<Material>(ShaderKind::UnlitTransparent, "Marks"));
+    RenderWorld world;
+    r->SetEnabled(false);
+    world.Add(*r);
+    FrameBuilder builder;
+    FrameData frame;
+    const auto streamed = [&]
+    {
+        builder.Build(world, RenderSettings{}, 100, 100, frame);
+        std::vector<Vector3> positions;
+        for (const StreamVertex& s : frame.vertices) positions.push_back(s.position);
+        return positions;
+    };
+    const auto writeQuad = [&](size_t quad, const Vector3& at)
+    {
+        const auto corners = quadAt(at);
+        mesh->WriteVertices(quad * 4, corners, {}, {}, {}, {});
+    };
+    const std::vector<std::uint32_t> unused(6, 13 * 4);
+
+    EXPECT_TRUE(streamed().empty());
+    writeQuad(13, {0, 0, 5});
+    EXPECT_EQ(streamed(), quadAt({0, 0, 5}));
+    mesh->WriteIndices(13 * 6, unused);
+    EXPECT_TRUE(streamed().empty());
+    mesh->WriteIndices(13 * 6, ownIndices(13));
+    writeQuad(13, {600, 0, 0});
+    writeQuad(2, {0.5f, 0, 5});
+    EXPECT_EQ(streamed(), quadAt({0.5f, 0, 5}));
+    // An index into the next quad breaks the promise: the whole mesh goes to the stream, until mended.
+    std::vector<std::uint32_t> reaching = ownIndices(19);
+    reaching[5] = 0;
+    mesh->WriteIndices(19 * 6, reaching);
+    EXPECT_EQ(streamed().size(), kQuads * 4);
+    mesh->WriteIndices(19 * 6, ownIndices(19));
+    EXPECT_EQ(streamed(), quadAt({0.5f, 0, 5}));
+    world.Remove(*r);
+}
+
 TEST_F(BuiltFrameTest, TextsAndParticlesStreamOneQuadEach)
 {
     if (!GlyphAtlas::Shared().Available())
@@ -416,8 +489,8 @@ TEST_F(BuiltFrameTest, SpritesOfOneTextureShareACallAndOthersSplitIt)
 
 }  // namespace SnowTest
 
-// The stream buffers get storage once and keep it: frames take turns over a ring of buffer sets, each made
-// on its first turn, and only a frame that outgrows its set's buffer makes it anew, with room to spare.
+// The stream buffers get storage once, before any frame, and keep it: frames take turns over a ring of
+// buffer sets, and only a frame that outgrows its set's buffer makes it anew, with room to spare.
 TEST(StreamStorage, BuffersGrowOnlyWhenAFrameOutgrowsThem)
 {
     Snow::StreamStorage storage;
@@ -432,7 +505,7 @@ TEST(StreamStorage, BuffersGrowOnlyWhenAFrameOutgrowsThem)
     for (int set = 0; set < Snow::StreamStorage::kRing; ++set)
     {
         const Snow::StreamUploadStats first = fill(100, 150);
-        EXPECT_EQ(first.allocations, 3) << "every buffer of a set is made on its first turn, the empty one too";
+        EXPECT_EQ(first.allocations, 0) << "a set's buffers are made before its first turn";
         EXPECT_EQ(first.bytes, 100 * sizeof(Snow::StreamVertex) + 150 * sizeof(std::uint32_t));
     }
     for (int turn = 0; turn < 2 * Snow::StreamStorage::kRing; ++turn)

@@ -175,7 +175,7 @@ TEST_F(CourseAssemblyTest, TheNavigationMeshIsBuiltOnlyForCoursesWithAnimals)
     EXPECT_TRUE(Mgr().m_mainMapRoot->HasBuild());
 }
 
-TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficultyLeaningHarderFromLevel31)
+TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficultyKinderBelowLevel21AndHarderFromLevel31)
 {
     struct Case
     {
@@ -183,13 +183,16 @@ TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficultyLeaningHarde
         double bands[4];
     };
     const Case cases[] = {
-        {12, {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8}},
+        {11, {4.0 / 8, 2.0 / 8, 2.0 / 8, 0.0}},
+        {20, {4.0 / 8, 2.0 / 8, 2.0 / 8, 0.0}},
+        {21, {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8}},
         {30, {3.0 / 8, 2.0 / 8, 2.0 / 8, 1.0 / 8}},
         {31, {2.0 / 8, 2.0 / 8, 2.0 / 8, 2.0 / 8}},
-        {40, {2.0 / 8, 2.0 / 8, 2.0 / 8, 2.0 / 8}},
         {41, {1.0 / 8, 2.0 / 8, 2.0 / 8, 3.0 / 8}},
-        {200, {1.0 / 8, 2.0 / 8, 2.0 / 8, 3.0 / 8}},
+        {51, {0.0, 2.0 / 8, 2.0 / 8, 4.0 / 8}},
+        {200, {0.0, 2.0 / 8, 2.0 / 8, 4.0 / 8}},
     };
+    const int bandSizes[4] = {5, 5, 5, 3};
     MainGameMgr& mgr = StartGame(1);
     for (const Case& c : cases)
     {
@@ -205,9 +208,14 @@ TEST_F(CourseAssemblyTest, RandomPatternsFallInFourBandsOfDifficultyLeaningHarde
             ++seen[idx];
             ++bands[idx <= 15 ? 0 : idx <= 20 ? 1 : idx <= 25 ? 2 : 3];
         }
-        EXPECT_EQ(seen.size(), 18u) << c.level;
+        size_t reachable = 0;
         for (int b = 0; b < 4; ++b)
+        {
             EXPECT_NEAR(bands[b] / double(draws), c.bands[b], 0.02) << "level " << c.level << ", band " << b;
+            reachable += c.bands[b] > 0.0 ? bandSizes[b] : 0;
+        }
+        EXPECT_EQ(seen.size(), reachable) << "every stretch of a band the level draws from comes up, level "
+                                          << c.level;
     }
 }
 
