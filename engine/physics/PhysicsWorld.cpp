@@ -321,14 +321,37 @@ void PhysicsWorld::SyncSolid(Proxy& p, bool layerChanged)
     {
         p.bulletStale = true;
         m_bulletStale = true;
-        if (!wasStale)
-            m_staleSolids.push_back(static_cast<std::uint32_t>(&p - m_proxies.data()));
+        if (!wasStale || layerChanged)
+            ListStale(static_cast<std::uint32_t>(&p - m_proxies.data()));
         return;
     }
     if (p.bullet == kNone)
         p.bullet = m_bullet->AddSolid(p.shape, p.layer, rb != nullptr);
     else
         m_bullet->MoveSolid(p.bullet, p.shape);
+}
+
+void PhysicsWorld::ListStale(std::uint32_t id)
+{
+    const auto layer = static_cast<size_t>(m_proxies[id].layer) & 31;
+    std::vector<std::uint32_t>& listed = m_staleSolids[layer];
+    listed.push_back(id);
+    // Debris that leaves (its skier back from the pool) stays listed on a layer no body may ever meet:
+    // the list is cleared of what no longer waits whenever it has doubled, so it never outgrows the level.
+    if (listed.size() < std::max<size_t>(kStaleListMin, 2 * m_staleKept[layer]))
+        return;
+    ++m_staleMark;
+    std::erase_if(listed,
+                  [&](std::uint32_t listedId)
+                  {
+                      Proxy& p = m_proxies[listedId];
+                      if (p.liveIndex == kNone || !p.bulletStale || static_cast<size_t>(p.layer) != layer ||
+                          p.staleMark == m_staleMark)
+                          return true;
+                      p.staleMark = m_staleMark;
+                      return false;
+                  });
+    m_staleKept[layer] = listed.size();
 }
 
 void PhysicsWorld::FlushStaleSolids()
@@ -339,25 +362,34 @@ void PhysicsWorld::FlushStaleSolids()
     // Handed to Bullet in the order of the live list, as a walk over it would: Bullet's order is play's.
     // A stale solid no body can touch yet would only be found stale again, so it waits on.
     m_staleFlush.clear();
-    // A slot that left and came back stale may be listed twice.
-    std::sort(m_staleSolids.begin(), m_staleSolids.end());
-    m_staleSolids.erase(std::unique(m_staleSolids.begin(), m_staleSolids.end()), m_staleSolids.end());
-    std::erase_if(m_staleSolids,
-                  [&](std::uint32_t id)
-                  {
-                      const Proxy& p = m_proxies[id];
-                      if (p.liveIndex == kNone || !p.bulletStale)
-                          return true;
-                      if (!(m_layerMasks[static_cast<size_t>(p.layer)] & m_dynamicLayers))
-                          return false;
-                      m_staleFlush.push_back(id);
-                      return true;
-                  });
+    ++m_staleMark;
+    bool waiting = false;
+    for (size_t layer = 0; layer < m_staleSolids.size(); ++layer)
+    {
+        std::vector<std::uint32_t>& listed = m_staleSolids[layer];
+        if (listed.empty())
+            continue;
+        if (!(m_layerMasks[layer] & m_dynamicLayers))
+        {
+            waiting = true;
+            continue;
+        }
+        for (std::uint32_t id : listed)
+        {
+            Proxy& p = m_proxies[id];
+            if (p.liveIndex == kNone || !p.bulletStale || static_cast<size_t>(p.layer) != layer ||
+                p.staleMark == m_staleMark)
+                continue;
+            p.staleMark = m_staleMark;
+            m_staleFlush.push_back(id);
+        }
+        listed.clear();
+        m_staleKept[layer] = 0;
+    }
     std::sort(m_staleFlush.begin(), m_staleFlush.end(),
               [&](std::uint32_t a, std::uint32_t b) { return m_proxies[a].liveIndex < m_proxies[b].liveIndex; });
-    m_staleFlush.erase(std::unique(m_staleFlush.begin(), m_staleFlush.end()), m_staleFlush.end());
     for (std::uint32_t id : m_staleFlush) SyncSolid(m_proxies[id], false);
-    m_bulletStale = !m_staleSolids.empty();
+    m_bulletStale = waiting;
 }
 
 }  // namespace Snow
