@@ -23,11 +23,22 @@ std::size_t HookList::NotBefore(std::uint64_t order) const
     return static_cast<std::size_t>(it - m_items.begin());
 }
 
+std::size_t HookList::Locate(const Component* c) const
+{
+    // Components switched on and off every frame (culled poses and sprays, idle trails) find their own
+    // place again without a search over tens of thousands of entries.
+    const std::uint32_t hint = c->m_hookAt[m_slot];
+    if (hint < m_items.size() && m_items[hint].order == c->m_order)
+        return hint;
+    return NotBefore(c->m_order);
+}
+
 void HookList::Add(Component* c)
 {
     const std::uint64_t order = c->m_order;
-    const std::size_t at = NotBefore(order);
+    const std::size_t at = Locate(c);
     ++m_changes;
+    const auto seat = [&](std::size_t index) { c->m_hookAt[m_slot] = static_cast<std::uint32_t>(index); };
     if (at < m_items.size() && m_items[at].order == order)
     {
         // Its own gap (a pooled component coming back), or already here.
@@ -36,6 +47,7 @@ void HookList::Add(Component* c)
             m_items[at].component = c;
             --m_gaps;
         }
+        seat(at);
         return;
     }
     // A gap on either side can take it without breaking the order.
@@ -43,25 +55,31 @@ void HookList::Add(Component* c)
     {
         m_items[at - 1] = {order, c};
         --m_gaps;
+        seat(at - 1);
         return;
     }
     if (at < m_items.size() && !m_items[at].component)
     {
         m_items[at] = {order, c};
         --m_gaps;
+        seat(at);
         return;
     }
     if (at == m_items.size())
+    {
         m_items.push_back(Entry{order, c});
+        seat(at);
+    }
     else
         m_waiting.push_back(Entry{order, c});
 }
 
 void HookList::Remove(Component* c)
 {
-    const std::size_t at = NotBefore(c->m_order);
+    const std::size_t at = Locate(c);
     if (at < m_items.size() && m_items[at].component == c)
     {
+        c->m_hookAt[m_slot] = static_cast<std::uint32_t>(at);
         m_items[at].component = nullptr;
         ++m_gaps;
         ++m_changes;

@@ -22,6 +22,9 @@ class Component;
 class HookList
 {
 public:
+    /// `slot` tells this list from the scene's others in each component's note of where it sits in each.
+    /// [Limits: 0 <= slot < 3]
+    explicit HookList(int slot) : m_slot(slot) {}
     void Add(Component* c);
     void Remove(Component* c);
     void Clear();
@@ -47,7 +50,10 @@ public:
             }
             const std::uint32_t changes = m_changes;
             call(e.component);
-            i = changes == m_changes ? i + 1 : After(e.order);
+            // Joining and leaving keep every listed entry where it is; only a merge moves them.
+            i = changes == m_changes || (m_waiting.empty() && i < m_items.size() && m_items[i].order == e.order)
+                    ? i + 1
+                    : After(e.order);
         }
     }
 
@@ -62,9 +68,12 @@ private:
     // listed entry not made before it.
     std::size_t After(std::uint64_t order);
     std::size_t NotBefore(std::uint64_t order) const;
+    // NotBefore(c's order), from where c last sat when it still sits there.
+    std::size_t Locate(const Component* c) const;
     void MergeWaiting();
     void Squeeze();
 
+    int m_slot;
     std::vector<Entry> m_items;
     // Joined, not yet merged into m_items; in no particular order.
     std::vector<Entry> m_waiting;
