@@ -190,8 +190,14 @@ void PhysicsWorld::SyncProxies()
     const size_t n = m_live.size();
     for (size_t i = 0; i < n; ++i)
     {
-        if (m_resting[i] && !all)
-            continue;
+        if (!all)
+        {
+            // Late in a level the list holds a couple of hundred thousand resting colliders and a few
+            // thousand moving ones: resting runs are passed over eight at a time.
+            i = NextUnresting(i, n);
+            if (i == n)
+                break;
+        }
         const std::uint32_t id = m_live[i];
         Proxy& p = m_proxies[id];
         if (SyncProxy(id, all))
@@ -202,6 +208,23 @@ void PhysicsWorld::SyncProxies()
         else if (m_tick - p.movedTick > kStepsToRest && !p.transform->Watched())
             Rest(id);
     }
+}
+
+size_t PhysicsWorld::NextUnresting(size_t i, size_t n) const
+{
+    constexpr std::uint64_t kAllResting = 0x0101010101010101ull;
+    const std::uint8_t* resting = m_resting.data();
+    while (i + 8 <= n)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, resting + i, sizeof(word));
+        if (word != kAllResting)
+            break;
+        i += 8;
+    }
+    while (i < n && resting[i])
+        ++i;
+    return i;
 }
 
 void PhysicsWorld::Rest(std::uint32_t id)

@@ -184,6 +184,8 @@ private:
     void SyncSolid(Proxy& p, bool layerChanged);
     void FlushStaleSolids();
     void ListStale(std::uint32_t id);
+    // The first live index from i on whose proxy is not resting, or n. [Limits: i <= n = live count]
+    size_t NextUnresting(size_t i, size_t n) const;
     void MarkBodyDirty(std::uint32_t body);
     void SyncBodies();
     void RebuildBody(std::uint32_t id);
