@@ -33,6 +33,10 @@ struct LevelRun
     /// Live scene objects and objects held by the game's pools once the run was complete (soak checks).
     int objects = 0;
     int pooled = 0;
+    /// Heap the program had in use once the run was complete: what the allocator handed out and has not
+    /// been given back, unlike resident memory, which moves with the allocator's own caching. Depends on
+    /// the build and the C library, so it is not part of what a seed decides. [Units: KiB]
+    long heapKiB = 0;
     /// The outfit the crowd wore once the run was complete (its id), and how many outfits are owned.
     std::string outfit;
     int owned = 1;

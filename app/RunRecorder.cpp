@@ -3,8 +3,24 @@
 #include "engine/scene/Scene.h"
 #include "game/flow/LevelReport.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
+
+namespace
+{
+long HeapInUseKiB()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+    const struct mallinfo info = mallinfo();
+    return static_cast<long>(info.uordblks) / 1024;
+#endif
+}
+}  // namespace
 
 void RunRecorder::OnGameStarted(std::string_view level)
 {
@@ -66,6 +82,7 @@ void RunRecorder::Complete()
     if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
         run.objects = static_cast<int>(scene->ObjectCount());
     run.pooled = LevelReport::PooledObjects();
+    run.heapKiB = HeapInUseKiB();
     run.outfit = LevelReport::Outfit();
     run.owned = LevelReport::OwnedOutfits();
     m_runs.push_back(std::move(run));

@@ -49,6 +49,7 @@ std::string ReportJson(std::uint64_t seed, const std::vector<LevelRun>& runs)
         entry["stars"] = r.stars;
         entry["objects"] = r.objects;
         entry["pooled"] = r.pooled;
+        entry["heapKiB"] = r.heapKiB;
         entry["outfit"] = r.outfit;
         entry["owned"] = r.owned;
         list.push_back(std::move(entry));

@@ -1,6 +1,6 @@
 // A long headless game played by the bot. The pools grow to what the largest crowd so far needs and the
-// resident memory grows with them; beyond that nothing may build up: runs that need no more pooled
-// objects leave the scene and the memory where they were.
+// heap grows with them; beyond that nothing may build up: runs that need no more pooled objects leave the
+// scene and the heap where they were.
 #include "tests/soak/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -30,26 +30,11 @@ struct Sample
     int run = 0;
     int level = 0;
     long rssKiB = 0;
+    long heapKiB = 0;
     int crowdMax = 0;
     int pooled = 0;
     int objects = 0;
 };
-
-// Least-squares slope of y over x.
-double Slope(const std::vector<double>& x, const std::vector<double>& y)
-{
-    const double n = static_cast<double>(x.size());
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        sx += x[i];
-        sy += y[i];
-        sxx += x[i] * x[i];
-        sxy += x[i] * y[i];
-    }
-    const double d = n * sxx - sx * sx;
-    return std::abs(d) < 1e-9 ? 0.0 : (n * sxy - sx * sy) / d;
-}
 
 TEST(Soak, MemoryAndSceneFollowOnlyThePoolsLevelAfterLevel)
 {
@@ -83,13 +68,15 @@ TEST(Soak, MemoryAndSceneFollowOnlyThePoolsLevelAfterLevel)
         samples[i].crowdMax = runs[i].at("crowdMax").get<int>();
         samples[i].pooled = runs[i].at("pooled").get<int>();
         samples[i].objects = runs[i].at("objects").get<int>();
+        samples[i].heapKiB = runs[i].at("heapKiB").get<long>();
     }
 
     const size_t every = std::max<size_t>(1, samples.size() / 30);
     for (size_t i = 0; i < samples.size(); i += every)
-        std::printf("run %3d  level %3d  resident %6ld KiB  crowd max %4d  pooled %5d  scene objects %6d\n",
-                    samples[i].run, samples[i].level, samples[i].rssKiB, samples[i].crowdMax,
-                    samples[i].pooled, samples[i].objects);
+        std::printf("run %3d  level %3d  heap %6ld KiB  resident %6ld KiB  crowd max %4d  pooled %5d  "
+                    "scene objects %6d\n",
+                    samples[i].run, samples[i].level, samples[i].heapKiB, samples[i].rssKiB,
+                    samples[i].crowdMax, samples[i].pooled, samples[i].objects);
 
     // The pools are bounded by the largest crowd: avatars in the crowd and in flight, plus the course.
     int largestCrowd = 0;
@@ -107,34 +94,27 @@ TEST(Soak, MemoryAndSceneFollowOnlyThePoolsLevelAfterLevel)
     std::printf("scene objects drifted by %ld in runs that grew no pool\n", objectsDrift);
     EXPECT_LE(std::abs(objectsDrift), 50) << "scene objects build up in runs that grew no pool";
 
-    // Memory as the pools explain it (a fitted cost per pooled object) plus what is left; what is left
-    // must not climb after the warm-up. The allocator hands pages back and takes them again, so single
-    // runs swing by a few MiB; a leak shows as a trend.
-    std::vector<double> pooled, rss;
-    for (size_t i = 2; i < samples.size(); ++i)
-    {
-        pooled.push_back(samples[i].pooled);
-        rss.push_back(static_cast<double>(samples[i].rssKiB));
-    }
-    const double perObject = std::max(0.0, Slope(pooled, rss));
-    std::vector<double> run, rest;
-    for (size_t i = static_cast<size_t>(warmUp) - 1; i < samples.size(); ++i)
-    {
-        run.push_back(samples[i].run);
-        rest.push_back(static_cast<double>(samples[i].rssKiB) - perObject * samples[i].pooled);
-    }
-    const double restTrend = Slope(run, rest);
+    // Between runs that needed no more pooled objects the heap stays where it was. It is exact (what is
+    // handed out, not the pages the allocator keeps) and the same for a seed on a build, but each course
+    // and crowd leaves its own few KiB of high-water marks either way; a leak adds to every step, so the
+    // middle step after the warm-up is what a run leaks.
+    std::vector<long> steps;
+    for (size_t i = static_cast<size_t>(warmUp); i < samples.size(); ++i)
+        if (samples[i].pooled == samples[i - 1].pooled)
+            steps.push_back(samples[i].heapKiB - samples[i - 1].heapKiB);
+    ASSERT_FALSE(steps.empty()) << "every run grew a pool: nothing to compare the heap over";
+    std::sort(steps.begin(), steps.end());
+    const double middle = steps.size() % 2 ? static_cast<double>(steps[steps.size() / 2])
+                                           : (steps[steps.size() / 2 - 1] + steps[steps.size() / 2]) / 2.0;
     const Sample& first = samples[static_cast<size_t>(warmUp) - 1];
     const Sample& last = samples.back();
-    std::printf(
-        "resident memory: run %d (level %d) %ld KiB, run %d (level %d) %ld KiB, growth %ld KiB; pooled "
-        "objects %d -> %d at %.1f KiB each; the rest trends %.2f KiB per run\n",
-        first.run, first.level, first.rssKiB, last.run, last.level, last.rssKiB, last.rssKiB - first.rssKiB,
-        first.pooled, last.pooled, perObject, restTrend);
-    // Where glibc takes its 3-4 MiB steps moves with the load and the cores (fewer arenas on two), and that
-    // alone fits a trend of up to ~45 KiB a run over 20 runs with nothing leaked (measured); three pooled
-    // skiers' worth a run (~85 KiB) still stands above the limit, and leaked objects show in the drift above.
-    EXPECT_LT(restTrend, 64.0) << "resident memory climbs beyond what the pools explain";
+    std::printf("heap in use: run %d (level %d) %ld KiB, run %d (level %d) %ld KiB (resident %ld -> %ld KiB), "
+                "pooled objects %d -> %d; over the %zu runs that grew no pool the middle step is %.1f KiB "
+                "(from %ld to %ld)\n",
+                first.run, first.level, first.heapKiB, last.run, last.level, last.heapKiB, first.rssKiB,
+                last.rssKiB, first.pooled, last.pooled, steps.size(), middle, steps.front(), steps.back());
+    // A pooled skier costs about 25 KiB: half of one a run stands well above what courses leave behind.
+    EXPECT_LT(middle, 12.0) << "the heap climbs in runs that needed no more pooled objects";
     std::filesystem::remove_all(dir);
 }
 

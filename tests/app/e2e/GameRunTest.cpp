@@ -135,7 +135,7 @@ protected:
         s_dir = Scratch("seed7");
         s_status = Play(RunArgs(12, 7, s_dir / "data", s_dir / "report.json"), s_dir);
         if (s_status == 0)
-            s_report = json::parse(ReadText(s_dir / "report.json"));
+            s_report = PlayedReport(s_dir / "report.json");
     }
 
     static inline fs::path s_dir;
@@ -181,11 +181,7 @@ TEST_F(GameRun, TheSameSeedGivesTheSameReport)
     const fs::path dir = Scratch("seed7-again");
     ASSERT_EQ(Play(RunArgs(12, 7, dir / "data", dir / "report.json"), dir), 0)
         << ReadText(dir / "stderr.txt");
-    json again = json::parse(ReadText(dir / "report.json"));
-    json first = s_report;
-    for (json* report : {&first, &again})
-        for (json& r : (*report)["runs"]) r.erase("wallMs");
-    EXPECT_EQ(first.dump(), again.dump());
+    EXPECT_EQ(s_report.dump(), PlayedReport(dir / "report.json").dump());
     // The level's colour theme is dealt from a shuffled deck, so shuffles must replay with the seed too.
     EXPECT_EQ(Snow::PreferenceStore::OpenFile(s_dir / "data" / "prefs.sqlite3")->GetString(kMapDataKey, ""),
               Snow::PreferenceStore::OpenFile(dir / "data" / "prefs.sqlite3")->GetString(kMapDataKey, ""));

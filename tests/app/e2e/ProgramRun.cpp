@@ -80,3 +80,14 @@ int Finish(int pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+nlohmann::json PlayedReport(const std::filesystem::path& file)
+{
+    nlohmann::json report = nlohmann::json::parse(ReadText(file));
+    for (nlohmann::json& run : report["runs"])
+    {
+        run.erase("wallMs");
+        run.erase("heapKiB");
+    }
+    return report;
+}

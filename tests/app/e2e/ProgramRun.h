@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 
@@ -9,6 +11,8 @@
 std::filesystem::path Scratch(const std::string& name);
 /// The whole text of `file` (empty when it cannot be read).
 std::string ReadText(const std::filesystem::path& file);
+/// The run report in `file` less what the machine rather than the seed decides (wall time, heap in use).
+nlohmann::json PlayedReport(const std::filesystem::path& file);
 /// Runs the program with `args` (and environment assignments `env` before it), its output kept in
 /// `outDir`/stdout.txt and stderr.txt; answers its exit status (-1 if it died or there is no binary).
 int Play(const std::string& args, const std::filesystem::path& outDir, const std::string& env = {});

@@ -16,15 +16,6 @@ namespace
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The report less what the wall clock decides.
-json Played(const fs::path& report)
-{
-    json j = json::parse(ReadText(report));
-    for (json& run : j["runs"])
-        run.erase("wallMs");
-    return j;
-}
-
 int Count(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -50,9 +41,9 @@ void ExpectReplaysAsRecorded(const fs::path& dir, const std::string& recordArgs,
                    dir, bothEnv),
               0)
         << ReadText(dir / "stderr.txt");
-    const json recorded = Played(dir / "recorded.json");
+    const json recorded = PlayedReport(dir / "recorded.json");
     ASSERT_FALSE(recorded["runs"].empty());
-    EXPECT_EQ(Played(dir / "replayed.json"), recorded);
+    EXPECT_EQ(PlayedReport(dir / "replayed.json"), recorded);
     // The replay played in a folder of its own: the player's save is as the recorded run left it.
     EXPECT_EQ(ReadText(dir / "data" / "prefs.sqlite3"), before);
 }
@@ -72,14 +63,14 @@ TEST(ReplayRunTest, WatchingLevelsAgainInTheMiddleOfPlayLeavesTheGameWhereItWas)
     const fs::path dir = Scratch("replay-watch");
     ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 4 --seed 3 --jitter-steps --watch-replays");
     EXPECT_EQ(Count(ReadText(dir / "recorded-log.txt"), "Showing the replay of the last level"), 4);
-    const json recorded = Played(dir / "recorded.json");
+    const json recorded = PlayedReport(dir / "recorded.json");
     const json& last = recorded["runs"].back();
     // The next session on the same save starts where the watched one stopped.
     ASSERT_EQ(Play("--headless --autoplay --levels 1 --seed 3 --data-dir '" + (dir / "data").string() +
                        "' --report '" + (dir / "next.json").string() + "'",
                    dir),
               0);
-    const json next = Played(dir / "next.json");
+    const json next = PlayedReport(dir / "next.json");
     EXPECT_EQ(next["runs"][0]["level"], last["level"].get<int>() + (last["won"].get<bool>() ? 1 : 0));
 }
 
@@ -106,7 +97,7 @@ TEST(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless)
     ExpectReplaysAsRecorded(dir, "--autoplay --levels 1 --seed 5",
                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1080x1920x24'",
                             "SNOW_ASSETS_DIR='" + assets.string() + "'");
-    const json recorded = Played(dir / "recorded.json");
+    const json recorded = PlayedReport(dir / "recorded.json");
     EXPECT_FALSE(recorded["runs"][0]["won"].get<bool>());
     EXPECT_GT(recorded["runs"][0]["score"].get<int>(), 0) << "the crowd was steered into the trees' scores";
 }
@@ -128,7 +119,7 @@ TEST(ReplayRunTest, TheOutfitWornAndAShoppingTripReplayAsPlayed)
             store->SetString("PLAYER_OUTFIT_WORN_KEY", "glacier");
         }
         ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 1 --seed 4");
-        const json recorded = Played(dir / "recorded.json");
+        const json recorded = PlayedReport(dir / "recorded.json");
         if (coins == 0)
         {
             EXPECT_EQ(recorded["runs"][0]["outfit"], "glacier");
@@ -161,8 +152,8 @@ TEST(ReplayRunTest, ATornReplayPlaysUpToItsLastWholeChunk)
         << ReadText(dir / "stderr.txt");
     EXPECT_NE(ReadText(dir / "stderr.txt").find("plays up to its last whole one"), std::string::npos)
         << ReadText(dir / "stderr.txt");
-    const json recorded = Played(dir / "recorded.json")["runs"];
-    const json replayed = Played(dir / "replayed.json")["runs"];
+    const json recorded = PlayedReport(dir / "recorded.json")["runs"];
+    const json replayed = PlayedReport(dir / "replayed.json")["runs"];
     ASSERT_GE(replayed.size(), 1u);
     ASSERT_LT(replayed.size(), recorded.size());
     for (std::size_t i = 0; i < replayed.size(); ++i) EXPECT_EQ(replayed[i], recorded[i]) << "run " << i + 1;
