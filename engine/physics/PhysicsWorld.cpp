@@ -301,15 +301,22 @@ bool PhysicsWorld::RefreshShape(std::uint32_t id)
         p.frameRotation = rotation;
         p.frameScale = scale;
         p.frameValid = true;
+        // Any change to the collider drops the frame, so these hold until the next rebuild; a crowd's
+        // thousands of turning triggers then never read their colliders.
+        p.frameCenter = p.collider->GetCenter();
+        p.frameTrigger = p.collider->IsTrigger();
     }
     else if (!SameBits(rotation, p.frameRotation))
     {
-        TurnShapeFrame(*p.collider, rotation, scale, p.shape, p.frame, m_turnMemo);
+        if (p.shape.kind == ColliderShape::Sphere)
+            p.frame.offset = m_turnMemo.Get(p.frameCenter, rotation, scale);
+        else
+            TurnShapeFrame(*p.collider, rotation, scale, p.shape, p.frame, m_turnMemo);
         p.frameRotation = rotation;
     }
     PlaceWorldShape(p.shape, p.frame, t.Position());
     const int layer = p.object->GetLayer();
-    const bool trigger = p.collider->IsTrigger();
+    const bool trigger = p.frameTrigger;
     const int list = ListOf(layer, trigger);
     const bool layerChanged = layer != p.layer;
     if (list != p.list)

@@ -106,6 +106,9 @@ private:
         ShapeFrame frame;
         Quaternion frameRotation{1, 0, 0, 0};
         Vector3 frameScale{1.0f};
+        // The collider's centre and trigger flag when the frame was made.
+        Vector3 frameCenter{0.0f};
+        bool frameTrigger = false;
         GridRange range;
         std::uint32_t version = 0;
         std::uint32_t generation = 0;
