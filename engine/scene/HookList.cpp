@@ -33,8 +33,17 @@ std::size_t HookList::Locate(const Component* c) const
     return NotBefore(c->m_order);
 }
 
+bool HookList::Waiting(const Component* c) const
+{
+    const std::uint32_t seat = c->m_hookAt[m_slot];
+    const std::size_t at = seat & ~kWaitingSeat;
+    return (seat & kWaitingSeat) && at < m_waiting.size() && m_waiting[at].component == c;
+}
+
 void HookList::Add(Component* c)
 {
+    if (Waiting(c))
+        return;
     const std::uint64_t order = c->m_order;
     const std::size_t at = Locate(c);
     ++m_changes;
@@ -71,11 +80,22 @@ void HookList::Add(Component* c)
         seat(at);
     }
     else
+    {
+        // The note says where it waits, for a Remove before the merge.
+        c->m_hookAt[m_slot] = kWaitingSeat | static_cast<std::uint32_t>(m_waiting.size());
         m_waiting.push_back(Entry{order, c});
+    }
 }
 
 void HookList::Remove(Component* c)
 {
+    if (Waiting(c))
+    {
+        m_waiting[c->m_hookAt[m_slot] & ~kWaitingSeat].component = nullptr;
+        ++m_waitingGone;
+        ++m_changes;
+        return;
+    }
     const std::size_t at = Locate(c);
     if (at < m_items.size() && m_items[at].component == c)
     {
@@ -83,19 +103,14 @@ void HookList::Remove(Component* c)
         m_items[at].component = nullptr;
         ++m_gaps;
         ++m_changes;
-        return;
     }
-    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Entry& e) { return e.component == c; });
-    if (waiting == m_waiting.end())
-        return;
-    m_waiting.erase(waiting);
-    ++m_changes;
 }
 
 void HookList::Clear()
 {
     m_items.clear();
     m_waiting.clear();
+    m_waitingGone = 0;
     m_gaps = 0;
     ++m_changes;
 }
@@ -104,6 +119,8 @@ void HookList::MergeWaiting()
 {
     if (m_waiting.empty())
         return;
+    std::erase_if(m_waiting, [](const Entry& e) { return !e.component; });
+    m_waitingGone = 0;
     const auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
     std::sort(m_waiting.begin(), m_waiting.end(), byOrder);
     // A component added twice while waiting is listed once, as it would be had it joined at once.
