@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Version.h"
+#include "game/autoplay/CrowdHold.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +24,15 @@ constexpr long kMaxCount = 1'000'000'000L;
 bool Given(const CLI::App& app, const char* flag)
 {
     return app.get_option_no_throw(flag) && app.count(flag) > 0;
+}
+
+// A whole number from `lo` to `hi` in plain digits; none for anything else ("-1", "2.5", "1e3", "").
+std::optional<int> WholeNumberIn(const std::string& text, int lo, int hi)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int value = std::stoi(text);
+    return value >= lo && value <= hi ? std::optional<int>(value) : std::nullopt;
 }
 }  // namespace
 
@@ -75,9 +85,12 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "Play the replay FILE back from its recorded start, in a temporary data folder");
     app.add_flag("--jitter-steps", o.jitterSteps,
                  "Headless: vary the frame step between 1/144 and 1/30 s (seeded), as a real screen does");
+    std::string crowd;
+    app.add_option("--crowd", crowd,
+                   "Hold the crowd at about N skiers while levels are played (1 to " +
+                       std::to_string(CrowdHold::kMost) + "), to see a frame at a known crowd");
     app.add_flag("--watch-replays", o.watchReplays,
-                 "With --autoplay: the bot watches the replay of every level it finishes before going on"
-                 " (headless, with --record)");
+                 "With --autoplay: the bot watches the replay of every level it finishes before going on");
 #ifdef __EMSCRIPTEN__
     // A page has no files of the player's to name, no window to size and nothing to run headless: those
     // flags are unknown there, and refused as any unknown flag is.
@@ -103,6 +116,18 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
         std::cerr << "snowcrowd: --record and --replay cannot be used together\n";
         exitCode = 2;
         return std::nullopt;
+    }
+    // A replay feeds recorded input to the game alone; the skiers the hold adds would not be in it.
+    for (const auto& [flag, given] : {std::pair{"--record", !o.recordFile.empty()},
+                                      {"--replay", !o.replayFile.empty()},
+                                      {"--watch-replays", o.watchReplays}})
+    {
+        if (Given(app, "--crowd") && given)
+        {
+            std::cerr << "snowcrowd: --crowd cannot be used with " << flag << "\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     if (o.watchReplays && !o.autoplay)
     {
@@ -143,17 +168,27 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     o.fpsGiven = Given(app, "--fps");
     if (o.fpsGiven)
     {
-        const bool digits =
-            !fps.empty() && fps.size() <= 4 && fps.find_first_not_of("0123456789") == std::string::npos;
-        const int value = digits ? std::stoi(fps) : 0;
-        if (value < 10 || value > 1000)
+        const std::optional<int> value = WholeNumberIn(fps, 10, 1000);
+        if (!value)
         {
             std::cerr << "snowcrowd: --fps expects a whole number of frames a second from 10 to 1000 (got \""
                       << fps << "\")\n";
             exitCode = 2;
             return std::nullopt;
         }
-        o.fps = value;
+        o.fps = *value;
+    }
+    if (Given(app, "--crowd"))
+    {
+        const std::optional<int> value = WholeNumberIn(crowd, 1, CrowdHold::kMost);
+        if (!value)
+        {
+            std::cerr << "snowcrowd: --crowd expects a whole number of skiers from 1 to " << CrowdHold::kMost
+                      << " (got \"" << crowd << "\")\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.crowd = *value;
     }
     if (!size.empty())
     {

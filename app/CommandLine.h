@@ -42,6 +42,9 @@ struct RunOptions
     std::string replayFile;
     bool jitterSteps = false;
     bool watchReplays = false;
+    /// Skiers the crowd is held at while levels are played, for measuring a frame at a known crowd; 0 leaves
+    /// the crowd to the game. [Limits: 0, or 1 to CrowdHold::kMost]
+    int crowd = 0;
 };
 
 /// "snowcrowd <version> (commit <git commit>)", as --version prints it.

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SessionState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -94,12 +95,14 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: unknown scene \"" << scene << "\"\n";
         return false;
     }
-    if (m_options.levels > 0 && !PlaysLevels(scene))
-    {
-        std::cerr << "snowcrowd: the scene \"" << scene
-                  << "\" plays no level runs; --levels needs the scene Startup or MainGame\n";
-        return false;
-    }
+    for (const auto& [flag, given] :
+         {std::pair{"--levels", m_options.levels > 0}, {"--crowd", m_options.crowd > 0}})
+        if (given && !PlaysLevels(scene))
+        {
+            std::cerr << "snowcrowd: the scene \"" << scene << "\" plays no level runs; " << flag
+                      << " needs the scene Startup or MainGame\n";
+            return false;
+        }
     // A replay plays only the game's own scenes, so a recording of another would be refused when played.
     if (!m_options.recordFile.empty() && !ReplayLink::IsPlayerScene(scene))
     {
@@ -124,11 +127,9 @@ bool GameSession::Open()
     Snow::PlayerPrefs::Open(dataDir);
     m_replay.ApplyPlayerData();
     OpenAnalytics();
-    m_recorder.onRunCompleted = [this](const LevelRun& run)
-    {
-        std::cout << SummaryLine(m_recorder.Completed(), run) << std::endl;
-        m_replay.OnLevelRun();
-    };
+    m_recorder.onRunEnded = [](int number, const LevelRun& run)
+    { std::cout << SummaryLine(number, run) << std::endl; };
+    m_recorder.onRunCompleted = [this](const LevelRun&) { m_replay.OnLevelRun(); };
     if (!StartEngine(std::move(platform), scene))
         return false;
 
@@ -146,7 +147,10 @@ bool GameSession::Open()
         std::cerr << "snowcrowd: " << replayError << "\n";
         return false;
     }
-    if (m_replay.OffersLevelReplays())
+    if (m_options.crowd > 0)
+        m_crowdHold.emplace(m_options.crowd);
+    // A replay would play the level without the skiers the hold added.
+    if (m_replay.OffersLevelReplays() && !m_crowdHold)
         ReplayOffer::Set([this] { m_watchAsked = true; });
     return true;
 }
@@ -291,41 +295,56 @@ void GameSession::WatchLevelReplay()
     }
     Snow::Log::Info("Showing the replay of the last level (frames {0} to {1} of {2})", span->start, span->end,
                     replay->frames.size());
-    const std::filesystem::path scratch = ReplayLink::MakeScratchDataDir();
-    if (scratch.empty())
+    // A level watched twice lies behind the session beside already: only a new one can show it again.
+    if (m_beside && !m_beside->CanShow(*replay, *span))
     {
-        Snow::Log::Error("Cannot show the replay: no temporary data folder");
-        return;
+        Snow::Log::Info("The level was shown before: the replay starts the session over");
+        m_beside.reset();
+        m_runsCompared = 0;
     }
-    // Everything the player has is on the disk before the session starts over beside it.
+    if (!m_beside)
+    {
+        const std::filesystem::path scratch = ReplayLink::MakeScratchDataDir();
+        if (scratch.empty())
+        {
+            Snow::Log::Error("Cannot show the replay: no temporary data folder");
+            return;
+        }
+        m_beside = std::make_unique<BesideSession>(scratch, m_seed);
+    }
+    // Everything the player has is on the disk before the live session is parked.
     Snow::PlayerPrefs::Save();
     Snow::PlayerPrefs::Close();
     Snow::Analytics::UseMemoryBackend();
     m_replay.Recorder().Pause();
-    std::unique_ptr<Snow::Platform> platform = m_engine->ReleasePlatform();
-    m_engine.reset();
+    Snow::SessionState live;
+    live.Park();
+    const LevelRewatch::Played played = m_beside->Show(m_engine->GetPlatform(), *replay, *span);
+    live.Resume();
 
-    // The session's start, as a fresh program makes it: the recorded data, the seed, the first scene.
-    Snow::PlayerPrefs::Open(scratch);
-    ReplayLink::ApplyPlayerData(replay->header);
-    Snow::Random::Seed(m_seed);
-    Quarn::Utils::ShuffleUtility::SeedFromEngineRandom();
-    const bool started = StartEngine(std::move(platform), replay->header.scene);
-    const bool open = started && LevelRewatch::Play(*m_engine, *replay, *span);
-    if (!open)
-        m_engine->RequestQuit();
-
-    // Back to live play, which now stands where it was when the player asked.
-    Snow::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
+    // Back to live play, which stands where it was when the player asked.
     Snow::PlayerPrefs::Open(m_dataDir);
     OpenAnalytics();
     m_replay.Recorder().Resume();
-    m_replay.AttachLive(*m_engine);
-    if (m_bot)
-        m_engine->SetInputDriver([bot = m_bot.get()] { bot->Drive(); });
-    Snow::Log::Info("Back to the game after the replay");
+    if (!played.open)
+        m_engine->RequestQuit();
+    Snow::Log::Info("Back to the game after the replay, which ran {0} frames", played.frames);
+    CompareWatchedRuns();
+}
+
+void GameSession::CompareWatchedRuns()
+{
+    const std::vector<LevelRun>& again = m_beside->Runs();
+    const std::vector<LevelRun>& live = m_recorder.Runs();
+    for (; m_runsCompared < again.size() && m_runsCompared < live.size(); ++m_runsCompared)
+    {
+        const LevelRun& run = live[m_runsCompared];
+        if (const std::string differs = BesideSession::Difference(run, again[m_runsCompared]); !differs.empty())
+            Snow::Log::Error("The replay played run {0} (level {1}) differently from the game: {2}",
+                             m_runsCompared + 1, run.level, differs);
+        else
+            Snow::Log::Info("The replay played run {0} (level {1}) as the game did", m_runsCompared + 1, run.level);
+    }
 }
 
 bool GameSession::Finished() const
@@ -360,6 +379,8 @@ bool GameSession::Step()
 {
     if (Finished())
         return false;
+    if (m_crowdHold)
+        m_crowdHold->BeforeFrame();
     m_engine->Tick();
     m_recorder.AfterFrame(Snow::Time::DeltaTime());
     m_rewatch.AfterFrame(m_replay.Recorder().Frames(), m_recorder.InRun(), m_recorder.RunEnded());
@@ -370,8 +391,8 @@ bool GameSession::Step()
         // The replay ran the very tap that asked for it once more.
         m_watchAsked = false;
     }
-    if (!m_options.headless && !m_replay.Replaying() && Snow::Input::GetKeyDown(Snow::KeyCode::R) &&
-        !Snow::Input::TextInputWanted())
+    if (!m_options.headless && !m_replay.Replaying() && !m_crowdHold &&
+        Snow::Input::GetKeyDown(Snow::KeyCode::R) && !Snow::Input::TextInputWanted())
         m_replay.ToggleFile();
 
     // A headless run has nobody to rescue it: give up with a clear line rather than run forever. A
@@ -475,4 +496,6 @@ void GameSession::Close()
     m_bot.reset();
     Snow::Analytics::Close();
     Snow::PlayerPrefs::Close();
+    // With the player's store closed: the session beside writes only into its own as it goes.
+    m_beside.reset();
 }

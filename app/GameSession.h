@@ -1,15 +1,18 @@
 #pragma once
 
+#include "app/BesideSession.h"
 #include "app/CommandLine.h"
 #include "app/LevelRewatch.h"
 #include "app/PlatformFactory.h"
 #include "app/ReplayLink.h"
 #include "app/RunRecorder.h"
 #include "engine/store/DataDirLock.h"
+#include "game/autoplay/CrowdHold.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,9 +71,12 @@ private:
     void OpenAnalytics();
     /// A new engine on `platform` with `scene` loaded (and the developer tools where asked for).
     bool StartEngine(std::unique_ptr<Snow::Platform> platform, const std::string& scene);
-    /// The finish screen asked to show the level just played: see `LevelRewatch`. The player's data is
-    /// saved and left alone meanwhile; the replay plays in a data folder of its own.
+    /// The finish screen asked to show the level just played: the live session is parked while the session
+    /// beside it shows the level (see `BesideSession`). The player's data is saved and left alone meanwhile;
+    /// the replay plays in a data folder of its own.
     void WatchLevelReplay();
+    /// Says in the log whether the session beside played the levels it completed as they were played live.
+    void CompareWatchedRuns();
     bool Finished() const;
     /// Draws one more frame and writes it to the screenshot file; false, with the reason printed, if not.
     bool TakeScreenshot();
@@ -84,9 +90,12 @@ private:
     ReplayLink m_replay;
     std::unique_ptr<Snow::Engine> m_engine;
     std::unique_ptr<AutoplayBot> m_bot;
+    std::optional<CrowdHold> m_crowdHold;
     std::filesystem::path m_dataDir;
     Snow::DataDirLock m_lock;
     LevelRewatch m_rewatch;
+    std::unique_ptr<BesideSession> m_beside;
+    std::size_t m_runsCompared = 0;
     bool m_watchAsked = false;
     float m_secondsWithoutRun = 0.0f;
     bool m_waitsForLevels = false;

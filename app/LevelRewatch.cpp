@@ -76,9 +76,11 @@ long LevelRewatch::ShownFrom(const Replay& replay, const Span& span)
     return span.start;
 }
 
-bool LevelRewatch::Play(Snow::Engine& engine, const Replay& replay, const Span& span)
+LevelRewatch::Played LevelRewatch::Play(Snow::Engine& engine, const Replay& replay, const Span& span,
+                                        long alreadyRun, const std::function<void()>& afterFrame)
 {
     ReplayPlayer player(replay);
+    player.Skip(alreadyRun);
     engine.SetInputDriver([&player] { player.Drive(); });
     engine.SetFrameTimeSource([&player](float measured) { return player.FrameTime(measured); });
     Snow::AudioSystem& audio = engine.GetScene().GetSystem<Snow::AudioSystem>();
@@ -89,13 +91,15 @@ bool LevelRewatch::Play(Snow::Engine& engine, const Replay& replay, const Span& 
     // The steps of the frames about to be fed, read beside the player's own reading of them.
     ReplayFrames::Reader steps = replay.frames.Read();
     ReplayFrame step;
+    for (long i = 0; i < alreadyRun; ++i) steps.Next(step);
     float shownAfterEnd = 0.0f;
     float pressSeconds = 0.0f;
     bool pressing = false;
     long fastFrames = 0;
     bool skipped = false;
     bool open = true;
-    for (long i = 0; i < frames && open; ++i)
+    Played played;
+    for (long i = alreadyRun; i < frames && open; ++i)
     {
         const float dt = steps.Next(step) ? step.dt : 0.0f;
         if (i > span.end && !skipped)
@@ -108,6 +112,9 @@ bool LevelRewatch::Play(Snow::Engine& engine, const Replay& replay, const Span& 
         audio.SetHeld(!showing || fast);
         ReplayOffer::SetShowing(showing);
         engine.Tick();
+        ++played.frames;
+        if (afterFrame)
+            afterFrame();
         open = !engine.QuitRequested();
         // A press while nothing of the level shows yet is not taken for one that skips it.
         if (!showing)
@@ -137,5 +144,6 @@ bool LevelRewatch::Play(Snow::Engine& engine, const Replay& replay, const Span& 
     audio.SetHeld(false);
     engine.SetInputDriver(nullptr);
     engine.SetFrameTimeSource(nullptr);
-    return open;
+    played.open = open;
+    return played;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,4 +41,7 @@ struct LevelRun
     /// The outfit the crowd wore once the run was complete (its id), and how many outfits are owned.
     std::string outfit;
     int owned = 1;
+    /// The crowd's size in every frame of the run, folded into one number: two runs with the same trace had
+    /// the same crowd frame by frame. Not reported; it tells whether a run played again played the same.
+    std::uint64_t crowdTrace = 0xcbf29ce484222325ULL;
 };

@@ -162,7 +162,9 @@ bool ReplayLink::Attach(Snow::Engine& engine, const RunOptions& options, std::ui
     if (options.jitterSteps)
         m_liveSteps = JitteredSteps(seed);
     AttachLive(engine);
-    if (options.recordFile.empty() && options.headless)
+    // A window records always, so that R can save the session so far; a headless run when asked to, or when
+    // the bot is to watch its levels again.
+    if (options.recordFile.empty() && options.headless && !options.watchReplays)
         return true;
     ReplayHeader h;
     h.program = ProgramVersion();

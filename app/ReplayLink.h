@@ -32,7 +32,8 @@ public:
     /// After the store is opened: writes the recorded player data into it.
     void ApplyPlayerData() const;
     /// After the engine is made: feeds the replay, or starts recording (to `--record`'s file, and in a window
-    /// always in memory, so that R can save the session so far).
+    /// or with `--watch-replays` always in memory, so that R can save the session so far and the finish
+    /// screen can show a level again).
     bool Attach(Snow::Engine& engine, const RunOptions& options, std::uint64_t seed,
                 const std::filesystem::path& dataDir, std::string& error);
     /// Gives a new engine of a live session the frame steps the session runs on (`--jitter-steps`).

@@ -57,4 +57,24 @@ void ReplayPlayer::Drive()
         Snow::Screen::SetSize(m_width, m_height);
 }
 
+void ReplayPlayer::Skip(long frames)
+{
+    for (long i = 0; i < frames && !Done(); ++i)
+    {
+        if (!m_reader.Next(m_frame))
+        {
+            m_next = m_replay.frames.size();
+            return;
+        }
+        ++m_next;
+        m_dt = m_frame.dt;
+        for (const ReplayEvent& e : m_frame.events)
+            if (e.kind == ReplayEvent::Kind::Screen)
+            {
+                m_width = e.width;
+                m_height = e.height;
+            }
+    }
+}
+
 float ReplayPlayer::FrameTime(float measured) const { return m_next == 0 ? measured : m_dt; }

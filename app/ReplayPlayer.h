@@ -14,6 +14,9 @@ public:
 
     /// The engine's input driver: writes the next frame's input.
     void Drive();
+    /// Passes over the next `frames` frames without feeding them: an engine that ran them already goes on
+    /// from there. Only the screen size they said is taken. [Limits: frames >= 0]
+    void Skip(long frames);
     /// The engine's frame time source: the step of the frame `Drive` just fed.
     float FrameTime(float measured) const;
     /// Every recorded frame has been fed.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace
 {
@@ -37,6 +38,7 @@ void RunRecorder::OnGameStarted(std::string_view level)
     m_started = Clock::now();
     m_ended = false;
     m_screenShown = false;
+    m_endNotified = false;
 }
 
 void RunRecorder::OnGameFinished(bool won, int score)
@@ -56,6 +58,8 @@ void RunRecorder::AfterFrame(float dt)
     LevelRun& run = *m_current;
     ++run.frames;
     run.seconds += dt;
+    // FNV-1a over the frames' crowd sizes.
+    run.crowdTrace = (run.crowdTrace ^ static_cast<std::uint64_t>(LevelReport::CrowdSize())) * 0x100000001b3ULL;
     if (!m_ended)
         run.crowdMax = std::max(run.crowdMax, LevelReport::CrowdSize());
     else if (run.won)
@@ -66,6 +70,7 @@ void RunRecorder::AfterFrame(float dt)
         m_screenShown = true;
         run.reward = *reward;
         run.stars = LevelReport::Stars();
+        NotifyEnded();
     }
     else if (m_screenShown)
     {
@@ -73,10 +78,9 @@ void RunRecorder::AfterFrame(float dt)
     }
 }
 
-void RunRecorder::Complete()
+LevelRun RunRecorder::Snapshot() const
 {
-    LevelRun run = std::move(*m_current);
-    m_current.reset();
+    LevelRun run = *m_current;
     run.coins = LevelReport::Coins();
     run.wallMs = std::chrono::duration<float, std::milli>(Clock::now() - m_started).count();
     if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
@@ -85,7 +89,22 @@ void RunRecorder::Complete()
     run.heapKiB = HeapInUseKiB();
     run.outfit = LevelReport::Outfit();
     run.owned = LevelReport::OwnedOutfits();
-    m_runs.push_back(std::move(run));
+    return run;
+}
+
+void RunRecorder::NotifyEnded()
+{
+    if (std::exchange(m_endNotified, true) || !onRunEnded)
+        return;
+    onRunEnded(Completed() + 1, Snapshot());
+}
+
+void RunRecorder::Complete()
+{
+    // A run answered without its screen ever being seen ends here.
+    NotifyEnded();
+    m_runs.push_back(Snapshot());
+    m_current.reset();
     if (onRunCompleted)
         onRunCompleted(m_runs.back());
 }

@@ -10,10 +10,13 @@
 
 /// Follows the level runs of the game from outside it: the analytics calls mark each start and end, and a
 /// look at the game's `LevelReport` after every frame picks up the crowd, the bonus, the finish screen and
-/// its answer. A run is complete once its finish screen has been answered.
+/// its answer. A run ends when its finish screen opens, and is complete once that screen has been answered.
 class RunRecorder
 {
 public:
+    /// Called once for each run as it ends, with its number (from 1) and what it came to so far: whoever
+    /// plays may leave on the finish screen and never answer it.
+    std::function<void(int number, const LevelRun&)> onRunEnded;
     /// Called with each completed run.
     std::function<void(const LevelRun&)> onRunCompleted;
 
@@ -36,11 +39,15 @@ public:
 
 private:
     void Complete();
+    /// The run in progress with what is taken at its end filled in as of now.
+    LevelRun Snapshot() const;
+    void NotifyEnded();
 
     using Clock = std::chrono::steady_clock;
     std::optional<LevelRun> m_current;
     Clock::time_point m_started;
     bool m_ended = false;
     bool m_screenShown = false;
+    bool m_endNotified = false;
     std::vector<LevelRun> m_runs;
 };

@@ -7,31 +7,21 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/PlayerPrefs.h"
-#include "framework/events/Singleton.h"
-#include "framework/pools/PoolManager.h"
+#include "game/autoplay/CrowdHold.h"
 #include "game/base/Consts.h"
 #include "game/content/GameContent.h"
-#include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/ui/MainGameUIMgr.h"
 #include "game/ui/UIWindow.h"
 
 #include <unistd.h>
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace SnowBench
 {
-
-namespace
-{
-constexpr int kColumns = 14;
-constexpr float kSpacing = 0.55f;
-}  // namespace
 
 GameRun::GameRun(int level)
     : m_dataDir(std::filesystem::temp_directory_path() / ("snowcrowd-bench-" + std::to_string(::getpid())))
@@ -71,48 +61,12 @@ GameRun::~GameRun()
 
 void GameRun::Fill(int crowd)
 {
-    if (m_ctrl->Avatars().empty())
-        return;
-    // Behind the front-most avatar, in the middle of the slope, so top-ups join the crowd where it runs.
-    Snow::Vector3 front = m_ctrl->Avatars().front()->GetTransform().Position();
-    for (const Avatar* a : m_ctrl->Avatars()) front.z = std::max(front.z, a->GetTransform().Position().z);
-    front.x = 0.0f;
-    auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    const std::string human(Consts::Resource::Human);
-    for (int i = m_ctrl->GetAvatarCount(); i < crowd; ++i)
-    {
-        Snow::SceneObject* obj = pools.GetObject(human);
-        Avatar* a = obj ? obj->GetComponent<Avatar>() : nullptr;
-        if (!a)
-            return;
-        const float x = (static_cast<float>(i % kColumns) - 0.5f * (kColumns - 1)) * kSpacing;
-        const float z = -kSpacing * static_cast<float>(i / kColumns + 1);
-        a->GetTransform().SetPosition({x, front.y, front.z + z});
-        m_ctrl->AddAvatars(a, false);
-    }
+    CrowdHold::Fill(*m_ctrl, crowd);
 }
 
 void GameRun::FillAmong(int crowd)
 {
-    const std::vector<Avatar*> living = m_ctrl->Avatars();
-    if (living.empty())
-        return;
-    auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    const std::string human(Consts::Resource::Human);
-    for (int i = m_ctrl->GetAvatarCount(), k = 0; i < crowd; ++i, ++k)
-    {
-        Snow::SceneObject* obj = pools.GetObject(human);
-        Avatar* a = obj ? obj->GetComponent<Avatar>() : nullptr;
-        if (!a)
-            return;
-        // Each newcomer a step behind one of the skiers still running, a little to one side: where the
-        // crowd got through, not a block on the slope it has already passed.
-        const Snow::Vector3 beside = living[static_cast<size_t>(k) % living.size()]->GetTransform().Position();
-        const int round = k / static_cast<int>(living.size());
-        const float side = ((round % 2) ? 0.5f : -0.5f) * kSpacing;
-        a->GetTransform().SetPosition({beside.x + side, beside.y, beside.z - kSpacing * static_cast<float>(round / 2 + 1)});
-        m_ctrl->AddAvatars(a, false);
-    }
+    CrowdHold::FillAmong(*m_ctrl, crowd);
 }
 
 void GameRun::Start()

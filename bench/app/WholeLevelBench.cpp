@@ -6,10 +6,8 @@
 #include "bench/app/GameRun.h"
 
 #include "engine/core/Random.h"
-#include "framework/events/Singleton.h"
 #include "game/autoplay/AutoplayBot.h"
-#include "framework/pools/PoolManager.h"
-#include "game/crowd/Avatar.h"
+#include "game/autoplay/CrowdHold.h"
 #include "game/crowd/PlayerController.h"
 
 #include <benchmark/benchmark.h>
@@ -42,29 +40,12 @@ int Levels()
     return n > 0 ? n : 3;
 }
 
-// Tops the crowd up, beside the skiers still running, when obstacles took a tenth of it and sends the newest joiners back to the pool when
-// gates grew it by a tenth, so every level is played by about `crowd` skiers from start to end. Only in
-// the run down the course: past the finish line the bonus row takes the crowd, and the level ends when it
-// is gone.
+// Only in the run down the course: past the finish line the bonus row takes the crowd, and the level ends
+// when it is gone.
 void Hold(GameRun& run, int crowd)
 {
-    if (run.State() != GameState::Play)
-        return;
-    if (run.CrowdSize() * 10 < crowd * 9)
-    {
-        run.FillAmong(crowd);
-        return;
-    }
-    if (run.CrowdSize() * 10 <= crowd * 11)
-        return;
-    PlayerController& ctrl = *PlayerController::Instance();
-    auto& pools = *Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
-    while (ctrl.GetAvatarCount() > crowd)
-    {
-        Avatar* newest = ctrl.Avatars().back();
-        ctrl.RemoveAvatar(newest);
-        pools.RecoverObject(&newest->GetSceneObject());
-    }
+    if (run.State() == GameState::Play)
+        CrowdHold::Hold(*PlayerController::Instance(), crowd);
 }
 
 // With SNOW_BENCH_LEVEL_ALLOC_SOURCES=<file>, every frame's allocations are charged to the first function

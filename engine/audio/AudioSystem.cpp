@@ -18,6 +18,30 @@ AudioOutput s_output = AudioOutput::Auto;
 bool s_muted = false;
 // Most the device is fed in one frame; after a long stall the queue is simply topped up to the lead.
 constexpr int kMaxBlock = AudioSystem::kOutputRate / 4;
+
+// The program's one output device, shared by the sessions that take turns in its window (a level shown
+// again beside the live game): each queues into it while it runs, where a second device may not be had.
+struct SharedDevice
+{
+    std::uint32_t id = 0;
+    int users = 0;
+};
+SharedDevice& Device()
+{
+    static SharedDevice device;
+    return device;
+}
+
+void ReleaseDevice()
+{
+    SharedDevice& device = Device();
+    if (--device.users == 0)
+    {
+        SDL_CloseAudioDevice(device.id);
+        device.id = 0;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 }  // namespace
 
 AudioSystem::AudioSystem(Scene& scene) : System(scene)
@@ -30,10 +54,7 @@ AudioSystem::~AudioSystem()
 {
     for (AudioSource* s : m_sources) s->m_system = nullptr;
     if (m_device != 0)
-    {
-        SDL_CloseAudioDevice(m_device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+        ReleaseDevice();
 }
 
 void AudioSystem::SetOutput(AudioOutput output)
@@ -131,6 +152,12 @@ void AudioSystem::TryOpenDevice()
         Log::Warning("[Audio] - No audio available ({0}); the game plays silently.", SDL_GetError());
         return;
     }
+    if (Device().id != 0)
+    {
+        m_device = Device().id;
+        ++Device().users;
+        return;
+    }
     SDL_AudioSpec want{};
     want.freq = kOutputRate;
     want.format = AUDIO_F32SYS;
@@ -145,6 +172,7 @@ void AudioSystem::TryOpenDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    Device() = {m_device, 1};
     SDL_PauseAudioDevice(m_device, 0);
 }
 
@@ -173,8 +201,7 @@ void AudioSystem::Feed()
     if (SDL_QueueAudio(m_device, m_stereo.data(), static_cast<Uint32>(wanted * frameBytes)) != 0)
     {
         Log::Warning("[Audio] - The audio device stopped ({0}); the game plays silently.", SDL_GetError());
-        SDL_CloseAudioDevice(m_device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ReleaseDevice();
         m_device = 0;
     }
 }

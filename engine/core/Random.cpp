@@ -1,7 +1,16 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/SessionState.h"
+
 namespace Snow
 {
+
+namespace
+{
+[[maybe_unused]] const bool kKeptPerSession = (Random::KeepPerSession(), true);
+}  // namespace
+
+void Random::KeepPerSession() { SessionState::Keep(s_state); }
 
 // splitmix64: tiny, fast, and its output does not depend on the standard library's distributions,
 // so a seed replays the same run on every toolchain.

@@ -19,6 +19,8 @@ public:
     static float Value();
     /// Raw 32 random bits, for seeding other generators from this source.
     static std::uint32_t NextUInt();
+    /// Makes the sequence part of the running session (see `SessionState`); at start-up.
+    static void KeepPerSession();
 
 private:
     static std::uint64_t Next();

@@ -1,7 +1,24 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/SessionState.h"
+
 namespace Snow
 {
+
+namespace
+{
+[[maybe_unused]] const bool kKeptPerSession = (Time::KeepPerSession(), true);
+}  // namespace
+
+void Time::KeepPerSession()
+{
+    SessionState::Keep(s_deltaTime);
+    SessionState::Keep(s_unscaledDeltaTime);
+    SessionState::Keep(s_frameDelta);
+    SessionState::Keep(s_time);
+    SessionState::Keep(s_frameCount);
+    SessionState::Keep(s_timeScale);
+}
 
 void Time::BeginFrame(float unscaledDt)
 {

@@ -29,6 +29,8 @@ public:
     /// Engine only: inside physics ticks DeltaTime answers the scaled fixed step.
     static void SetDeltaTimeOverride(float dt) { s_deltaTime = dt; }
     static void EndFrame() { ++s_frameCount; }
+    /// Makes the clock part of the running session (see `SessionState`); at start-up.
+    static void KeepPerSession();
     /// Engine only: back to time zero (a new engine instance).
     static void Reset();
 

@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 
+#include "engine/core/SessionState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,10 @@ size_t K(KeyCode k) { return static_cast<size_t>(k); }
 constexpr float kAxisSensitivity = 3.0f;
 // A stick at rest rarely reads exactly 0: this much of its travel counts as centred. [Limits: 0..1]
 constexpr float kStickDeadZone = 0.2f;
+
+// Each session has input of its own: a parked one resumes with the very input it stopped on, whatever the
+// device did meanwhile.
+[[maybe_unused]] const bool kKeptPerSession = (Input::KeepPerSession(), true);
 }  // namespace
 
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && s_down[b]; }
@@ -186,6 +192,38 @@ void Input::Reset()
     s_horizontal = 0.0f;
     s_rawStick = 0.0f;
     s_stick = 0.0f;
+}
+
+void Input::KeepPerSession()
+{
+    SessionState::Keep(s_rawButtons);
+    SessionState::Keep(s_buttons);
+    SessionState::Keep(s_down);
+    SessionState::Keep(s_up);
+    SessionState::Keep(s_rawChanges);
+    SessionState::Keep(s_changes);
+    SessionState::Keep(s_rawChangeCount);
+    SessionState::Keep(s_changeCount);
+    SessionState::Keep(s_rawText);
+    SessionState::Keep(s_text);
+    SessionState::Keep(s_textInputWanted);
+    SessionState::Keep(s_rawPointer);
+    SessionState::Keep(s_pointer);
+    SessionState::Keep(s_rawKeys);
+    SessionState::Keep(s_tappedKeys);
+    SessionState::Keep(s_keys);
+    SessionState::Keep(s_prevKeys);
+    SessionState::Keep(s_horizontal);
+    SessionState::Keep(s_rawStick);
+    SessionState::Keep(s_stick);
+    SessionState::Keep(s_rawFocus);
+    SessionState::Keep(s_focus);
+    SessionState::Keep(s_observer);
+    SessionState::Keep(s_liveBlocked);
+    SessionState::Keep(s_feeding);
+    SessionState::Keep(s_blockedPresses);
+    SessionState::Keep(s_blockedButtons);
+    SessionState::Keep(s_blockedKeys);
 }
 
 }  // namespace Snow

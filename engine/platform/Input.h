@@ -145,6 +145,8 @@ public:
     static void BeginFrame(float dt);
     /// Engine only: release everything (new engine, lost focus).
     static void Reset();
+    /// Makes all of this input state part of the running session (see `SessionState`); at start-up.
+    static void KeepPerSession();
 
 private:
     static inline std::array<bool, kButtons> s_rawButtons{};

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionState.h"
 #include "engine/core/Trig.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +20,7 @@ namespace
 std::vector<Camera*>& LiveCameras()
 {
     static std::vector<Camera*> cameras;
+    [[maybe_unused]] static const bool kept = (SessionState::Keep(cameras), true);
     return cameras;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/SessionState.h"
 #include "engine/core/Trig.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -58,6 +59,8 @@ void ParticleEmission::ClearBursts()
 namespace
 {
 std::uint32_t g_seedCounter = 1;
+// Each session numbers its emitters from the start, so a session played again sprays as it did.
+[[maybe_unused]] const bool kKeptPerSession = (SessionState::Keep(g_seedCounter), true);
 }
 
 ParticleSystem::ParticleSystem()

@@ -1,5 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/SessionState.h"
+
 #include <cassert>
 #include <utility>
 
@@ -9,6 +11,7 @@ namespace Snow
 namespace
 {
 Scene* g_current = nullptr;
+[[maybe_unused]] const bool kKeptPerSession = (SessionState::Keep(g_current), true);
 }  // namespace
 
 Scene::Scene() : m_previousCurrent(g_current) { g_current = this; }

@@ -395,7 +395,14 @@ bool PreferenceStore::AddInFile(std::string_view key, int delta, int defaultValu
         added = true;
         rc = sqlite3_step(stmt);
     }
-    return Settle(stmt, rc) && added;
+    const bool done = Settle(stmt, rc) && added;
+#ifdef __EMSCRIPTEN__
+    // The one statement is a commit of its own: in a browser the file is kept only once the page has
+    // copied it, as after any other commit.
+    if (done)
+        BrowserStoreWritten();
+#endif
+    return done;
 }
 
 bool PreferenceStore::Settle(sqlite3_stmt* stmt, int rc)

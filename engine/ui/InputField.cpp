@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/SessionState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -87,6 +88,7 @@ void InputField::SetFocused(bool focused)
         return;
     m_focused = focused;
     m_blink = 0.0f;
+    [[maybe_unused]] static const bool kept = (SessionState::Keep(s_focusedFields), true);
     s_focusedFields += focused ? 1 : -1;
     Input::SetTextInputWanted(s_focusedFields > 0);
     if (m_caret && !focused)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionState.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "framework/events/TypeName.h"
@@ -25,6 +26,8 @@ public:
         std::lock_guard<std::mutex> lock(s_lock);
         if (!s_instance)
         {
+            // Each session of the game has its own managers.
+            [[maybe_unused]] static const bool kept = (Snow::SessionState::Keep(s_instance), true);
             const std::string typeName = ShortTypeName<T>();
             Snow::Scene& scene = Snow::Scene::Current();
             Snow::SceneObject* obj = scene.CreateObject(fmt::format("[Singleton] - {0}", typeName));
@@ -64,6 +67,7 @@ public:
     {
         if (!s_instance)
         {
+            [[maybe_unused]] static const bool kept = (Snow::SessionState::Keep(s_instance), true);
             if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
                 s_instance = scene->FindFirstActive<T>();
         }

@@ -1,6 +1,7 @@
 #include "framework/utils/ShuffleUtility.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/SessionState.h"
 
 #include <chrono>
 
@@ -13,6 +14,7 @@ RandomGenerator& ShuffleUtility::Shared()
         static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                        std::chrono::steady_clock::now().time_since_epoch())
                                        .count()));
+    [[maybe_unused]] static const bool kept = (Snow::SessionState::Keep(rng), true);
     return rng;
 }
 

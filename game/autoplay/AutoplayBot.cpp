@@ -17,6 +17,7 @@
 #include "game/crowd/CrowdSpan.h"
 #include "game/crowd/MainCamera.h"
 #include "game/crowd/PlayerController.h"
+#include "game/flow/LoadingTransitionMgr.h"
 #include "game/flow/MainGameMgr.h"
 #include "game/ui/FinishUI.h"
 #include "game/ui/MainGameUIMgr.h"
@@ -193,7 +194,10 @@ void AutoplayBot::DriveScreens(MainGameMgr& mgr, float dt)
     float delay = 0.0f;
     Snow::SceneObject* button = ButtonToTap(mgr, delay);
     Snow::Vector2 at{0.0f};
-    if (!button || !TapPoint(*button, at))
+    // A person may press a screen as it fades in; the bot taps only screens that stand still, so that its
+    // taps do not hang on how a fade is drawn.
+    const LoadingTransitionMgr* fade = LoadingTransitionMgr::Instance();
+    if (!button || (fade && fade->Covering()) || !TapPoint(*button, at))
     {
         m_waitingOn = nullptr;
         m_readyFor = 0.0f;

@@ -1,5 +1,6 @@
 #include "game/crowd/MainCamera.h"
 
+#include "engine/core/SessionState.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -8,6 +9,7 @@
 
 void MainCamera::OnCreate()
 {
+    [[maybe_unused]] static const bool kept = (Snow::SessionState::Keep(s_instance), true);
     s_instance = this;
     m_initPos = GetTransform().Position();
     m_initRotate = GetTransform().EulerAngles();

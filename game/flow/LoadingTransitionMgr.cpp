@@ -12,6 +12,11 @@ void LoadingTransitionMgr::OnCreate()
     GetSceneObject().GetScene().MarkPersistent(&GetSceneObject());
 }
 
+bool LoadingTransitionMgr::Covering() const
+{
+    return m_uiRoot && m_uiRoot->ActiveInHierarchy();
+}
+
 void LoadingTransitionMgr::PlayFadeIn(const Snow::Color& color, float time, Callback finishCb)
 {
     PlayEffect(color, time, std::move(finishCb), true);
@@ -40,6 +45,9 @@ void LoadingTransitionMgr::PlayEffect(const Snow::Color& color, float time, Call
         return;
     }
     m_bgRoot->SetAlpha(isFadeIn ? 0.0f : 1.0f);
+    // What is rebuilt under the cover must not be pressed, but the screen a fade out reveals is ready: a
+    // player presses it as soon as it shows through.
+    m_bgRoot->SetBlocksRaycasts(isFadeIn);
     Snow::Ref<LoadingTransitionMgr> self(this);
     Snow::UITweens::Fade(*m_bgRoot, isFadeIn ? 1.0f : 0.0f, time)
         .OnComplete(

@@ -30,6 +30,9 @@ public:
     /// One fade; `finishCb` (may be empty) runs when the tween completes. A running fade is not stopped.
     void PlayEffect(const Snow::Color& color, float time, Callback finishCb, bool isFadeIn);
 
+    /// Whether the overlay is up: fading in, covering the screen or fading out.
+    bool Covering() const;
+
     /// The colour of the last fade.
     const Snow::Color& LastColor() const { return m_color; }
 

@@ -3,6 +3,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/SessionState.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -161,6 +162,7 @@ void MainGameMgr::InitPools()
     if (PoolsMade())
         return;
     Quarn::Pool::PoolManager* pools = Quarn::Singleton<Quarn::Pool::PoolManager>::Instance();
+    [[maybe_unused]] static const bool kept = (Snow::SessionState::Keep(s_poolsMadeIn), true);
     s_poolsMadeIn = pools;
     for (const PoolSize& pool : Pools()) pools->InitPool(pool.name, pool.size);
 }

@@ -1,6 +1,7 @@
 #include "game/ui/CanvasHelper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionState.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -30,6 +31,21 @@ Snow::Vector2 CanvasHelper::CurrentSafeAreaSize()
 
 void CanvasHelper::OnCreate()
 {
+    // The canvases of a session, and what they last saw of the screen, are that session's own.
+    [[maybe_unused]] static const bool kept = []
+    {
+        Snow::SessionState::Keep(onOrientationChange);
+        Snow::SessionState::Keep(onResolutionChange);
+        Snow::SessionState::Keep(s_isLandscape);
+        Snow::SessionState::Keep(helpers);
+        Snow::SessionState::Keep(screenChangeVarsInitialized);
+        Snow::SessionState::Keep(lastOrientation);
+        Snow::SessionState::Keep(lastResolution);
+        Snow::SessionState::Keep(lastSafeArea);
+        Snow::SessionState::Keep(wantedReferenceResolution);
+        Snow::SessionState::Keep(wantedCanvasCamera);
+        return true;
+    }();
     wantedReferenceResolution = {m_resolutionX, m_resolutionY};
     if (std::find(helpers.begin(), helpers.end(), this) == helpers.end())
         helpers.push_back(this);

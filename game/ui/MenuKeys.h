@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/SessionState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 
@@ -27,6 +28,7 @@ private:
         // Letters typed into a text field are text, not menu keys.
         if (Snow::Input::TextInputWanted())
             return false;
+        [[maybe_unused]] static const bool kept = (Snow::SessionState::Keep(s_answered), true);
         const std::int64_t frame = Snow::Time::FrameCount();
         // A new game in the same process counts its frames from zero again; the last game's answer must
         // not swallow a key pressed on the frame of the same number.

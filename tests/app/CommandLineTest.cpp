@@ -107,6 +107,18 @@ TEST(CommandLine, FrameCapAndMuteAreRead)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("from 10 to 1000 (got \"5\")"), std::string::npos);
 }
 
+TEST(CommandLine, ACrowdHeldForMeasuringIsReadAtItsBounds)
+{
+    int exitCode = 0;
+    EXPECT_EQ(Parse({}, exitCode)->crowd, 0) << "the game's own crowd unless asked";
+    for (const char* crowd : {"1", "300", "3000", "0300"})
+    {
+        const std::optional<RunOptions> o = Parse({"--crowd", crowd}, exitCode);
+        ASSERT_TRUE(o) << crowd;
+        EXPECT_EQ(o->crowd, std::stoi(crowd));
+    }
+}
+
 TEST(CommandLine, SizeIsWidthByHeight)
 {
     int exitCode = 0;
@@ -136,6 +148,13 @@ TEST(CommandLine, RefusalsSayTheRangeInPlainNumbers)
         {{"--frames", "-5"}, "not in range 1 to 1000000000"},
         {{"--levels", "99999999999999999999999"}, "1000000000"},
         {{"--seed", "99999999999999999999"}, "from 0 to 9999999999999999999"},
+        {{"--crowd", "0"}, "--crowd expects a whole number of skiers from 1 to 3000 (got \"0\")"},
+        {{"--crowd", "3001"}, "from 1 to 3000 (got \"3001\")"},
+        {{"--crowd", "-300"}, "from 1 to 3000"},
+        {{"--crowd", "3e2"}, "from 1 to 3000"},
+        {{"--crowd", "300", "--record", "r.snowreplay"}, "--crowd cannot be used with --record"},
+        {{"--crowd", "300", "--replay", "r.snowreplay"}, "--crowd cannot be used with --replay"},
+        {{"--crowd", "300", "--autoplay", "--watch-replays"}, "--crowd cannot be used with --watch-replays"},
     };
     for (const Case& c : cases)
     {

@@ -138,12 +138,12 @@ test('a touch press-and-drag starts a run and steers it to its end', async () =>
     const cdp = await context.newCDPSession(page);
     const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    // The start screen waits for a press in the middle of the slope; the finger then stays down and sweeps.
-    // A run's line is written once its end screen has been answered, so the finger lifts now and then and
-    // presses again, every other time a little lower, on that screen's button (Try again, or Continue).
+    // The start screen takes a press anywhere, even on its "HOLD & DRAG TO STEER" words (y 627 here) as the
+    // screen still fades in; the finger then stays down and sweeps, lifting now and then as a player's does.
+    // The level writes its line as it ends, when its end screen opens.
     const ended = () => lines.some((l) => /^run 1: /.test(l));
     for (let press = 0; press < 30 && !ended(); ++press) {
-      const y = press % 2 ? 497 : 422;
+      const y = 627;
       let x = 195;
       await touch('touchStart', x, y);
       for (let step = 0; step < 40 && !ended(); ++step) {
@@ -191,6 +191,8 @@ test('what keeps the game from running is said in the page, not left as a blank 
       expect: /could not be downloaded/ },
     { name: 'a flag a browser has no use for', query: '?report=r.json', expect: /could not start/,
       line: /not expected: .*--report/ },
+    { name: 'a crowd out of range', query: '?autoplay&crowd=5000', expect: /could not start/,
+      line: /--crowd expects a whole number of skiers from 1 to 3000 \(got "5000"\)/ },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {

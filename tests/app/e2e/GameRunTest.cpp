@@ -303,13 +303,36 @@ TEST(GameRunLoss, ALostLevelIsReplayedOnItsCourseAndChangesNothingElse)
     EXPECT_EQ(StoredCourse(*store), course);
 }
 
+// `--crowd` keeps the crowd of every level about the size asked for, from the start screen to the finish line,
+// whatever the gates and obstacles do to it, so a frame is seen at a known crowd.
+TEST(GameRunCrowd, EveryLevelIsPlayedByAboutTheCrowdAskedFor)
+{
+    const fs::path dir = Scratch("crowd");
+    const fs::path report = dir / "report.json";
+    ASSERT_EQ(Play(RunArgs(3, 3, dir / "data", report) + " --crowd 300", dir), 0) << ReadText(dir / "stderr.txt");
+    const json runs = json::parse(ReadText(report))["runs"];
+    ASSERT_EQ(runs.size(), 3u);
+    for (const json& r : runs)
+    {
+        SCOPED_TRACE("level " + std::to_string(r["level"].get<int>()));
+        EXPECT_GE(r["crowdMax"].get<int>(), 300);
+        // Between two looks of the hold a gate may double the crowd, or a row of trees take a part of it.
+        EXPECT_LE(r["crowdMax"].get<int>(), 400) << "gates grew it and the hold let it grow";
+        if (r["won"].get<bool>())
+        {
+            EXPECT_GE(r["crowdAtFinish"].get<int>(), 240) << "obstacles took it and the hold let them";
+        }
+    }
+}
+
 TEST(GameRunArguments, AnUnknownSceneOrABadFlagStopsWithAMessage)
 {
     const fs::path dir = Scratch("bad-args");
     for (const std::string& args :
          {"--headless --scene NoSuchScene --data-dir '" + (dir / "d").string() + "'",
           std::string("--headless --levels zero"), std::string("--headless --seed -3"),
-          "--headless --scene Board --levels 2 --data-dir '" + (dir / "d").string() + "'"})
+          "--headless --scene Board --levels 2 --data-dir '" + (dir / "d").string() + "'",
+          "--headless --scene Board --crowd 300 --data-dir '" + (dir / "d").string() + "'"})
     {
         const int status = Play(args, dir);
         EXPECT_GT(status, 0) << args;

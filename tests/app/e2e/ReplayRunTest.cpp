@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -56,14 +58,34 @@ TEST(ReplayRunTest, AHeadlessRunWithJitteredStepsReplaysToTheSameReport)
     EXPECT_LT(fs::file_size(dir / "run.snowreplay"), 120u * 1024u);
 }
 
-// Watching a level again starts the session over beside the live one and runs it up to the moment the
-// player asked: play must go on exactly where it was, and the player's own save must be the live one.
+// Watching a level again plays it in a session beside the live one, which waits between rewatches and goes
+// on from where it stood: play must go on exactly where it was, the player's own save must be the live one,
+// each level shown must be the level played, and a rewatch must run about its own level, not the session so
+// far (which grows with every level).
 TEST(ReplayRunTest, WatchingLevelsAgainInTheMiddleOfPlayLeavesTheGameWhereItWas)
 {
     const fs::path dir = Scratch("replay-watch");
-    ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels 4 --seed 3 --jitter-steps --watch-replays");
-    EXPECT_EQ(Count(ReadText(dir / "recorded-log.txt"), "Showing the replay of the last level"), 4);
+    constexpr int kLevels = 6;
+    ExpectReplaysAsRecorded(dir, "--headless --autoplay --levels " + std::to_string(kLevels) +
+                                     " --seed 3 --jitter-steps --watch-replays");
+    const std::string log = ReadText(dir / "recorded-log.txt");
+    EXPECT_EQ(Count(log, "Showing the replay of the last level"), kLevels);
+    // The session beside completes a level once the live one has answered its finish screen.
+    EXPECT_EQ(Count(log, "as the game did"), kLevels - 1) << log;
+    EXPECT_EQ(Count(log, "differently from the game"), 0) << log;
     const json recorded = PlayedReport(dir / "recorded.json");
+    // What each rewatch ran: its level, and the fade and the finish screen's answer since the last one.
+    std::vector<long> fed;
+    const std::string ran = "which ran ";
+    for (std::size_t at = log.find(ran); at != std::string::npos; at = log.find(ran, at + 1))
+        fed.push_back(std::stol(log.substr(at + ran.size())));
+    ASSERT_EQ(fed.size(), static_cast<std::size_t>(kLevels));
+    for (int i = 1; i < kLevels; ++i)
+    {
+        SCOPED_TRACE(i + 1);
+        const long own = recorded["runs"][i]["frames"].get<long>();
+        EXPECT_LE(fed[static_cast<std::size_t>(i)], own + 200) << "a rewatch ran more than its own level";
+    }
     const json& last = recorded["runs"].back();
     // The next session on the same save starts where the watched one stopped.
     ASSERT_EQ(Play("--headless --autoplay --levels 1 --seed 3 --data-dir '" + (dir / "data").string() +

@@ -3,17 +3,23 @@
 #include "engine/scene/Resources.h"
 
 #include <unistd.h>
-#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
+#include <string>
 
 namespace SnowTest
 {
 
 TempAssets::TempAssets() : m_previous(Snow::Resources::AssetsDir())
 {
-    static std::atomic<int> counter{0};
-    m_dir = std::filesystem::temp_directory_path() /
-            ("snowcrowd-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    // Made by mkdtemp, not named by the process id: under node every test program is process 42, and two
+    // programs running at once must not share (and remove) each other's folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "snowcrowd-assets-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary assets folder under " +
+                                 std::filesystem::temp_directory_path().string());
+    m_dir = pattern;
     std::filesystem::create_directories(m_dir / "MapPattern");
     Snow::Resources::SetAssetsDir(m_dir.string());
 }

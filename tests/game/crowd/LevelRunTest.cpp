@@ -1,11 +1,16 @@
 #include "engine/platform/Input.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/events/Singleton.h"
 #include "game/base/Consts.h"
 #include "game/content/GameContent.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
 #include "game/data/PlayerDataMgr.h"
+#include "game/flow/LoadingTransitionMgr.h"
 #include "game/flow/MainGameMgr.h"
+#include "game/ui/MainGameUIMgr.h"
+#include "game/ui/UIWindow.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
@@ -98,6 +103,49 @@ TEST_P(StartScreenPressTest, PressingOnTheStartScreenAndDraggingInTheSamePressMo
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, StartScreenPressTest, ::testing::Values(-150.0f, 150.0f));
+
+// The start screen shows through the fade that brings it in, after the logo and after every finish screen,
+// and a player presses as soon as it shows: on the hint, the finger, anywhere. That press starts the run.
+TEST_F(EngineTest, APressOnTheStartScreenAsItFadesInStartsTheRun)
+{
+    RegisterGameContent();
+    Quarn::Singleton<PlayerDataMgr>::Instance()->SetMapLevel(1);
+    ASSERT_TRUE(GetScene().LoadSceneNow("Startup"));
+    for (const char* place : {"SafeArea/Hint", "SafeArea/Finger", "SafeArea/Track", "TapArea"})
+    {
+        SCOPED_TRACE(place);
+        MainGameMgr* mgr = nullptr;
+        for (int frame = 0; frame < 600 && !(mgr && mgr->State() == GameState::Init); ++frame)
+        {
+            RunFrames(1);
+            mgr = MainGameMgr::Instance();
+        }
+        ASSERT_NE(mgr, nullptr);
+        ASSERT_EQ(mgr->State(), GameState::Init);
+        RunSeconds(0.25f);
+        LoadingTransitionMgr* fade = LoadingTransitionMgr::Instance();
+        ASSERT_TRUE(fade && fade->Covering()) << "the press must land while the fade runs";
+        UIWindow* start = MainGameUIMgr::Instance()->FindUI(Consts::UI::StartUI);
+        ASSERT_NE(start, nullptr);
+        Snow::Transform* shown = start->GetTransform().Find(place);
+        ASSERT_NE(shown, nullptr);
+        Snow::RectTransform* rect = shown->GetSceneObject().GetComponent<Snow::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        // The finger slides: press where it is now, inside its picture.
+        const Snow::Rect on = rect->WorldRect();
+        Snow::Input::SetRawPointer({on.x + 0.5f * on.width, on.y + 0.5f * on.height});
+        Snow::Input::SetRawButton(0, true);
+        RunFrames(1);
+        EXPECT_EQ(mgr->State(), GameState::Play);
+        Snow::Input::Reset();
+
+        // Lost at once; the finish screen's answer fades the next start screen in.
+        mgr->ChangeState(GameState::Failed);
+        RunSeconds(2.0f);
+        mgr->OnContinueNextLevel();
+        RunSeconds(0.3f);
+    }
+}
 
 }  // namespace
 }  // namespace SnowTest

@@ -7,10 +7,14 @@
 #include "tests/support/EngineFixture.h"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
-#include <filesystem>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,5 +242,43 @@ TEST_F(PlayerDataMgrTest, GainsAreAddedToTheSaveAsItIsNotAsItWasRead)
     saved.reset();
     std::filesystem::remove_all(dir);
 }
+
+#ifdef __EMSCRIPTEN__
+// In a page the save is kept only once the page has copied the data folder to IndexedDB, so every change of
+// the file asks for a copy: the coins a bonus run banks block by block too, or a tab closed on the finish
+// screen loses the reward it shows.
+TEST_F(PlayerDataMgrTest, InABrowserEveryChangeOfTheSaveAsksThePageToKeepIt)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("snow-data-copies-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    PlayerPrefs::Open(dir);
+    EM_ASM({
+        Module.snowCopiesAsked = 0;
+        Module.snowStoreWritten = function() { ++Module.snowCopiesAsked; };
+    });
+    const auto asked = [] { return EM_ASM_INT({ return Module.snowCopiesAsked; }); };
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"coins set", [this] { Data().SetCoin(100); }},
+        {"coins banked", [this] { Data().AddCoin(50); }},
+        {"level raised", [this] { Data().AdvanceMapLevel(); }},
+        {"best score", [this] { Data().SetMaxScore(12); }},
+    };
+    for (const auto& c : changes)
+    {
+        const int before = asked();
+        c.change();
+        EXPECT_GT(asked(), before) << c.what;
+    }
+    EXPECT_EQ(Data().Coin(), 150);
+    EM_ASM({ delete Module.snowStoreWritten; });
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 }  // namespace
