@@ -95,6 +95,8 @@ private:
     bool m_destroyed = false;
     // Hooks the component left for now (the same bits as m_hooks).
     std::uint8_t m_paused = 0;
+    // Where it last sat in each hook list (a hint the list checks before using).
+    std::uint32_t m_hookAt[3] = {0, 0, 0};
 
     void SetHookPaused(std::uint8_t hook, bool paused);
 

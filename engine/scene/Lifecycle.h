@@ -73,9 +73,9 @@ private:
     static void CollectUncreated(SceneObject& object, std::vector<Component*>& out);
 
     std::vector<Component*> m_startQueue;
-    HookList m_tickList;
-    HookList m_lateTickList;
-    HookList m_physicsTickList;
+    HookList m_tickList{0};
+    HookList m_lateTickList{1};
+    HookList m_physicsTickList{2};
     std::uint64_t m_nextOrder = 0;
     std::vector<Component*> m_pendingCreate;
     int m_buildDepth = 0;
