@@ -84,7 +84,7 @@ LevelRun RunRecorder::Snapshot() const
     run.coins = LevelReport::Coins();
     run.wallMs = std::chrono::duration<float, std::milli>(Clock::now() - m_started).count();
     if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
-        run.objects = static_cast<int>(scene->ObjectCount());
+        run.objects = LevelReport::SceneObjects(*scene);
     run.pooled = LevelReport::PooledObjects();
     run.heapKiB = HeapInUseKiB();
     run.outfit = LevelReport::Outfit();

@@ -190,8 +190,14 @@ void PhysicsWorld::SyncProxies()
     const size_t n = m_live.size();
     for (size_t i = 0; i < n; ++i)
     {
-        if (m_resting[i] && !all)
-            continue;
+        if (!all)
+        {
+            // Late in a level the list holds a couple of hundred thousand resting colliders and a few
+            // thousand moving ones: resting runs are passed over eight at a time.
+            i = NextUnresting(i, n);
+            if (i == n)
+                break;
+        }
         const std::uint32_t id = m_live[i];
         Proxy& p = m_proxies[id];
         if (SyncProxy(id, all))
@@ -202,6 +208,23 @@ void PhysicsWorld::SyncProxies()
         else if (m_tick - p.movedTick > kStepsToRest && !p.transform->Watched())
             Rest(id);
     }
+}
+
+size_t PhysicsWorld::NextUnresting(size_t i, size_t n) const
+{
+    constexpr std::uint64_t kAllResting = 0x0101010101010101ull;
+    const std::uint8_t* resting = m_resting.data();
+    while (i + 8 <= n)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, resting + i, sizeof(word));
+        if (word != kAllResting)
+            break;
+        i += 8;
+    }
+    while (i < n && resting[i])
+        ++i;
+    return i;
 }
 
 void PhysicsWorld::Rest(std::uint32_t id)
@@ -278,15 +301,22 @@ bool PhysicsWorld::RefreshShape(std::uint32_t id)
         p.frameRotation = rotation;
         p.frameScale = scale;
         p.frameValid = true;
+        // Any change to the collider drops the frame, so these hold until the next rebuild; a crowd's
+        // thousands of turning triggers then never read their colliders.
+        p.frameCenter = p.collider->GetCenter();
+        p.frameTrigger = p.collider->IsTrigger();
     }
     else if (!SameBits(rotation, p.frameRotation))
     {
-        TurnShapeFrame(*p.collider, rotation, scale, p.shape, p.frame, m_turnMemo);
+        if (p.shape.kind == ColliderShape::Sphere)
+            p.frame.offset = m_turnMemo.Get(p.frameCenter, rotation, scale);
+        else
+            TurnShapeFrame(*p.collider, rotation, scale, p.shape, p.frame, m_turnMemo);
         p.frameRotation = rotation;
     }
     PlaceWorldShape(p.shape, p.frame, t.Position());
     const int layer = p.object->GetLayer();
-    const bool trigger = p.collider->IsTrigger();
+    const bool trigger = p.frameTrigger;
     const int list = ListOf(layer, trigger);
     const bool layerChanged = layer != p.layer;
     if (list != p.list)
@@ -321,14 +351,37 @@ void PhysicsWorld::SyncSolid(Proxy& p, bool layerChanged)
     {
         p.bulletStale = true;
         m_bulletStale = true;
-        if (!wasStale)
-            m_staleSolids.push_back(static_cast<std::uint32_t>(&p - m_proxies.data()));
+        if (!wasStale || layerChanged)
+            ListStale(static_cast<std::uint32_t>(&p - m_proxies.data()));
         return;
     }
     if (p.bullet == kNone)
         p.bullet = m_bullet->AddSolid(p.shape, p.layer, rb != nullptr);
     else
         m_bullet->MoveSolid(p.bullet, p.shape);
+}
+
+void PhysicsWorld::ListStale(std::uint32_t id)
+{
+    const auto layer = static_cast<size_t>(m_proxies[id].layer) & 31;
+    std::vector<std::uint32_t>& listed = m_staleSolids[layer];
+    listed.push_back(id);
+    // Debris that leaves (its skier back from the pool) stays listed on a layer no body may ever meet:
+    // the list is cleared of what no longer waits whenever it has doubled, so it never outgrows the level.
+    if (listed.size() < std::max<size_t>(kStaleListMin, 2 * m_staleKept[layer]))
+        return;
+    ++m_staleMark;
+    std::erase_if(listed,
+                  [&](std::uint32_t listedId)
+                  {
+                      Proxy& p = m_proxies[listedId];
+                      if (p.liveIndex == kNone || !p.bulletStale || static_cast<size_t>(p.layer) != layer ||
+                          p.staleMark == m_staleMark)
+                          return true;
+                      p.staleMark = m_staleMark;
+                      return false;
+                  });
+    m_staleKept[layer] = listed.size();
 }
 
 void PhysicsWorld::FlushStaleSolids()
@@ -339,25 +392,34 @@ void PhysicsWorld::FlushStaleSolids()
     // Handed to Bullet in the order of the live list, as a walk over it would: Bullet's order is play's.
     // A stale solid no body can touch yet would only be found stale again, so it waits on.
     m_staleFlush.clear();
-    // A slot that left and came back stale may be listed twice.
-    std::sort(m_staleSolids.begin(), m_staleSolids.end());
-    m_staleSolids.erase(std::unique(m_staleSolids.begin(), m_staleSolids.end()), m_staleSolids.end());
-    std::erase_if(m_staleSolids,
-                  [&](std::uint32_t id)
-                  {
-                      const Proxy& p = m_proxies[id];
-                      if (p.liveIndex == kNone || !p.bulletStale)
-                          return true;
-                      if (!(m_layerMasks[static_cast<size_t>(p.layer)] & m_dynamicLayers))
-                          return false;
-                      m_staleFlush.push_back(id);
-                      return true;
-                  });
+    ++m_staleMark;
+    bool waiting = false;
+    for (size_t layer = 0; layer < m_staleSolids.size(); ++layer)
+    {
+        std::vector<std::uint32_t>& listed = m_staleSolids[layer];
+        if (listed.empty())
+            continue;
+        if (!(m_layerMasks[layer] & m_dynamicLayers))
+        {
+            waiting = true;
+            continue;
+        }
+        for (std::uint32_t id : listed)
+        {
+            Proxy& p = m_proxies[id];
+            if (p.liveIndex == kNone || !p.bulletStale || static_cast<size_t>(p.layer) != layer ||
+                p.staleMark == m_staleMark)
+                continue;
+            p.staleMark = m_staleMark;
+            m_staleFlush.push_back(id);
+        }
+        listed.clear();
+        m_staleKept[layer] = 0;
+    }
     std::sort(m_staleFlush.begin(), m_staleFlush.end(),
               [&](std::uint32_t a, std::uint32_t b) { return m_proxies[a].liveIndex < m_proxies[b].liveIndex; });
-    m_staleFlush.erase(std::unique(m_staleFlush.begin(), m_staleFlush.end()), m_staleFlush.end());
     for (std::uint32_t id : m_staleFlush) SyncSolid(m_proxies[id], false);
-    m_bulletStale = !m_staleSolids.empty();
+    m_bulletStale = waiting;
 }
 
 }  // namespace Snow

@@ -106,6 +106,9 @@ private:
         ShapeFrame frame;
         Quaternion frameRotation{1, 0, 0, 0};
         Vector3 frameScale{1.0f};
+        // The collider's centre and trigger flag when the frame was made.
+        Vector3 frameCenter{0.0f};
+        bool frameTrigger = false;
         GridRange range;
         std::uint32_t version = 0;
         std::uint32_t generation = 0;
@@ -121,6 +124,8 @@ private:
         bool frameValid = false;
         bool removed = false;
         bool bulletStale = false;
+        // The flush that last met this proxy in a stale list (an id may be listed twice there).
+        std::uint32_t staleMark = 0;
     };
 
     struct Body
@@ -181,6 +186,9 @@ private:
     bool RefreshShape(std::uint32_t id);
     void SyncSolid(Proxy& p, bool layerChanged);
     void FlushStaleSolids();
+    void ListStale(std::uint32_t id);
+    // The first live index from i on whose proxy is not resting, or n. [Limits: i <= n = live count]
+    size_t NextUnresting(size_t i, size_t n) const;
     void MarkBodyDirty(std::uint32_t body);
     void SyncBodies();
     void RebuildBody(std::uint32_t id);
@@ -235,12 +243,17 @@ private:
     std::array<unsigned, 32> m_layerMasks{};
     std::uint32_t m_tick = 1;
     std::uint32_t m_queryMark = 0;
+    std::uint32_t m_staleMark = 0;
     unsigned m_layerVersion = 0;
     int m_dynamicCount = 0;
     bool m_bulletStale = false;
-    // The proxies marked stale (some may have been dealt with since, or be gone): the level's debris lies
-    // stale by the thousand, so the flush looks at these instead of every live proxy.
-    std::vector<std::uint32_t> m_staleSolids;
+    // The proxies marked stale, by the layer they had then (some may have been dealt with since, be gone
+    // or have changed layer): the level's debris lies stale by the thousand on a layer no body meets, so
+    // the flush looks only at the layers a body now meets, instead of every live proxy.
+    std::array<std::vector<std::uint32_t>, 32> m_staleSolids;
+    // Each list's length after it was last cleared of what no longer waits (see ListStale).
+    std::array<size_t, 32> m_staleKept{};
+    static constexpr size_t kStaleListMin = 256;
     std::vector<std::uint32_t> m_staleFlush;
     // Layers of the dynamic bodies in Bullet: a solid goes to Bullet only once a body could touch it.
     unsigned m_dynamicLayers = 0;

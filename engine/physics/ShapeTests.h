@@ -59,9 +59,13 @@ ShapeFrame MakeShapeFrame(const Collider& collider, const Quaternion& rotation, 
                           WorldShape& s);
 
 /// The offset of `collider`'s centre from its object under the world rotation and scale.
+inline Vector3 FrameOffset(const Vector3& center, const Quaternion& rotation, const Vector3& scale)
+{
+    return rotation * (scale * center);
+}
 inline Vector3 FrameOffset(const Collider& collider, const Quaternion& rotation, const Vector3& scale)
 {
-    return rotation * (scale * collider.GetCenter());
+    return FrameOffset(collider.GetCenter(), rotation, scale);
 }
 
 /// `FrameOffset` with the last result kept for the next collider turned alike (a crowd turns as one, its
@@ -71,7 +75,11 @@ class FrameOffsetMemo
 public:
     Vector3 Get(const Collider& collider, const Quaternion& rotation, const Vector3& scale)
     {
-        const Vector3 center = collider.GetCenter();
+        return Get(collider.GetCenter(), rotation, scale);
+    }
+    /// The same for a collider whose centre is `center`.
+    Vector3 Get(const Vector3& center, const Quaternion& rotation, const Vector3& scale)
+    {
         if (!m_valid || std::memcmp(&rotation, &m_rotation, sizeof rotation) != 0 ||
             std::memcmp(&scale, &m_scale, sizeof scale) != 0 ||
             std::memcmp(&center, &m_center, sizeof center) != 0)
@@ -79,7 +87,7 @@ public:
             m_rotation = rotation;
             m_scale = scale;
             m_center = center;
-            m_offset = FrameOffset(collider, rotation, scale);
+            m_offset = FrameOffset(center, rotation, scale);
             m_valid = true;
         }
         return m_offset;

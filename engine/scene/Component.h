@@ -2,6 +2,7 @@
 
 #include "engine/scene/Ref.h"
 
+#include <concepts>
 #include <cstdint>
 
 namespace Snow
@@ -94,8 +95,28 @@ private:
     bool m_destroyed = false;
     // Hooks the component left for now (the same bits as m_hooks).
     std::uint8_t m_paused = 0;
+    // Where it last sat in each hook list (a hint the list checks before using).
+    std::uint32_t m_hookAt[3] = {0, 0, 0};
 
     void SetHookPaused(std::uint8_t hook, bool paused);
+
+    // The hooks `T` or a class between it and Component overrides. A component that overrides none of them
+    // never joins a hook list: a knocked-out skier's parts start their colliders by the thousand in one
+    // frame, and each would otherwise be put into the middle of every list only to leave it at its first
+    // call. An override that is not public cannot be named from here, which counts as overridden as well.
+    template <typename T>
+    static constexpr std::uint8_t HooksOf()
+    {
+        using Base = void (Component::*)(float);
+        std::uint8_t hooks = 0;
+        if constexpr (!requires { { &T::Tick } -> std::same_as<Base>; })
+            hooks |= kTick;
+        if constexpr (!requires { { &T::LateTick } -> std::same_as<Base>; })
+            hooks |= kLateTick;
+        if constexpr (!requires { { &T::PhysicsTick } -> std::same_as<Base>; })
+            hooks |= kPhysicsTick;
+        return hooks;
+    }
 };
 
 }  // namespace Snow

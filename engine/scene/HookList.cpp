@@ -23,11 +23,31 @@ std::size_t HookList::NotBefore(std::uint64_t order) const
     return static_cast<std::size_t>(it - m_items.begin());
 }
 
+std::size_t HookList::Locate(const Component* c) const
+{
+    // Components switched on and off every frame (culled poses and sprays, idle trails) find their own
+    // place again without a search over tens of thousands of entries.
+    const std::uint32_t hint = c->m_hookAt[m_slot];
+    if (hint < m_items.size() && m_items[hint].order == c->m_order)
+        return hint;
+    return NotBefore(c->m_order);
+}
+
+bool HookList::Waiting(const Component* c) const
+{
+    const std::uint32_t seat = c->m_hookAt[m_slot];
+    const std::size_t at = seat & ~kWaitingSeat;
+    return (seat & kWaitingSeat) && at < m_waiting.size() && m_waiting[at].component == c;
+}
+
 void HookList::Add(Component* c)
 {
+    if (Waiting(c))
+        return;
     const std::uint64_t order = c->m_order;
-    const std::size_t at = NotBefore(order);
+    const std::size_t at = Locate(c);
     ++m_changes;
+    const auto seat = [&](std::size_t index) { c->m_hookAt[m_slot] = static_cast<std::uint32_t>(index); };
     if (at < m_items.size() && m_items[at].order == order)
     {
         // Its own gap (a pooled component coming back), or already here.
@@ -36,6 +56,7 @@ void HookList::Add(Component* c)
             m_items[at].component = c;
             --m_gaps;
         }
+        seat(at);
         return;
     }
     // A gap on either side can take it without breaking the order.
@@ -43,41 +64,53 @@ void HookList::Add(Component* c)
     {
         m_items[at - 1] = {order, c};
         --m_gaps;
+        seat(at - 1);
         return;
     }
     if (at < m_items.size() && !m_items[at].component)
     {
         m_items[at] = {order, c};
         --m_gaps;
+        seat(at);
         return;
     }
     if (at == m_items.size())
+    {
         m_items.push_back(Entry{order, c});
+        seat(at);
+    }
     else
+    {
+        // The note says where it waits, for a Remove before the merge.
+        c->m_hookAt[m_slot] = kWaitingSeat | static_cast<std::uint32_t>(m_waiting.size());
         m_waiting.push_back(Entry{order, c});
+    }
 }
 
 void HookList::Remove(Component* c)
 {
-    const std::size_t at = NotBefore(c->m_order);
-    if (at < m_items.size() && m_items[at].component == c)
+    if (Waiting(c))
     {
-        m_items[at].component = nullptr;
-        ++m_gaps;
+        m_waiting[c->m_hookAt[m_slot] & ~kWaitingSeat].component = nullptr;
+        ++m_waitingGone;
         ++m_changes;
         return;
     }
-    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Entry& e) { return e.component == c; });
-    if (waiting == m_waiting.end())
-        return;
-    m_waiting.erase(waiting);
-    ++m_changes;
+    const std::size_t at = Locate(c);
+    if (at < m_items.size() && m_items[at].component == c)
+    {
+        c->m_hookAt[m_slot] = static_cast<std::uint32_t>(at);
+        m_items[at].component = nullptr;
+        ++m_gaps;
+        ++m_changes;
+    }
 }
 
 void HookList::Clear()
 {
     m_items.clear();
     m_waiting.clear();
+    m_waitingGone = 0;
     m_gaps = 0;
     ++m_changes;
 }
@@ -86,6 +119,8 @@ void HookList::MergeWaiting()
 {
     if (m_waiting.empty())
         return;
+    std::erase_if(m_waiting, [](const Entry& e) { return !e.component; });
+    m_waitingGone = 0;
     const auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
     std::sort(m_waiting.begin(), m_waiting.end(), byOrder);
     // A component added twice while waiting is listed once, as it would be had it joined at once.

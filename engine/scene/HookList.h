@@ -22,10 +22,13 @@ class Component;
 class HookList
 {
 public:
+    /// `slot` tells this list from the scene's others in each component's note of where it sits in each.
+    /// [Limits: 0 <= slot < 3]
+    explicit HookList(int slot) : m_slot(slot) {}
     void Add(Component* c);
     void Remove(Component* c);
     void Clear();
-    std::size_t Size() const { return m_items.size() - m_gaps + m_waiting.size(); }
+    std::size_t Size() const { return m_items.size() - m_gaps + m_waiting.size() - m_waitingGone; }
 
     /// Calls `call(c)` for each member made before `orderLimit`, in creation order.
     template <typename F>
@@ -47,7 +50,10 @@ public:
             }
             const std::uint32_t changes = m_changes;
             call(e.component);
-            i = changes == m_changes ? i + 1 : After(e.order);
+            // Joining and leaving keep every listed entry where it is; only a merge moves them.
+            i = changes == m_changes || (m_waiting.empty() && i < m_items.size() && m_items[i].order == e.order)
+                    ? i + 1
+                    : After(e.order);
         }
     }
 
@@ -62,12 +68,21 @@ private:
     // listed entry not made before it.
     std::size_t After(std::uint64_t order);
     std::size_t NotBefore(std::uint64_t order) const;
+    // NotBefore(c's order), from where c last sat when it still sits there.
+    std::size_t Locate(const Component* c) const;
+    // Whether c waits to be merged in.
+    bool Waiting(const Component* c) const;
     void MergeWaiting();
     void Squeeze();
 
+    // A component's note of its place with this bit set is its place in m_waiting.
+    static constexpr std::uint32_t kWaitingSeat = 0x80000000u;
+    int m_slot;
     std::vector<Entry> m_items;
-    // Joined, not yet merged into m_items; in no particular order.
+    // Joined, not yet merged into m_items; in no particular order. One that left again before the merge
+    // leaves a null component behind (counted in m_waitingGone), found through its note of where it sits.
     std::vector<Entry> m_waiting;
+    std::size_t m_waitingGone = 0;
     std::vector<Entry> m_mergeScratch;
     std::size_t m_gaps = 0;
     std::uint32_t m_changes = 0;

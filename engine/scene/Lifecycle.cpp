@@ -11,6 +11,9 @@ namespace Snow
 
 void Lifecycle::Register(Component* c)
 {
+    // Provisional: the place in the order is taken at creation (`Awaken`), so an object made ahead and
+    // switched off before its creation hooks ran takes its place when it is first switched on, as if made
+    // then. Until then this keeps the order in which the components were added.
     c->m_order = m_nextOrder++;
     if (m_buildDepth > 0)
         m_pendingCreate.push_back(c);
@@ -23,13 +26,20 @@ void Lifecycle::EndBuild()
     if (--m_buildDepth > 0)
         return;
     // Awaken may build further templates, which queue their own components; keep going until none are left.
+    // Those builds end in here too, so each depth has a buffer of its own; both keep their room, and a
+    // pool handing out objects made ahead in play allocates nothing for their creation.
+    if (m_creatingDepth == m_creating.size())
+        m_creating.emplace_back();
+    std::vector<Component*>& pending = m_creating[m_creatingDepth++];
     while (!m_pendingCreate.empty())
     {
-        std::vector<Component*> pending;
+        pending.clear();
         pending.swap(m_pendingCreate);
         for (Component* c : pending)
             Awaken(c);
     }
+    pending.clear();
+    --m_creatingDepth;
 }
 
 void Lifecycle::Awaken(Component* c)
@@ -40,6 +50,7 @@ void Lifecycle::Awaken(Component* c)
         std::find(m_pendingCreate.begin(), m_pendingCreate.end(), c) != m_pendingCreate.end())
         return;
     c->m_created = true;
+    c->m_order = m_nextOrder++;
     Guard([&] { c->OnCreate(); });
     SyncLive(c);
 }
@@ -61,6 +72,27 @@ void Lifecycle::SyncLive(Component* c)
         RefreshHooks(c);
         Guard([&] { c->OnDisable(); });
     }
+}
+
+void Lifecycle::ActivateUncreated(SceneObject& object)
+{
+    // Created in the order they were added and after the switch-on, as the end of their build would have.
+    m_uncreated.clear();
+    CollectUncreated(object, m_uncreated);
+    std::sort(m_uncreated.begin(), m_uncreated.end(),
+              [](const Component* a, const Component* b) { return a->m_order < b->m_order; });
+    BeginBuild();
+    m_pendingCreate.insert(m_pendingCreate.end(), m_uncreated.begin(), m_uncreated.end());
+    object.SetActive(true);
+    EndBuild();
+}
+
+void Lifecycle::CollectUncreated(SceneObject& object, std::vector<Component*>& out)
+{
+    for (const auto& c : object.m_components)
+        if (!c->m_created && !c->m_destroyed)
+            out.push_back(c.get());
+    for (Transform* child : object.m_transform.Children()) CollectUncreated(child->GetSceneObject(), out);
 }
 
 void Lifecycle::RefreshActive(SceneObject& object)

@@ -51,6 +51,11 @@ public:
     void SyncHooks(Component* c) { RefreshHooks(c); }
     /// The object's own flag or its parent changed: the subtree takes its new activity, flags first, hooks after.
     void RefreshActive(SceneObject& object);
+    /// Switches on an object made switched off inside a build, before its components were created: they
+    /// are created now, in the order they were added, as at the end of that build. For objects made ahead
+    /// of need (a pool filled before play), so that their creation hooks and their place in the frame's
+    /// order are those of an object made when it is first used.
+    void ActivateUncreated(SceneObject& object);
     /// The objects are going: their components stop being live (disable hooks), then get their destroy hooks.
     void Retire(const std::vector<SceneObject*>& subtree);
     /// Drops destroyed components from the start queue.
@@ -65,11 +70,12 @@ private:
     void Awaken(Component* c);
     void RefreshHooks(Component* c);
     void QueueStart(Component* c);
+    static void CollectUncreated(SceneObject& object, std::vector<Component*>& out);
 
     std::vector<Component*> m_startQueue;
-    HookList m_tickList;
-    HookList m_lateTickList;
-    HookList m_physicsTickList;
+    HookList m_tickList{0};
+    HookList m_lateTickList{1};
+    HookList m_physicsTickList{2};
     std::uint64_t m_nextOrder = 0;
     std::vector<Component*> m_pendingCreate;
     int m_buildDepth = 0;
@@ -77,6 +83,9 @@ private:
     // get/recover free of allocations. A deque so deeper buffers never move shallower ones.
     std::deque<std::vector<SceneObject*>> m_activationScratch;
     std::size_t m_activationDepth = 0;
+    std::vector<Component*> m_uncreated;
+    std::deque<std::vector<Component*>> m_creating;
+    std::size_t m_creatingDepth = 0;
 };
 
 }  // namespace Snow

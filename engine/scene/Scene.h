@@ -40,6 +40,10 @@ public:
     /// Runs the template registered under `path`; null when there is none. Creation hooks of the new
     /// objects run after the whole template is built.
     SceneObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+    /// Switches on an object that was switched off inside a build (a `BuildScope`) before its components
+    /// were created; they are created now, in the order they were added, and take their place in the
+    /// frame's order as if the object had just been made. A pool fills itself ahead of need this way.
+    void ActivateUncreated(SceneObject& object) { m_lifecycle.ActivateUncreated(object); }
     /// Destroys the object and everything below it at the end of the frame.
     void Destroy(SceneObject* object);
     /// Destroys now, hooks included. For scene loads and tear-down; inside a frame prefer `Destroy`.

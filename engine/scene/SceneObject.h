@@ -57,6 +57,7 @@ public:
     {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->m_hooks = Component::HooksOf<T>();
         Attach(std::move(c));
         return raw;
     }

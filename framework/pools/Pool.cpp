@@ -9,6 +9,16 @@
 namespace Quarn::Pool
 {
 
+namespace
+{
+int SubtreeSize(const Snow::SceneObject& obj)
+{
+    int n = 1;
+    for (const Snow::Transform* child : obj.GetTransform().Children()) n += SubtreeSize(child->GetSceneObject());
+    return n;
+}
+}  // namespace
+
 Pool::Pool(PoolManager& manager, std::string path, int initialSize)
     : m_manager(manager), m_path(std::move(path))
 {
@@ -39,6 +49,17 @@ Snow::SceneObject* Pool::GetObject()
 {
     if (Snow::SceneObject* obj = GetPoolObject())
     {
+        if (m_ahead > 0 && m_searchFrom > m_pools.size() - m_ahead)
+        {
+            // Made ahead: created now, then the off-on transition of a new object, which (not yet in the
+            // list for a new one) does not send the next search back to the start.
+            --m_ahead;
+            m_aheadSceneObjects -= SubtreeSize(*obj);
+            obj->GetScene().ActivateUncreated(*obj);
+            obj->CountSwitchOffs(nullptr);
+            ResetObject(obj);
+            obj->CountSwitchOffs(&m_switchOffs);
+        }
         obj->SetActive(true);
         return obj;
     }
@@ -50,6 +71,32 @@ Snow::SceneObject* Pool::GetObject()
     obj->SetActive(true);
     Adopt(obj);
     return obj;
+}
+
+void Pool::Reserve(int freeObjects)
+{
+    Snow::Scene& scene = m_manager.GetSceneObject().GetScene();
+    for (int free = FreeCount(); free < freeObjects; ++free)
+    {
+        // Switched off before the build ends, so its components wait uncreated for the first get.
+        Snow::Scene::BuildScope build(scene);
+        Snow::SceneObject* obj = MakeObject();
+        if (!obj)
+            return;
+        ResetObject(obj);
+        Adopt(obj);
+        ++m_ahead;
+        m_aheadSceneObjects += SubtreeSize(*obj);
+    }
+}
+
+int Pool::FreeCount() const
+{
+    int free = 0;
+    for (const Snow::Ref<Snow::SceneObject>& ref : m_pools)
+        if (const Snow::SceneObject* obj = ref.Get(); obj && !obj->ActiveSelf() && !obj->IsDestroyRequested())
+            ++free;
+    return free;
 }
 
 void Pool::RecoveryObject(Snow::SceneObject* recovery)

@@ -30,6 +30,16 @@ public:
     /// The free object made earliest, switched on; or a new one when none is free (the pool grows by one).
     /// Null only when the path names no template.
     Snow::SceneObject* GetObject();
+    /// Makes new free objects until at least `freeObjects` of the list are free, so that gets in play
+    /// hand out objects made before it. They wait unmade inside (their components are not created) until
+    /// a get hands them out, which then goes through the very steps of a get that grows the pool: for
+    /// what play sees, the object is made there. [Limits: 0 or more]
+    void Reserve(int freeObjects);
+    /// Objects of the list that are free.
+    int FreeCount() const;
+    /// Objects made ahead by `Reserve` and not handed out yet, and the scene objects they are made of.
+    int MadeAhead() const { return static_cast<int>(m_ahead); }
+    int MadeAheadSceneObjects() const { return m_aheadSceneObjects; }
     /// Makes `recovery` free below this pool's root at local origin; does not check that it belongs here.
     void RecoveryObject(Snow::SceneObject* recovery);
     /// Makes every object of the list free, in list order, also those already free.
@@ -57,6 +67,10 @@ private:
     size_t m_searchFrom = 0;
     std::uint32_t m_switchOffs = 0;
     std::uint32_t m_switchOffsSeen = 0;
+    // The last this many objects of the list were made ahead by `Reserve` and never handed out. A get
+    // always takes the earliest free object, so they are handed out in list order and stay at its end.
+    size_t m_ahead = 0;
+    int m_aheadSceneObjects = 0;
 };
 
 }  // namespace Quarn::Pool

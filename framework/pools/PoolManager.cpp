@@ -39,6 +39,26 @@ void PoolManager::InitPool(std::string_view poolName, int initialSize)
         m_poolOrder.push_back(raw);
 }
 
+void PoolManager::Reserve(std::string_view poolName, int freeObjects)
+{
+    if (Pool* pool = FindPool(poolName))
+        pool->Reserve(freeObjects);
+}
+
+int PoolManager::MadeAhead() const
+{
+    int n = 0;
+    for (const Pool* pool : m_poolOrder) n += pool->MadeAhead();
+    return n;
+}
+
+int PoolManager::MadeAheadSceneObjects() const
+{
+    int n = 0;
+    for (const Pool* pool : m_poolOrder) n += pool->MadeAheadSceneObjects();
+    return n;
+}
+
 bool PoolManager::HasPool(std::string_view poolName) const
 {
     return FindPool(poolName) != nullptr;

@@ -27,6 +27,14 @@ public:
     /// Creates the pool `poolName` (also the template's resource path) with `initialSize` free objects;
     /// a name already registered only logs a warning and keeps its pool as it is.
     void InitPool(std::string_view poolName, int initialSize);
+    /// Makes the pool `poolName` hold at least `freeObjects` free objects, made now and created when first
+    /// handed out (see `Pool::Reserve`): a level's build makes what its play will take. An unknown name is
+    /// left alone (no pool is made). [Limits: 0 or more]
+    void Reserve(std::string_view poolName, int freeObjects);
+    /// Objects made ahead by `Reserve` and never handed out, over every pool, and the scene objects they
+    /// are made of.
+    int MadeAhead() const;
+    int MadeAheadSceneObjects() const;
     /// Whether `poolName` is registered; never creates a pool.
     bool HasPool(std::string_view poolName) const;
     /// A free object of the pool, active; an unknown name makes a pool of one first (with a warning), a pool

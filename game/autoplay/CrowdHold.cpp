@@ -8,8 +8,10 @@
 #include "game/base/GameFlow.h"
 #include "game/crowd/Avatar.h"
 #include "game/crowd/PlayerController.h"
+#include "game/objects/PoolReserve.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,15 @@ constexpr int kColumns = 14;
 constexpr float kSpacing = 0.55f;
 // Often enough that a crowd threading staggered rows of trees is topped up before the rows take all of it.
 constexpr int kHoldFrames = 5;
+
+// The skiers a hold adds come from no gate of the course, so the level's build made nothing for what
+// the gates ahead may make of them: that is made once they have joined, before the next frame.
+void ReserveAhead(const PlayerController& ctrl)
+{
+    float rear = std::numeric_limits<float>::infinity();
+    for (const Avatar* a : ctrl.Avatars()) rear = std::min(rear, a->GetTransform().Position().z);
+    PoolReserve::Make(ctrl.GetAvatarCount(), rear);
+}
 
 Avatar* PooledAvatar()
 {
@@ -62,28 +73,31 @@ void CrowdHold::Fill(PlayerController& ctrl, int crowd)
     Snow::Vector3 front = ctrl.Avatars().front()->GetTransform().Position();
     for (const Avatar* a : ctrl.Avatars()) front.z = std::max(front.z, a->GetTransform().Position().z);
     front.x = 0.0f;
+    if (ctrl.GetAvatarCount() >= crowd)
+        return;
     for (int i = ctrl.GetAvatarCount(); i < crowd; ++i)
     {
         Avatar* a = PooledAvatar();
         if (!a)
-            return;
+            break;
         const float x = (static_cast<float>(i % kColumns) - 0.5f * (kColumns - 1)) * kSpacing;
         const float z = -kSpacing * static_cast<float>(i / kColumns + 1);
         a->GetTransform().SetPosition({x, front.y, front.z + z});
         ctrl.AddAvatars(a, false);
     }
+    ReserveAhead(ctrl);
 }
 
 void CrowdHold::FillAmong(PlayerController& ctrl, int crowd)
 {
     const std::vector<Avatar*> living = ctrl.Avatars();
-    if (living.empty())
+    if (living.empty() || ctrl.GetAvatarCount() >= crowd)
         return;
     for (int i = ctrl.GetAvatarCount(), k = 0; i < crowd; ++i, ++k)
     {
         Avatar* a = PooledAvatar();
         if (!a)
-            return;
+            break;
         // Each newcomer a step behind one of the skiers still running, a little to one side: where the
         // crowd got through, not a block on the slope it has already passed.
         const Snow::Vector3 beside =
@@ -94,6 +108,7 @@ void CrowdHold::FillAmong(PlayerController& ctrl, int crowd)
             {beside.x + side, beside.y, beside.z - kSpacing * static_cast<float>(round / 2 + 1)});
         ctrl.AddAvatars(a, false);
     }
+    ReserveAhead(ctrl);
 }
 
 void CrowdHold::Hold(PlayerController& ctrl, int crowd)

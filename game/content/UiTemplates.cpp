@@ -244,13 +244,14 @@ Snow::SceneObject* BuildFinishUI(Snow::Scene& scene)
     RectTransform* lose = Node(scene, "Lose", &content, Vector2(0.5f), panelAt, Vector2(860.0f, 780.0f));
     AddSprite(*lose, "panel", Color::White());
     AddRibbon(scene, lose->GetTransform(), "OUT OF SKIERS!", kRed);
-    // How far the run got: the share of the slope in the ring, the score under it.
+    // How far the run got: the share of the slope in the ring, the score under it. The figure is sized so
+    // that "100%" still stands inside the ring.
     RectTransform* clickImg =
-        Node(scene, "ClickImg", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, 120.0f), Vector2(240.0f));
+        Node(scene, "ClickImg", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, 120.0f), Vector2(260.0f));
     Snow::CanvasGroup* loseClickImg = clickImg->GetSceneObject().AddComponent<Snow::CanvasGroup>();
     AddSprite(*clickImg, "ring", kSky);
     Snow::Text* distance =
-        AddText(*Stretch(scene, "Distance", &clickImg->GetTransform()), "0%", 84, kSky);
+        AddText(*Stretch(scene, "Distance", &clickImg->GetTransform()), "0%", 64, kSky);
     AddText(*Node(scene, "OfTheSlope", &lose->GetTransform(), Vector2(0.5f), Vector2(0.0f, -30.0f),
                   Vector2(760.0f, 60.0f)),
             "of the slope skied", 42, kInk, false);

@@ -100,7 +100,8 @@ bool SameBits(const Snow::Quaternion& a, const Snow::Quaternion& b)
 
 void Avatar::OnCreate()
 {
-    m_modelRootInitHeight = m_model->GetTransform().LocalPosition().y;
+    m_modelTransform = &m_model->GetTransform();
+    m_modelRootInitHeight = m_modelTransform->LocalPosition().y;
     m_model->GetSceneObject().GetComponentsInChildren(m_modelRenderers, true);
     if (!m_dress.m_jacket)
         m_dress.m_jacket = m_render;
@@ -162,7 +163,7 @@ void Avatar::CullPose(const CameraReach& reach)
     // The model sits straight above the root, only its height changing (the jump): its local position
     // added to where the move put the root saves working out world placements here.
     const Snow::Vector3 centre =
-        m_movedTo + m_model->GetTransform().LocalPosition() + Snow::Vector3(0.0f, kPoseCentreHeight, 0.0f);
+        m_movedTo + m_modelTransform->LocalPosition() + Snow::Vector3(0.0f, kPoseCentreHeight, 0.0f);
     const bool culled = !reach.View().Sees(centre, kPoseRadius);
     m_leftBehind = culled && reach.LeftBehind(centre);
     m_anim->SetCulled(culled);

@@ -189,6 +189,9 @@ private:
     bool m_inCrowd = false;
     // Where the last move put the root (world), for the view test that follows it.
     Snow::Vector3 m_movedTo{0.0f};
+    // The model's transform, kept so the view test of thousands of skiers does not reach it through the
+    // model's component, another trip to memory each.
+    const Snow::Transform* m_modelTransform = nullptr;
     // Where the banks met so far hold the root; open until a bank is touched.
     float m_bankMinX = -std::numeric_limits<float>::infinity();
     float m_bankMaxX = std::numeric_limits<float>::infinity();

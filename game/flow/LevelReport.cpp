@@ -1,5 +1,6 @@
 #include "game/flow/LevelReport.h"
 
+#include "engine/scene/Scene.h"
 #include "framework/events/Singleton.h"
 #include "framework/pools/PoolManager.h"
 #include "game/base/Consts.h"
@@ -62,7 +63,15 @@ int LevelReport::PooledObjects()
     for (const MainGameMgr::PoolSize& pool : MainGameMgr::Pools())
         if (pools->HasPool(pool.name))
             total += static_cast<int>(pools->GetAllObjs(pool.name).size());
-    return total;
+    return total - pools->MadeAhead();
+}
+
+int LevelReport::SceneObjects(const Snow::Scene& scene)
+{
+    const int made = static_cast<int>(scene.ObjectCount());
+    if (!Quarn::Singleton<Quarn::Pool::PoolManager>::Has())
+        return made;
+    return made - Quarn::Singleton<Quarn::Pool::PoolManager>::Instance()->MadeAheadSceneObjects();
 }
 
 std::string LevelReport::Outfit()

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace Snow
+{
+class Scene;
+}
+
 /// What the game tells whoever follows its level runs from outside (the run report): the answers of the
 /// game's own rules and state, so the follower needs to know nothing of its windows, pools or level rules.
 /// Every answer is safe with no level loaded (zero, empty or none).
@@ -24,8 +29,11 @@ public:
     static std::optional<int> FinishScreenReward();
     /// The player's coins.
     static int Coins();
-    /// Objects the game's pools hold, in use or waiting.
+    /// Objects the game's pools hold, in use or handed out before; not those made ahead for play that no
+    /// one has taken yet (see `PoolReserve`), which are reserved room, not what play has needed.
     static int PooledObjects();
+    /// The scene's objects, less those that make up pooled objects made ahead and never taken.
+    static int SceneObjects(const Snow::Scene& scene);
     /// Id of the outfit the crowd wears.
     static std::string Outfit();
     /// Outfits the player owns, the default one included.

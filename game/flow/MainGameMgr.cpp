@@ -24,6 +24,7 @@
 #include "game/objects/Animal.h"
 #include "game/objects/FinalReward.h"
 #include "game/objects/FinalRewardCreator.h"
+#include "game/objects/PoolReserve.h"
 #include "game/ui/FinishUI.h"
 #include "game/ui/HUD.h"
 #include "game/ui/LevelProgressUI.h"
@@ -200,6 +201,8 @@ void MainGameMgr::Init()
 
     ChangeColor();
     CreateMap();
+    // What play can take from the pools is made now, with the course, not in the frame that takes it.
+    PoolReserve::Make(m_playerCtrl ? m_playerCtrl->GetAvatarCount() : 0, -std::numeric_limits<float>::infinity());
 
     if (MainGameUIMgr* ui = MainGameUIMgr::Instance())
     {

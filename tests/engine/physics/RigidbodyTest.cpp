@@ -122,6 +122,16 @@ TEST_F(Bodies, SolidsJoinBulletOnceABodyOfALayerTheyMeetAppears)
     EXPECT_NEAR(first->GetTransform().Position().y, 0.25f, 0.05f);
     EXPECT_LT(passing->GetTransform().Position().y, -1.0f);
 
+    // Many more come and go on the waiting layer (a level's debris, back to the pool) before one can.
+    for (int round = 0; round < 3; ++round)
+    {
+        std::vector<BoxCollider*> debris;
+        for (int i = 0; i < 400; ++i)
+            debris.push_back(Box("debris", {100.0f + static_cast<float>(i), -0.5f, 0}, {0.5f, 0.5f, 0.5f}, false, 5));
+        Step(1);
+        for (BoxCollider* d : debris) d->SetEnabled(false);
+    }
+
     Rigidbody* second = Ball("second", {0, 2, 0}, false, 4);
     Rigidbody* through = Ball("through", {20, 2, 0}, false, 4);
     Step(100);

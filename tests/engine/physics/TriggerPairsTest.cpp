@@ -314,6 +314,29 @@ TEST_F(TriggerPairs, AColliderLongAtRestIsSeenTheStepAfterAnythingChangesIt)
     }
 }
 
+// Among long runs of resting colliders (a level's debris), whichever one is woken is seen the step after,
+// wherever it sits in the run.
+TEST_F(TriggerPairs, AmongManyRestingCollidersTheOneWokenIsSeen)
+{
+    std::vector<SphereCollider*> debris;
+    for (int i = 0; i < 37; ++i)
+        debris.push_back(Sphere("debris" + std::to_string(i), {0, 0, 100.0f + 3.0f * static_cast<float>(i)}, 0.5f,
+                                false, 10));
+    Recorder* log = Record(Sphere("gate", {0, 0, 10}, 1.0f, true, 9));
+    Step(120);
+    for (int k : {0, 7, 8, 9, 15, 16, 31, 36})
+    {
+        SCOPED_TRACE(k);
+        log->calls.clear();
+        const Vector3 home = debris[static_cast<size_t>(k)]->GetTransform().Position();
+        debris[static_cast<size_t>(k)]->GetTransform().SetPosition({0, 0, 10});
+        Step();
+        EXPECT_EQ(log->calls, (Calls{"enter:debris" + std::to_string(k)}));
+        debris[static_cast<size_t>(k)]->GetTransform().SetPosition(home);
+        Step(120);
+    }
+}
+
 // A pair whose two sides lie still is set aside from the step's pair search; it must end exactly as one
 // that was searched every step would.
 TEST_F(TriggerPairs, APairOfTwoRestingSidesEndsAsAnyOther)

@@ -241,6 +241,41 @@ TEST_F(LifecycleTest, FrameHooksFollowCreationOrderThroughChangesMadeInThePass)
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
 }
 
+namespace
+{
+// Overrides its hooks where the scene cannot name them: privately, or in a class below its own.
+class PrivateHooks : public Component
+{
+public:
+    int ticks = 0;
+    int lateTicks = 0;
+    int physicsTicks = 0;
+
+private:
+    void Tick(float) override { ++ticks; }
+    void LateTick(float) override { ++lateTicks; }
+    void PhysicsTick(float) override { ++physicsTicks; }
+};
+class InheritedHooks : public PrivateHooks
+{
+};
+}  // namespace
+
+// Components that override no hook are left out of the frame's passes from the start; one whose override
+// is private or inherited must not be taken for one of them.
+TEST_F(LifecycleTest, HooksRunHoweverTheirOverridesAreDeclared)
+{
+    PrivateHooks* own = GetScene().CreateObject("own")->AddComponent<PrivateHooks>();
+    PrivateHooks* inherited = GetScene().CreateObject("inherited")->AddComponent<InheritedHooks>();
+    RunFrames(3);
+    for (const PrivateHooks* c : {own, inherited})
+    {
+        EXPECT_EQ(c->ticks, 3);
+        EXPECT_EQ(c->lateTicks, 3);
+        EXPECT_GT(c->physicsTicks, 0);
+    }
+}
+
 // Components that join between others with no gap beside them (a pool's objects made long before, started
 // or switched back on at last) are ticked in creation order, whether they join between frames, several in
 // one frame, or ahead of the pass that switches them on.

@@ -320,3 +320,71 @@ TEST_F(PoolManagerTest, ObjectDestroyedWithItsSceneParentIsDroppedFromThePool)
     Pools().RecoverAllPools();
     ExpectFreeAtRoot(Obj(0));
 }
+
+namespace
+{
+const std::string kTicker = "PoolTestTicker";
+std::vector<std::string>* g_hooks = nullptr;
+
+// Journals its creation, its switches and its ticks under its label.
+class Ticker : public Snow::Component
+{
+public:
+    std::string label = "pooled";
+
+protected:
+    void Note(const char* hook) const
+    {
+        if (g_hooks)
+            g_hooks->push_back(label + "." + hook);
+    }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("on"); }
+    void OnDisable() override { Note("off"); }
+    void Tick(float) override { Note("tick"); }
+};
+}  // namespace
+
+// A pool filled ahead hands out objects whose components are created at the get, with the hooks of an
+// object the pool grows by there, and which tick after everything made before that get.
+TEST_F(PoolManagerTest, ObjectsMadeAheadAreHandedOutAsIfMadeByTheGet)
+{
+    std::vector<std::string> hooks;
+    g_hooks = &hooks;
+    if (!Snow::Resources::HasTemplate(kTicker))
+        Snow::Resources::RegisterTemplate(kTicker,
+                                          [](Snow::Scene& scene)
+                                          {
+                                              SceneObject* obj = scene.CreateObject("Ticker");
+                                              scene.CreateObject("Part", &obj->GetTransform());
+                                              obj->AddComponent<Ticker>();
+                                              return obj;
+                                          });
+    Pools().InitPool(kTicker, 0);
+    Pools().Reserve(kTicker, 2);
+    EXPECT_EQ(Pools().GetAllObjs(kTicker).size(), 2u);
+    EXPECT_EQ(Pools().MadeAhead(), 2);
+    EXPECT_EQ(Pools().MadeAheadSceneObjects(), 4);
+    EXPECT_TRUE(hooks.empty());
+
+    GetScene().CreateObject("Later")->AddComponent<Ticker>()->label = "later";
+    SceneObject* ahead = Pools().GetObject(kTicker);
+    EXPECT_EQ(ahead, Pools().GetAllObjs(kTicker).at(0).Get());
+    EXPECT_EQ(Pools().MadeAhead(), 1);
+    EXPECT_EQ(Pools().MadeAheadSceneObjects(), 2);
+    Pools().GetObject(kTicker);
+    SceneObject* grown = Pools().GetObject(kTicker);
+    EXPECT_EQ(Pools().GetAllObjs(kTicker).size(), 3u);
+    ahead->GetComponent<Ticker>()->label = "ahead";
+    grown->GetComponent<Ticker>()->label = "grown";
+    // The later object's own creation first (named after its hooks ran), then the three gets alike.
+    std::vector<std::string> expected = {"pooled.create", "pooled.on"};
+    for (int got = 0; got < 3; ++got)
+        for (const char* hook : {"pooled.create", "pooled.on", "pooled.off", "pooled.on"}) expected.push_back(hook);
+    EXPECT_EQ(hooks, expected);
+
+    hooks.clear();
+    RunFrames(1);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"later.tick", "ahead.tick", "pooled.tick", "grown.tick"}));
+    g_hooks = nullptr;
+}
