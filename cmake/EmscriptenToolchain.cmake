@@ -5,7 +5,7 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # Exceptions are part of the game's error handling (malformed content raises to its caller); emscripten's
 # default turns every throw into an abort. They are wasm's own (web/exceptions, shared with scripts/web/deps,
 # which builds the libraries the same way): the JavaScript kind sends every call that may unwind through a
-# JS trampoline, which made the frame a third slower than it needs to be.
+# JS trampoline, which cost the game's frame 3 to 7% under node.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/web/exceptions _exceptions)
 string(STRIP "${_exceptions}" _exceptions)
 string(APPEND CMAKE_C_FLAGS_INIT " ${_exceptions} -sUSE_SDL=0")
