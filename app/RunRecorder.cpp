@@ -86,7 +86,6 @@ LevelRun RunRecorder::Snapshot() const
     if (Snow::Scene* scene = Snow::Scene::CurrentOrNull())
         run.objects = LevelReport::SceneObjects(*scene);
     run.pooled = LevelReport::PooledObjects();
-    run.heapKiB = HeapInUseKiB();
     run.outfit = LevelReport::Outfit();
     run.owned = LevelReport::OwnedOutfits();
     return run;
@@ -104,6 +103,9 @@ void RunRecorder::Complete()
     // A run answered without its screen ever being seen ends here.
     NotifyEnded();
     m_runs.push_back(Snapshot());
+    // Read only here, for the report: the allocator walks its free lists to count, and the line written
+    // as the run ends does not show it.
+    m_runs.back().heapKiB = HeapInUseKiB();
     m_current.reset();
     if (onRunCompleted)
         onRunCompleted(m_runs.back());
